@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// The settings file: every call opens it anew, so a hand edit takes effect at the next read.
+
+// The value of key in section. A missing key (or one holding the sentinel "error") is first
+// written with defaultValue; the result is always what the file holds afterwards.
+// Raises EIniFileException when that write fails.
+QString readSetting(const QString& iniFile, const QString& section, const QString& key,
+                    const QString& defaultValue);
+
+// Stores value for key in section. Raises EIniFileException when the file cannot be written.
+void writeSetting(const QString& iniFile, const QString& section, const QString& key,
+                  const QString& value);
+
+// A flag is set only by the exact text "1".
+inline bool isFlagSet(const QString& text) { return text == QLatin1String("1"); }
+
+inline QString flagText(bool set) { return set ? QStringLiteral("1") : QStringLiteral("0"); }

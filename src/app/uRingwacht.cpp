@@ -1,0 +1,336 @@
+#include "app/uRingwacht.h"
+
+#include "app/AppDir.h"
+#include "app/Glyphs.h"
+#include "app/Settings.h"
+#include "capture/ScreenGrab.h"
+#include "platform/ErrorReport.h"
+#include "platform/Hints.h"
+#include "platform/ScreenSource.h"
+#include "platform/StrToInt.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+
+namespace {
+
+const QString SettingsSection = QStringLiteral("settings");
+
+Shape* indicator(QWidget* parent, int top) {
+    auto* shape = new Shape(parent);
+    shape->setGeometry(0, top, 30, 22);
+    shape->setPen(Qt::red, 1, Shape::PenMode::Copy);
+    shape->setBrush(Qt::red);
+    return shape;
+}
+
+QPushButton* pushButton(QWidget* parent, const QRect& geometry, const QString& caption) {
+    auto* button = new QPushButton(caption, parent);
+    button->setGeometry(geometry);
+    return button;
+}
+
+} // namespace
+
+TForm2::TForm2(ScreenSource& screen, const QString& exeName, QWidget* parent)
+    : QWidget(parent), m_screen(screen), m_exeName(exeName) {
+    createControls();
+    connectEvents();
+    runGuarded([this] { FormCreate(); });
+}
+
+TForm2::~TForm2() = default;
+
+void TForm2::createControls() {
+    setWindowTitle(QStringLiteral("Ringwacht"));
+    setWindowIcon(Glyphs::programIcon());
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    move(0, 0);
+    resize(852, 545);
+
+    Image1 = new ImageControl(this);
+    Image1->setGeometry(33, 0, 819, 545);
+
+    Image2 = new ImageControl(this);
+    Image2->setGeometry(400, 128, 68, 68);
+    Image2->hide();
+
+    Shape1 = new Shape(this);
+    Shape1->setGeometry(152, 38, 353, 299);
+    Shape1->setPen(Qt::red, 3, Shape::PenMode::Mask);
+    Shape1->setCursor(Qt::PointingHandCursor);
+    Shape1->hide();
+
+    Bevel1 = new QFrame(this);
+    Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    Bevel1->setGeometry(120, 288, 9, 9);
+    Bevel1->hide();
+
+    shapezoom = new Shape(this);
+    shapezoom->setGeometry(680, 108, 36, 36);
+    shapezoom->setPen(Qt::red, 10, Shape::PenMode::Mask);
+    setHint(shapezoom, QStringLiteral("Google Maps autozoom is gekoppeld"), true);
+    shapezoom->hide();
+
+    Panel1 = new Panel(this);
+    Panel1->setGeometry(0, 0, 33, 545);
+    createToolbar();
+
+    Panel2 = new Panel(this);
+    Panel2->setGeometry(33, 128, 296, 169);
+    createIconPanel();
+    Panel2->hide();
+
+    Timer1 = new Timer(2, this);
+    Timer2 = new Timer(2000, this);
+    Timer3 = new Timer(500, this);
+    Timer4 = new Timer(200, this);
+}
+
+void TForm2::createToolbar() {
+    Shape5 = indicator(Panel1, 68);
+    Shape4 = indicator(Panel1, 288);
+    Shape3 = indicator(Panel1, 260);
+    Shape2 = indicator(Panel1, 232);
+
+    auto button = [this](const QPoint& at, int tag, const QString& hint) {
+        auto* b = new SpeedButton(Panel1);
+        b->setGeometry(QRect(at, QSize(23, 22)));
+        b->Tag = tag;
+        if (!hint.isNull())
+            setHint(b, hint, true);
+        m_toolbarButtons.append(b);
+        return b;
+    };
+
+    SpeedButton1 = button({4, 8}, 0, QStringLiteral("Neem screenshot"));
+    SpeedButton1->setAutoRaise(true); // drawn transparent on the toolbar
+    SpeedButton1->setGlyph(Glyphs::screenshot());
+
+    lbSchaal = new QLabel(QStringLiteral("200m"), Panel1);
+    lbSchaal->setGeometry(0, 96, 32, 13);
+    lbSchaal->setAlignment(Qt::AlignCenter);
+
+    SpeedButton2 = button({4, 232}, 1, QString());
+
+    sb_oog = button({4, 424}, 0, QStringLiteral("Start scan"));
+    sb_oog->setGlyph(Glyphs::startScan(), Glyphs::disabled(Glyphs::startScan()));
+    sb_oog->setEnabled(false);
+
+    sbGrid = button({4, 374}, 0, QStringLiteral("Gridscan"));
+    sbGrid->setGlyph(Glyphs::gridScan());
+    sbFull = button({4, 396}, 0, QStringLiteral("Volledig scherm scan"));
+    sbFull->setGlyph(Glyphs::fullScan());
+    sbMuis = button({4, 352}, 0, QStringLiteral("Muispointer scan"));
+    sbMuis->setGlyph(Glyphs::pointerScan());
+
+    m_modeGroup = new QButtonGroup(this);
+    m_modeGroup->setExclusive(true);
+    for (SpeedButton* b : {sbGrid, sbFull, sbMuis}) {
+        b->setGroupIndex(1);
+        m_modeGroup->addButton(b);
+    }
+    sbMuis->setDown(true);
+
+    SpeedButton3 = button({4, 488}, 0, QStringLiteral("Save & edit"));
+    SpeedButton3->setGlyph(Glyphs::saveEdit(), Glyphs::disabled(Glyphs::saveEdit()));
+
+    SpeedButton4 = button({4, 260}, 2, QString());
+    SpeedButton5 = button({4, 288}, 3, QString());
+    SpeedButton6 = button({4, 68}, 100, QStringLiteral(""));
+
+    sbStop = button({4, 424}, 0, QStringLiteral("Start scan"));
+    sbStop->setGlyph(Glyphs::stopScan(), Glyphs::disabled(Glyphs::stopScan()));
+    sbStop->hide();
+
+    TrackBar1 = new QSlider(Qt::Vertical, Panel1);
+    TrackBar1->setGeometry(4, 110, 33, 103);
+    TrackBar1->setRange(1, 7);
+    TrackBar1->setValue(6);
+    TrackBar1->setPageStep(1);
+    TrackBar1->setSingleStep(1);
+    TrackBar1->setInvertedAppearance(true); // 1 at the top, 7 at the bottom
+    TrackBar1->setInvertedControls(true);
+    TrackBar1->setTickPosition(QSlider::TicksRight);
+    TrackBar1->setTickInterval(1);
+    setHint(TrackBar1, QStringLiteral("Schaal"), true);
+}
+
+void TForm2::createIconPanel() {
+    Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
+
+    Image3 = new ImageControl(Panel2);
+    Image3->setGeometry(16, 16, 128, 128);
+
+    Button1 = pushButton(Panel2, {159, 16, 90, 25}, QStringLiteral("Maak icoon"));
+    setHint(Button1, QStringLiteral("Knip het icoon vanuit het scherm"), false);
+    Button2 = pushButton(Panel2, {159, 47, 90, 25}, QStringLiteral("Wis icoon"));
+    setHint(Button2, QStringLiteral("Wis het icoon"), false);
+
+    cbScan = new QCheckBox(QStringLiteral("Zoeken naar dit icoon"), Panel2);
+    cbScan->setGeometry(150, 116, 130, 17);
+    setHint(cbScan,
+            QStringLiteral("Vink dit aan om deze icoontjes te omcirkelen tijdens het scannen"),
+            true);
+
+    Button3 = pushButton(Panel2, {280, 0, 16, 16}, QStringLiteral("x"));
+    Button4 = pushButton(Panel2, {159, 78, 90, 25}, QStringLiteral("Open bestand"));
+    setHint(Button4, QStringLiteral("Openen vanuit bmp bestand (16x16 pixels)"), false);
+}
+
+void TForm2::connectEvents() {
+    connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
+    Timer3->OnTimer = [this] { Timer3Timer(); };
+    Timer4->OnTimer = [this] { Timer4Timer(); };
+}
+
+void TForm2::layoutClientArea() {
+    // Panel1 is aligned to the left edge, Image1 fills the rest of the client area.
+    Panel1->setGeometry(0, 0, 33, height());
+    Image1->setGeometry(33, 0, qMax(0, width() - 33), height());
+}
+
+// --- Start-up ---------------------------------------------------------------------------
+
+void TForm2::FormCreate() {
+    if (!HintController::instance())
+        new HintController(qApp);
+    HintController::instance()->setHintHidePause(10000);
+    LastLeft = x();
+    LastTop = y();
+    NotCaptured = true;
+    MapUnknown = false;
+    AppDir = appDirOf(m_exeName);
+    PickBitmap = QImage();
+    ScaleMeters = 200;
+
+    for (int slot = 1; slot <= 3; ++slot)
+        GetIconButton(slot)->setGlyph(QImage());
+    SearchIcon[1] = isFlagSet(ReadSetting(SettingsSection, QStringLiteral("icon1"), "1"));
+    SearchIcon[2] = isFlagSet(ReadSetting(SettingsSection, QStringLiteral("icon2"), "0"));
+    SearchIcon[3] = isFlagSet(ReadSetting(SettingsSection, QStringLiteral("icon3"), "0"));
+    AutoZoom = isFlagSet(ReadSetting(SettingsSection, QStringLiteral("autozoom"), "0"));
+    UpdateIconFlags();
+
+    AutoMaximize = isFlagSet(ReadSetting(SettingsSection, QStringLiteral("automaximize"), "1"));
+    GridHandle = StrToInt(ReadSetting(SettingsSection, QStringLiteral("gridresize"), "50"));
+    MouseScanRadius = StrToInt(ReadSetting(SettingsSection, QStringLiteral("mousescan"), "10"));
+    Timer4->setEnabled(true);
+}
+
+// --- Settings file ----------------------------------------------------------------------
+
+QString TForm2::ReadSetting(const QString& Section, const QString& Key, const QString& Default) {
+    return readSetting(AppDir + QStringLiteral("Setup.ini"), Section, Key, Default);
+}
+
+void TForm2::WriteSetting(const QString& Section, const QString& Key, const QString& Value) {
+    writeSetting(AppDir + QStringLiteral("Setup.ini"), Section, Key, Value);
+}
+
+// --- Slots ------------------------------------------------------------------------------
+
+SpeedButton* TForm2::GetIconButton(int slot) const {
+    SpeedButton* result = nullptr;
+    for (SpeedButton* b : m_toolbarButtons) {
+        if (b->Tag == slot)
+            result = b;
+    }
+    return result;
+}
+
+void TForm2::UpdateIconFlags() {
+    Shape2->setVisible(SearchIcon[1]);
+    Shape3->setVisible(SearchIcon[2]);
+    Shape4->setVisible(SearchIcon[3]);
+    Shape5->setVisible(AutoZoom);
+    WriteSetting(SettingsSection, QStringLiteral("icon1"), flagText(SearchIcon[1]));
+    WriteSetting(SettingsSection, QStringLiteral("icon2"), flagText(SearchIcon[2]));
+    WriteSetting(SettingsSection, QStringLiteral("icon3"), flagText(SearchIcon[3]));
+    WriteSetting(SettingsSection, QStringLiteral("autozoom"), flagText(AutoZoom));
+}
+
+// --- Screen capture ---------------------------------------------------------------------
+
+QRect TForm2::GetCaptureRect() const {
+    return QRect(m_screen.screenPosition(*Image1), Image1->size());
+}
+
+// Where the capture view of the maximised window lies on the screen. Before the window has
+// been maximised for the first time, that is the top left of the screen's work area plus the
+// window's own frame and the view's place in the client area.
+QPoint TForm2::maximizedViewOrigin() const {
+    if (isMaximized())
+        return GetCaptureRect().topLeft();
+    const QPoint clientOrigin = m_screen.screenPosition(*this);
+    const QPoint frameOffset = clientOrigin - frameGeometry().topLeft();
+    return m_screen.primaryAvailableGeometry().topLeft() + frameOffset + Image1->pos();
+}
+
+QImage TForm2::CaptureScreen(const CapturePlan& plan) { return grabScreen(plan, m_screen); }
+
+void TForm2::TakeScreenshot() {
+    NotCaptured = false;
+    // The place is taken while the window is still mapped; a hidden window has none.
+    const CapturePlan plan =
+        AutoMaximize ? planMaximizedCapture(m_screen.primaryScreenGeometry(), maximizedViewOrigin())
+                     : planViewCapture(GetCaptureRect());
+    QElapsedTimer hidden;
+    hidden.start();
+    m_screen.hideWindow(*this);
+    QImage grab;
+    try {
+        grab = CaptureScreen(plan);
+    } catch (...) {
+        // Never leave the window hidden.
+        show();
+        m_lastHiddenMs = hidden.elapsed();
+        throw;
+    }
+    Image1->setPicture(grab);
+    show();
+    m_lastHiddenMs = hidden.elapsed();
+    if (AutoMaximize)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    if (shapezoom->isHidden())
+        MapUnknown = AutoZoom;
+}
+
+void TForm2::SpeedButton1Click() { TakeScreenshot(); }
+
+void TForm2::FormResize() {
+    if (AutoMaximize)
+        return;
+    Timer3->setEnabled(false);
+    Timer3->setEnabled(true);
+}
+
+void TForm2::FormMouseUp() { FormResize(); }
+
+void TForm2::Timer3Timer() {
+    Timer3->setEnabled(false);
+    shapezoom->hide();
+    TakeScreenshot();
+}
+
+void TForm2::Timer4Timer() {
+    Timer4->setEnabled(false);
+    if (x() != LastLeft || y() != LastTop)
+        FormResize();
+    LastLeft = x();
+    LastTop = y();
+    Timer4->setEnabled(true);
+}
+
+void TForm2::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutClientArea();
+    runGuarded([this] { FormResize(); });
+}
+
+void TForm2::mouseReleaseEvent(QMouseEvent* event) {
+    QWidget::mouseReleaseEvent(event);
+    runGuarded([this] { FormMouseUp(); });
+}

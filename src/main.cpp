@@ -1,0 +1,19 @@
+#include "app/uRingwacht.h"
+#include "platform/Hints.h"
+#include "platform/ScreenSourceFactory.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    // The window is laid out in screen pixels and the capture view shows the grab one pixel
+    // per screen pixel, so the platform must not scale the window.
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(true);
+    HintController hints;
+
+    const auto screen = createScreenSource();
+    TForm2 Form2(*screen, QApplication::applicationFilePath());
+    Form2.show();
+    return app.exec();
+}

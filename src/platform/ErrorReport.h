@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <type_traits>
+
+// The default error report: every entry from the event loop (control handlers, timers) runs
+// under runGuarded(), which ends the handler at the failing step and shows the error's text in
+// a message box with an error icon, a single OK button and the application title. The program
+// then goes on running. No exception ever reaches Qt's event loop.
+
+// The program file's name without its extension, first letter upper case, the rest lower case.
+QString applicationTitle();
+
+// The text the box shows: a full stop is added when the last character sorts after '.'.
+QString errorReportText(const QString& message);
+
+// Shows the box (or hands it to the presenter installed for tests).
+void showErrorReport(const QString& message);
+
+// Replaces the message box, e.g. to record reports in tests; an empty function restores it.
+using ErrorPresenter = std::function<void(const QString& title, const QString& text)>;
+void setErrorPresenter(ErrorPresenter presenter);
+
+// Runs fn; an error it raises is reported and goes no further.
+void runGuarded(const std::function<void()>& fn);
+
+// Wraps fn so that every call runs guarded, for connecting to Qt signals. The signal's
+// arguments are passed on when fn takes them.
+template <typename Fn>
+auto guarded(Fn fn) {
+    return [fn](auto&&... args) {
+        runGuarded([&] {
+            if constexpr (std::is_invocable_v<const Fn&, decltype(args)...>)
+                fn(args...);
+            else
+                fn();
+        });
+    };
+}

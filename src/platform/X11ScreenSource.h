@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/QtScreenSource.h"
+
+#include <QElapsedTimer>
+
+// On X11 hiding a window is a request: the window manager unmaps its frame (title bar and
+// border) in its own time, and the windows beneath repaint after that. A grab taken right
+// after hiding can still hold the window or a strip of its frame. This source asks the X
+// server until the frame is unmapped, then lets the screen settle: 50 ms, or 200 ms when a
+// compositor runs (it fades windows out and draws shadows).
+class X11ScreenSource : public QtScreenSource {
+public:
+    QPoint screenPosition(const QWidget& widget) const override;
+    void hideWindow(QWidget& window) override;
+
+    // How long the last hideWindow waited for the frame to go, and whether a compositor ran.
+    qint64 lastUnmapWaitMs() const { return m_lastUnmapWaitMs; }
+    bool lastSawCompositor() const { return m_lastSawCompositor; }
+
+    static constexpr int SettleMs = 50;
+    static constexpr int CompositorSettleMs = 200;
+    static constexpr int MaxUnmapWaitMs = 1000;
+
+private:
+    qint64 m_lastUnmapWaitMs = 0;
+    bool m_lastSawCompositor = false;
+};

@@ -1,8 +1,8 @@
 #include "app/Glyphs.h"
 
+#include <cmath>
 #include <QPainter>
 #include <QPainterPath>
-#include <cmath>
 
 namespace {
 

@@ -15,6 +15,10 @@ void writeSetting(const QString& iniFile, const QString& section, const QString&
                   const QString& value);
 
 // A flag is set only by the exact text "1".
-inline bool isFlagSet(const QString& text) { return text == QLatin1String("1"); }
+inline bool isFlagSet(const QString& text) {
+    return text == QLatin1String("1");
+}
 
-inline QString flagText(bool set) { return set ? QStringLiteral("1") : QStringLiteral("0"); }
+inline QString flagText(bool set) {
+    return set ? QStringLiteral("1") : QStringLiteral("0");
+}

@@ -87,6 +87,45 @@ void TForm2::createControls() {
     Timer2 = new Timer(2000, this);
     Timer3 = new Timer(500, this);
     Timer4 = new Timer(200, this);
+
+    // The designer names, for finding the controls by name.
+    const std::pair<QObject*, const char*> names[] = {{Image1, "Image1"},
+                                                      {Image2, "Image2"},
+                                                      {Shape1, "Shape1"},
+                                                      {Bevel1, "Bevel1"},
+                                                      {shapezoom, "shapezoom"},
+                                                      {Panel1, "Panel1"},
+                                                      {Panel2, "Panel2"},
+                                                      {Shape5, "Shape5"},
+                                                      {Shape4, "Shape4"},
+                                                      {Shape3, "Shape3"},
+                                                      {Shape2, "Shape2"},
+                                                      {SpeedButton1, "SpeedButton1"},
+                                                      {lbSchaal, "lbSchaal"},
+                                                      {SpeedButton2, "SpeedButton2"},
+                                                      {sb_oog, "sb_oog"},
+                                                      {sbGrid, "sbGrid"},
+                                                      {sbFull, "sbFull"},
+                                                      {sbMuis, "sbMuis"},
+                                                      {SpeedButton3, "SpeedButton3"},
+                                                      {SpeedButton4, "SpeedButton4"},
+                                                      {SpeedButton5, "SpeedButton5"},
+                                                      {SpeedButton6, "SpeedButton6"},
+                                                      {sbStop, "sbStop"},
+                                                      {TrackBar1, "TrackBar1"},
+                                                      {Image3, "Image3"},
+                                                      {Button1, "Button1"},
+                                                      {Button2, "Button2"},
+                                                      {cbScan, "cbScan"},
+                                                      {Button3, "Button3"},
+                                                      {Button4, "Button4"},
+                                                      {Timer1, "Timer1"},
+                                                      {Timer2, "Timer2"},
+                                                      {Timer3, "Timer3"},
+                                                      {Timer4, "Timer4"}};
+    for (const auto& [object, name] : names)
+        object->setObjectName(QLatin1String(name));
+    setObjectName(QStringLiteral("Form2"));
 }
 
 void TForm2::createToolbar() {
@@ -269,7 +308,9 @@ QPoint TForm2::maximizedViewOrigin() const {
     return m_screen.primaryAvailableGeometry().topLeft() + frameOffset + Image1->pos();
 }
 
-QImage TForm2::CaptureScreen(const CapturePlan& plan) { return grabScreen(plan, m_screen); }
+QImage TForm2::CaptureScreen(const CapturePlan& plan) {
+    return grabScreen(plan, m_screen);
+}
 
 void TForm2::TakeScreenshot() {
     NotCaptured = false;
@@ -298,7 +339,9 @@ void TForm2::TakeScreenshot() {
         MapUnknown = AutoZoom;
 }
 
-void TForm2::SpeedButton1Click() { TakeScreenshot(); }
+void TForm2::SpeedButton1Click() {
+    TakeScreenshot();
+}
 
 void TForm2::FormResize() {
     if (AutoMaximize)
@@ -307,7 +350,9 @@ void TForm2::FormResize() {
     Timer3->setEnabled(true);
 }
 
-void TForm2::FormMouseUp() { FormResize(); }
+void TForm2::FormMouseUp() {
+    FormResize();
+}
 
 void TForm2::Timer3Timer() {
     Timer3->setEnabled(false);

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QList>
 #include <QPushButton>
-#include <QCheckBox>
 #include <QSlider>
 #include <QWidget>
 

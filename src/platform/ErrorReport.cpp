@@ -39,7 +39,9 @@ void showErrorReport(const QString& message) {
     box.exec();
 }
 
-void setErrorPresenter(ErrorPresenter p) { presenter() = std::move(p); }
+void setErrorPresenter(ErrorPresenter p) {
+    presenter() = std::move(p);
+}
 
 void runGuarded(const std::function<void()>& fn) {
     try {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
 #include <functional>
+#include <QString>
 #include <type_traits>
 
 // The default error report: every entry from the event loop (control handlers, timers) runs
@@ -27,8 +27,7 @@ void runGuarded(const std::function<void()>& fn);
 
 // Wraps fn so that every call runs guarded, for connecting to Qt signals. The signal's
 // arguments are passed on when fn takes them.
-template <typename Fn>
-auto guarded(Fn fn) {
+template <typename Fn> auto guarded(Fn fn) {
     return [fn](auto&&... args) {
         runGuarded([&] {
             if constexpr (std::is_invocable_v<const Fn&, decltype(args)...>)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
 #include <exception>
+#include <QString>
 #include <string>
 
 // Errors are exceptions that carry the text the user sees. Nothing in the program catches

@@ -17,16 +17,22 @@ void setHint(QWidget* control, const QString& hint, bool showHint) {
     control->setProperty(ShowHintProperty, showHint);
 }
 
-QString hintOf(const QWidget* control) { return control->property(HintProperty).toString(); }
+QString hintOf(const QWidget* control) {
+    return control->property(HintProperty).toString();
+}
 
-bool showsHint(const QWidget* control) { return control->property(ShowHintProperty).toBool(); }
+bool showsHint(const QWidget* control) {
+    return control->property(ShowHintProperty).toBool();
+}
 
 HintController::HintController(QObject* parent) : QObject(parent) {
     g_instance = this;
     qApp->installEventFilter(this);
 }
 
-HintController* HintController::instance() { return g_instance; }
+HintController* HintController::instance() {
+    return g_instance;
+}
 
 bool HintController::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::ToolTip || !watched->isWidgetType())

@@ -3,7 +3,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-ImageControl::ImageControl(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
+ImageControl::ImageControl(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+}
 
 void ImageControl::setPicture(const QImage& picture) {
     m_picture = picture;

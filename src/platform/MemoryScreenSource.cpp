@@ -2,6 +2,7 @@
 
 #include "platform/Exceptions.h"
 
+#include <QDateTime>
 #include <QPainter>
 #include <QWidget>
 
@@ -11,9 +12,13 @@ QPoint MemoryScreenSource::screenPosition(const QWidget& widget) const {
     return widget.mapToGlobal(QPoint(0, 0));
 }
 
-QRect MemoryScreenSource::primaryScreenGeometry() const { return desktop.rect(); }
+QRect MemoryScreenSource::primaryScreenGeometry() const {
+    return desktop.rect();
+}
 
-QRect MemoryScreenSource::primaryAvailableGeometry() const { return desktop.rect(); }
+QRect MemoryScreenSource::primaryAvailableGeometry() const {
+    return desktop.rect();
+}
 
 void MemoryScreenSource::hideWindow(QWidget& window) {
     m_window = &window;
@@ -23,6 +28,7 @@ void MemoryScreenSource::hideWindow(QWidget& window) {
 QImage MemoryScreenSource::grab(const QRect& area) {
     grabbedAreas.append(area);
     windowVisibleAtGrab.append(m_window && m_window->isVisible());
+    grabTimes.append(QDateTime::currentMSecsSinceEpoch());
     if (failGrab)
         throw EScreenGrabError(QStringLiteral("The screen cannot be read"));
     QImage result(area.size(), QImage::Format_RGB32);

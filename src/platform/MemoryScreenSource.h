@@ -13,6 +13,7 @@ public:
     QImage desktop;
     QList<QRect> grabbedAreas;
     QList<bool> windowVisibleAtGrab;
+    QList<qint64> grabTimes; // QDateTime::currentMSecsSinceEpoch() of each grab
     bool failGrab = false;
 
     QPoint screenPosition(const QWidget& widget) const override;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <QByteArray>
 #include <QString>
-#include <optional>
 
 // An INI file read and written by the rules of the Windows private-profile functions, so a
 // file written here stays readable by the original platform's tools and the other way round:

@@ -49,9 +49,8 @@ QImage QtScreenSource::grab(const QRect& area) {
         const QRect part = area.intersected(geometry);
         if (part.isEmpty())
             continue;
-        const QPixmap pixmap = screen->grabWindow(0, part.x() - geometry.x(),
-                                                  part.y() - geometry.y(), part.width(),
-                                                  part.height());
+        const QPixmap pixmap = screen->grabWindow(
+            0, part.x() - geometry.x(), part.y() - geometry.y(), part.width(), part.height());
         if (pixmap.isNull())
             throw EScreenGrabError(WaylandMessage);
         QImage image = pixmap.toImage().convertToFormat(QImage::Format_RGB32);

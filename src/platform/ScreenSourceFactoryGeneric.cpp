@@ -1,4 +1,6 @@
 #include "platform/QtScreenSource.h"
 #include "platform/ScreenSourceFactory.h"
 
-std::unique_ptr<ScreenSource> createScreenSource() { return std::make_unique<QtScreenSource>(); }
+std::unique_ptr<ScreenSource> createScreenSource() {
+    return std::make_unique<QtScreenSource>();
+}

@@ -3,7 +3,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-Shape::Shape(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
+Shape::Shape(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+}
 
 void Shape::setPen(const QColor& color, int width, PenMode mode) {
     m_penColor = color;

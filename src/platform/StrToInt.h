@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
 #include <cstdint>
+#include <QString>
 
 // The strict text-to-integer conversion: optional leading blanks, an optional sign, then
 // decimal digits or a hexadecimal number introduced by '$', 'x' or '0x' (x in either case),

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <QObject>
 #include <QTimer>
-#include <functional>
 
 // A repeating timer with the desktop toolkit's semantics the window relies on: the interval
 // counts from the moment the timer is enabled; disabling and enabling it again restarts the

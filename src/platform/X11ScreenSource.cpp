@@ -1,9 +1,9 @@
 #include "platform/X11ScreenSource.h"
 
+#include <cstdlib>
 #include <QGuiApplication>
 #include <QThread>
 #include <QWidget>
-#include <cstdlib>
 #include <string>
 #include <xcb/xcb.h>
 
@@ -25,8 +25,7 @@ Ancestry ancestry(xcb_connection_t* c, xcb_window_t window) {
     Ancestry result;
     xcb_window_t current = window;
     for (int depth = 0; depth < 32; ++depth) {
-        xcb_query_tree_reply_t* tree =
-            xcb_query_tree_reply(c, xcb_query_tree(c, current), nullptr);
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, current), nullptr);
         if (!tree)
             return result;
         result.root = tree->root;
@@ -119,4 +118,18 @@ void X11ScreenSource::hideWindow(QWidget& window) {
 
     m_lastSawCompositor = compositorRuns(c, screenNumberOf(c, a.root));
     QThread::msleep(m_lastSawCompositor ? CompositorSettleMs : SettleMs);
+}
+
+QImage X11ScreenSource::grab(const QRect& area) {
+    QImage previous = QtScreenSource::grab(area);
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < MaxStableWaitMs) {
+        QThread::msleep(StableCheckMs);
+        QImage next = QtScreenSource::grab(area);
+        if (next == previous)
+            return next;
+        previous = std::move(next);
+    }
+    return previous;
 }

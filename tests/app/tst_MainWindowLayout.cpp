@@ -1,0 +1,192 @@
+#include "app/uRingwacht.h"
+#include "platform/Hints.h"
+#include "platform/MemoryScreenSource.h"
+#include "support/ErrorRecorder.h"
+#include "support/TestAppDir.h"
+
+#include <QtTest>
+
+class tst_MainWindowLayout : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void controls_data();
+    void controls();
+    void stackingOrder();
+    void window();
+    void modeGroupIsExclusive();
+    void trackBar();
+    void iconPanelTexts();
+    void timers();
+    void followsResize();
+
+private:
+    TestAppDir* m_dir = nullptr;
+    MemoryScreenSource m_screen;
+    TForm2* m_form = nullptr;
+};
+
+void tst_MainWindowLayout::init() {
+    m_dir = new TestAppDir;
+    m_form = new TForm2(m_screen, m_dir->exeName());
+}
+
+void tst_MainWindowLayout::cleanup() {
+    delete m_form;
+    delete m_dir;
+}
+
+void tst_MainWindowLayout::controls_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<bool>("hidden");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<bool>("showHint");
+
+    auto row = [](const char* name, const char* parent, QRect g, bool hidden,
+                  const QString& hint = QString(), bool show = false) {
+        QTest::newRow(name) << name << parent << g << hidden << hint << show;
+    };
+    row("Image1", "Form2", {33, 0, 819, 545}, false);
+    row("Image2", "Form2", {400, 128, 68, 68}, true);
+    row("Shape1", "Form2", {152, 38, 353, 299}, true);
+    row("Bevel1", "Form2", {120, 288, 9, 9}, true);
+    row("shapezoom", "Form2", {680, 108, 36, 36}, true, "Google Maps autozoom is gekoppeld", true);
+    row("Panel1", "Form2", {0, 0, 33, 545}, false);
+    row("Panel2", "Form2", {33, 128, 296, 169}, true);
+    row("Shape5", "Panel1", {0, 68, 30, 22}, true);
+    row("Shape4", "Panel1", {0, 288, 30, 22}, true);
+    row("Shape3", "Panel1", {0, 260, 30, 22}, true);
+    row("Shape2", "Panel1", {0, 232, 30, 22}, false);
+    row("SpeedButton1", "Panel1", {4, 8, 23, 22}, false, "Neem screenshot", true);
+    row("lbSchaal", "Panel1", {0, 96, 32, 13}, false);
+    row("SpeedButton2", "Panel1", {4, 232, 23, 22}, false);
+    row("sb_oog", "Panel1", {4, 424, 23, 22}, false, "Start scan", true);
+    row("sbGrid", "Panel1", {4, 374, 23, 22}, false, "Gridscan", true);
+    row("sbFull", "Panel1", {4, 396, 23, 22}, false, "Volledig scherm scan", true);
+    row("sbMuis", "Panel1", {4, 352, 23, 22}, false, "Muispointer scan", true);
+    row("SpeedButton3", "Panel1", {4, 488, 23, 22}, false, "Save & edit", true);
+    row("SpeedButton4", "Panel1", {4, 260, 23, 22}, false);
+    row("SpeedButton5", "Panel1", {4, 288, 23, 22}, false);
+    row("SpeedButton6", "Panel1", {4, 68, 23, 22}, false, "", true);
+    row("sbStop", "Panel1", {4, 424, 23, 22}, true, "Start scan", true);
+    row("TrackBar1", "Panel1", {4, 110, 33, 103}, false, "Schaal", true);
+    row("Image3", "Panel2", {16, 16, 128, 128}, false);
+    row("Button1", "Panel2", {159, 16, 90, 25}, false, "Knip het icoon vanuit het scherm");
+    row("Button2", "Panel2", {159, 47, 90, 25}, false, "Wis het icoon");
+    row("cbScan", "Panel2", {150, 116, 130, 17}, false,
+        "Vink dit aan om deze icoontjes te omcirkelen tijdens het scannen", true);
+    row("Button3", "Panel2", {280, 0, 16, 16}, false);
+    row("Button4", "Panel2", {159, 78, 90, 25}, false, "Openen vanuit bmp bestand (16x16 pixels)");
+}
+
+void tst_MainWindowLayout::controls() {
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QRect, geometry);
+    QFETCH(bool, hidden);
+    QFETCH(QString, hint);
+    QFETCH(bool, showHint);
+
+    auto* control = m_form->findChild<QWidget*>(name);
+    QVERIFY(control);
+    QCOMPARE(control->parentWidget()->objectName(), parent);
+    QCOMPARE(control->geometry(), geometry);
+    QCOMPARE(control->isHidden(), hidden);
+    QCOMPARE(hintOf(control), hint);
+    QCOMPARE(showsHint(control), showHint);
+}
+
+void tst_MainWindowLayout::stackingOrder() {
+    // Overlays lie above the capture view; the panels above everything on the window.
+    const QObjectList children = m_form->children();
+    QStringList order;
+    for (QObject* child : children) {
+        if (child->isWidgetType())
+            order << child->objectName();
+    }
+    QCOMPARE(order, QStringList(
+                        {"Image1", "Image2", "Shape1", "Bevel1", "shapezoom", "Panel1", "Panel2"}));
+    // Each slot button is painted over its indicator.
+    const QObjectList bar = m_form->Panel1->children();
+    QVERIFY(bar.indexOf(m_form->Shape2) < bar.indexOf(m_form->SpeedButton2));
+    QVERIFY(bar.indexOf(m_form->sb_oog) < bar.indexOf(m_form->sbStop));
+}
+
+void tst_MainWindowLayout::window() {
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Ringwacht"));
+    QCOMPARE(m_form->size(), QSize(852, 545));
+    QCOMPARE(m_form->pos(), QPoint(0, 0));
+    QCOMPARE(m_form->SpeedButton2->Tag, 1);
+    QCOMPARE(m_form->SpeedButton4->Tag, 2);
+    QCOMPARE(m_form->SpeedButton5->Tag, 3);
+    QCOMPARE(m_form->SpeedButton6->Tag, 100);
+    QVERIFY(!m_form->sb_oog->isEnabled());
+    QCOMPARE(m_form->lbSchaal->text(), QStringLiteral("200m"));
+    QVERIFY(m_form->lbSchaal->alignment() & Qt::AlignHCenter);
+    for (SpeedButton* b : {m_form->SpeedButton1, m_form->sb_oog, m_form->sbGrid, m_form->sbFull,
+                           m_form->sbMuis, m_form->SpeedButton3, m_form->sbStop})
+        QVERIFY2(!b->glyph().isNull(), qPrintable(b->objectName()));
+}
+
+void tst_MainWindowLayout::modeGroupIsExclusive() {
+    QVERIFY(m_form->sbMuis->down());
+    QVERIFY(!m_form->sbGrid->down());
+    QVERIFY(!m_form->sbFull->down());
+
+    int clicks = 0;
+    connect(m_form->sbMuis, &QAbstractButton::clicked, [&] { ++clicks; });
+    m_form->sbGrid->setDown(true);
+    QVERIFY(m_form->sbGrid->down());
+    QVERIFY(!m_form->sbMuis->down());
+    QCOMPARE(clicks, 0); // released without a click
+
+    m_form->sbFull->click();
+    QVERIFY(m_form->sbFull->down());
+    QVERIFY(!m_form->sbGrid->down());
+    m_form->sbFull->click(); // one of them always stays down
+    QVERIFY(m_form->sbFull->down());
+}
+
+void tst_MainWindowLayout::trackBar() {
+    QSlider* t = m_form->TrackBar1;
+    QCOMPARE(t->orientation(), Qt::Vertical);
+    QCOMPARE(t->minimum(), 1);
+    QCOMPARE(t->maximum(), 7);
+    QCOMPARE(t->value(), 6);
+    QCOMPARE(t->pageStep(), 1);
+    QVERIFY(t->invertedAppearance()); // 1 at the top
+}
+
+void tst_MainWindowLayout::iconPanelTexts() {
+    QCOMPARE(m_form->Button1->text(), QStringLiteral("Maak icoon"));
+    QCOMPARE(m_form->Button2->text(), QStringLiteral("Wis icoon"));
+    QCOMPARE(m_form->cbScan->text(), QStringLiteral("Zoeken naar dit icoon"));
+    QVERIFY(!m_form->cbScan->isChecked());
+    QCOMPARE(m_form->Button3->text(), QStringLiteral("x"));
+    QCOMPARE(m_form->Button4->text(), QStringLiteral("Open bestand"));
+}
+
+void tst_MainWindowLayout::timers() {
+    QCOMPARE(m_form->Timer1->interval(), 2);
+    QCOMPARE(m_form->Timer2->interval(), 2000);
+    QCOMPARE(m_form->Timer3->interval(), 500);
+    QCOMPARE(m_form->Timer4->interval(), 200);
+    QVERIFY(!m_form->Timer1->enabled());
+    QVERIFY(!m_form->Timer2->enabled());
+    QVERIFY(!m_form->Timer3->enabled());
+    QVERIFY(m_form->Timer4->enabled());
+}
+
+void tst_MainWindowLayout::followsResize() {
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    m_form->resize(1000, 700);
+    QCOMPARE(m_form->Image1->geometry(), QRect(33, 0, 967, 700));
+    QCOMPARE(m_form->Panel1->geometry(), QRect(0, 0, 33, 700));
+}
+
+QTEST_MAIN(tst_MainWindowLayout)
+#include "tst_MainWindowLayout.moc"

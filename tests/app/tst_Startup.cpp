@@ -1,0 +1,138 @@
+#include "app/uRingwacht.h"
+#include "platform/Hints.h"
+#include "platform/MemoryScreenSource.h"
+#include "support/ErrorRecorder.h"
+#include "support/TestAppDir.h"
+
+#include <QDir>
+#include <QtTest>
+
+class tst_Startup : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStart();
+    void settingsAtStartup_data();
+    void settingsAtStartup();
+    void unwritableFolderStopsAtFirstRead();
+};
+
+void tst_Startup::firstStart() {
+    ErrorRecorder errors;
+    TestAppDir dir;
+    MemoryScreenSource screen;
+    TForm2 form(screen, dir.exeName());
+
+    QCOMPARE(errors.texts(), QStringList());
+    QCOMPARE(dir.readIni(), QByteArray("[settings]\r\nicon1=1\r\nicon2=0\r\nicon3=0\r\n"
+                                       "autozoom=0\r\nautomaximize=1\r\ngridresize=50\r\n"
+                                       "mousescan=10\r\n"));
+    QCOMPARE(form.AppDir, dir.path());
+    QVERIFY(form.SearchIcon[1]);
+    QVERIFY(!form.SearchIcon[2]);
+    QVERIFY(!form.SearchIcon[3]);
+    QVERIFY(!form.AutoZoom);
+    QVERIFY(form.AutoMaximize);
+    QCOMPARE(form.GridHandle, 50);
+    QCOMPARE(form.MouseScanRadius, 10);
+    QCOMPARE(form.ScaleMeters, 200);
+    QVERIFY(form.NotCaptured);
+    QVERIFY(!form.MapUnknown);
+    QVERIFY(form.Timer4->enabled());
+    QVERIFY(form.PickBitmap.isNull());
+    // Indicators follow the flags; slot 1 is on although its template is empty.
+    QVERIFY(!form.Shape2->isHidden());
+    QVERIFY(form.Shape3->isHidden());
+    QVERIFY(form.Shape4->isHidden());
+    QVERIFY(form.Shape5->isHidden());
+    for (int slot : {1, 2, 3, 100})
+        QVERIFY(form.GetIconButton(slot)->glyph().isNull());
+    QCOMPARE(form.GetIconButton(7), nullptr);
+    QCOMPARE(form.GetIconButton(0), form.sbStop); // the last button carrying Tag 0
+    QCOMPARE(HintController::instance()->hintHidePause(), 10000);
+    QVERIFY(form.Image1->picture().isNull());
+}
+
+void tst_Startup::settingsAtStartup_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("searchIcon1");
+    QTest::addColumn<bool>("autoMaximize");
+    QTest::addColumn<int>("gridHandle");
+    QTest::addColumn<int>("mouseScanRadius");
+    QTest::addColumn<bool>("heartbeat");
+    QTest::addColumn<QByteArray>("fileHolds");
+
+    QTest::newRow("gridresize=abc stops start-up")
+        << QByteArray("gridresize=abc") << "'abc' is not a valid integer value." << true << true
+        << 0 << 0 << false << QByteArray("gridresize=abc\r\n");
+    QTest::newRow("mousescan empty")
+        << QByteArray("mousescan=") << "'' is not a valid integer value." << true << true << 50 << 0
+        << false << QByteArray("mousescan=\r\n");
+    QTest::newRow("mousescan with blanks")
+        << QByteArray("mousescan=  12") << QString() << true << true << 50 << 12 << true
+        << QByteArray("mousescan=  12\r\n");
+    QTest::newRow("mousescan=error") << QByteArray("mousescan=error") << QString() << true << true
+                                     << 50 << 10 << true << QByteArray("mousescan=10\r\n");
+    QTest::newRow("hex gridresize") << QByteArray("gridresize=$20") << QString() << true << true
+                                    << 32 << 10 << true << QByteArray("gridresize=$20\r\n");
+    QTest::newRow("automaximize=yes is off")
+        << QByteArray("automaximize=yes") << QString() << true << false << 50 << 10 << true
+        << QByteArray("automaximize=yes\r\n");
+    QTest::newRow("ICON1=0 found") << QByteArray("ICON1=0") << QString() << false << true << 50
+                                   << 10 << true << QByteArray("ICON1=0\r\n");
+    QTest::newRow("icon1=true rewritten as 0")
+        << QByteArray("icon1=true") << QString() << false << true << 50 << 10 << true
+        << QByteArray("icon1=0\r\n");
+    QTest::newRow("icon1=01 is off") << QByteArray("icon1=01") << QString() << false << true << 50
+                                     << 10 << true << QByteArray("icon1=0\r\n");
+}
+
+void tst_Startup::settingsAtStartup() {
+    QFETCH(QByteArray, line);
+    QFETCH(QString, error);
+    QFETCH(bool, searchIcon1);
+    QFETCH(bool, autoMaximize);
+    QFETCH(int, gridHandle);
+    QFETCH(int, mouseScanRadius);
+    QFETCH(bool, heartbeat);
+    QFETCH(QByteArray, fileHolds);
+
+    ErrorRecorder errors;
+    TestAppDir dir;
+    dir.writeIni("[settings]\r\n" + line + "\r\n");
+    MemoryScreenSource screen;
+    TForm2 form(screen, dir.exeName());
+
+    QCOMPARE(errors.texts(), error.isNull() ? QStringList() : QStringList(error));
+    QCOMPARE(form.SearchIcon[1], searchIcon1);
+    QCOMPARE(form.AutoMaximize, autoMaximize);
+    QCOMPARE(form.GridHandle, gridHandle);
+    QCOMPARE(form.MouseScanRadius, mouseScanRadius);
+    QCOMPARE(form.Timer4->enabled(), heartbeat);
+    QVERIFY2(dir.readIni().contains(fileHolds), dir.readIni().constData());
+
+    // The window opens and runs whatever start-up did.
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+}
+
+void tst_Startup::unwritableFolderStopsAtFirstRead() {
+    ErrorRecorder errors;
+    TestAppDir dir(TestAppDir::Access::Unwritable);
+    MemoryScreenSource screen;
+    TForm2 form(screen, dir.exeName());
+
+    QCOMPARE(
+        errors.texts(),
+        QStringList(
+            QStringLiteral("Unable to write to %1.").arg(QDir::toNativeSeparators(dir.iniFile()))));
+    QCOMPARE(errors.reports.first().title, QStringLiteral("Tst_startup"));
+    QVERIFY(!form.SearchIcon[1]);
+    QVERIFY(!form.AutoMaximize);
+    QCOMPARE(form.GridHandle, 0);
+    QVERIFY(!form.Timer4->enabled());
+    QVERIFY(form.NotCaptured); // set before the failing step
+}
+
+QTEST_MAIN(tst_Startup)
+#include "tst_Startup.moc"

@@ -1,0 +1,171 @@
+// The grab on a real X server: a known picture on the root window and a second program's
+// window beneath Ringwacht, the window moved over them, and every grabbed pixel compared with
+// what the screen shows there. Runs bare, under openbox and under openbox with xcompmgr
+// (support/with-xserver.sh).
+#include "app/uRingwacht.h"
+#include "platform/ScreenSourceFactory.h"
+#include "platform/X11ScreenSource.h"
+#include "support/ErrorRecorder.h"
+#include "support/RootPicture.h"
+#include "support/TestAppDir.h"
+
+#include <algorithm>
+#include <memory>
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+
+QRgb patternA(int x, int y) {
+    return qRgb(x & 0xff, y & 0xff, ((x >> 8) << 4 | (y >> 8)) & 0xff);
+}
+QRgb patternB(int x, int y) {
+    return qRgb(255 - (x & 0xff), (x + y) & 0xff, 255 - (y & 0xff));
+}
+
+const QRect SecondWindow(300, 200, 400, 300);
+
+// xcompmgr -c draws a soft shadow around every window, also around the second program's:
+// that is real screen content, not known to the pattern, so it is left out of the comparison.
+bool inCompositorShadow(int x, int y) {
+    if (!qEnvironmentVariable("RINGWACHT_TEST_SESSION").contains(QLatin1String("xcompmgr")))
+        return false;
+    return SecondWindow.adjusted(-40, -40, 40, 40).contains(x, y) && !SecondWindow.contains(x, y);
+}
+
+QRgb expectedScreen(int x, int y, const QRect& screen) {
+    if (!screen.contains(x, y))
+        return qRgb(255, 255, 255);
+    return SecondWindow.contains(x, y) ? patternB(x, y) : patternA(x, y);
+}
+
+} // namespace
+
+class tst_X11Grab : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void grabMatchesTheScreenBeneath_data();
+    void grabMatchesTheScreenBeneath();
+    void buttonGrabsRepeatedly();
+
+private:
+    void compareWithScreen(const QImage& grab, const QPoint& view);
+    QPoint settledViewPosition();
+
+    QProcess m_secondProgram;
+    std::unique_ptr<TestAppDir> m_dir;
+    std::unique_ptr<ScreenSource> m_screen;
+    std::unique_ptr<TForm2> m_form;
+};
+
+void tst_X11Grab::initTestCase() {
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+
+    QImage root(screen.size(), QImage::Format_RGB32);
+    for (int y = 0; y < root.height(); ++y)
+        for (int x = 0; x < root.width(); ++x)
+            root.setPixel(x, y, patternA(x, y));
+    QVERIFY(setRootPicture(root));
+
+    m_secondProgram.start(qEnvironmentVariable("PATTERN_WINDOW"),
+                          {QString::number(SecondWindow.x()), QString::number(SecondWindow.y()),
+                           QString::number(SecondWindow.width()),
+                           QString::number(SecondWindow.height())});
+    QVERIFY(m_secondProgram.waitForStarted());
+    QTest::qWait(500);
+
+    m_dir = std::make_unique<TestAppDir>();
+    m_dir->writeIni("[settings]\r\nautomaximize=0\r\n");
+    m_screen = createScreenSource();
+    QVERIFY(dynamic_cast<X11ScreenSource*>(m_screen.get()));
+    m_form = std::make_unique<TForm2>(*m_screen, m_dir->exeName());
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_form->NotCaptured, 5000);
+}
+
+void tst_X11Grab::cleanupTestCase() {
+    m_form.reset();
+    m_secondProgram.kill();
+    m_secondProgram.waitForFinished();
+}
+
+// Where the capture view lies once the window manager has framed the window again after the
+// grab (for a moment after showing, the window is still unframed at the screen's corner).
+QPoint tst_X11Grab::settledViewPosition() {
+    QTest::qWait(300);
+    return m_screen->screenPosition(*m_form->Image1);
+}
+
+void tst_X11Grab::compareWithScreen(const QImage& grab, const QPoint& view) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QSize viewSize = m_form->Image1->size();
+    QCOMPARE(grab.size(), viewSize);
+    int wrong = 0;
+    QPoint firstWrong;
+    for (int y = 0; y < viewSize.height(); ++y) {
+        for (int x = 0; x < viewSize.width(); ++x) {
+            // The last column and row of a grab stay white.
+            const bool margin = x == viewSize.width() - 1 || y == viewSize.height() - 1;
+            const QRgb expected =
+                margin ? qRgb(255, 255, 255) : expectedScreen(view.x() + x, view.y() + y, screen);
+            if (!margin && inCompositorShadow(view.x() + x, view.y() + y))
+                continue;
+            if (grab.pixel(x, y) != expected && wrong++ == 0)
+                firstWrong = QPoint(x, y);
+        }
+    }
+    if (wrong)
+        grab.save(QDir::temp().filePath(QStringLiteral("ringwacht-x11grab-%1.png")
+                                            .arg(qEnvironmentVariable("RINGWACHT_TEST_SESSION"))));
+    QVERIFY2(wrong == 0, qPrintable(QStringLiteral("%1 pixels differ, first at %2, %3 (view at "
+                                                   "%4, %5)")
+                                        .arg(wrong)
+                                        .arg(firstWrong.x())
+                                        .arg(firstWrong.y())
+                                        .arg(view.x())
+                                        .arg(view.y())));
+}
+
+void tst_X11Grab::grabMatchesTheScreenBeneath_data() {
+    QTest::addColumn<QPoint>("windowAt");
+    QTest::newRow("over the second window") << QPoint(250, 150);
+    QTest::newRow("partly off the screen") << QPoint(700, 500);
+    QTest::newRow("back at the top left") << QPoint(0, 0);
+}
+
+void tst_X11Grab::grabMatchesTheScreenBeneath() {
+    QFETCH(QPoint, windowAt);
+    const qint64 before = m_form->Image1->picture().cacheKey();
+    m_form->move(windowAt);
+    // The heartbeat notices the move; the recapture follows 500 ms later.
+    QTRY_VERIFY_WITH_TIMEOUT(m_form->Image1->picture().cacheKey() != before, 5000);
+    const QPoint view = settledViewPosition();
+    compareWithScreen(m_form->Image1->picture(), view);
+    qInfo("%s: window hidden %lld ms", qPrintable(qEnvironmentVariable("RINGWACHT_TEST_SESSION")),
+          m_form->lastHiddenMs());
+}
+
+void tst_X11Grab::buttonGrabsRepeatedly() {
+    m_form->move(250, 150);
+    QTRY_VERIFY_WITH_TIMEOUT(m_form->pos() == QPoint(250, 150), 3000);
+    QTest::qWait(1000); // let the recapture of the move pass
+    QList<qint64> hidden;
+    for (int i = 0; i < 5; ++i) {
+        m_form->SpeedButton1->click();
+        hidden << m_form->lastHiddenMs();
+        compareWithScreen(m_form->Image1->picture(), settledViewPosition());
+        QTest::qWait(100);
+    }
+    std::sort(hidden.begin(), hidden.end());
+    const auto* x11 = static_cast<X11ScreenSource*>(m_screen.get());
+    qInfo("%s: window hidden per grab min %lld ms, median %lld ms, max %lld ms (compositor: %s)",
+          qPrintable(qEnvironmentVariable("RINGWACHT_TEST_SESSION")), hidden.first(),
+          hidden.at(hidden.size() / 2), hidden.last(), x11->lastSawCompositor() ? "yes" : "no");
+}
+
+QTEST_MAIN(tst_X11Grab)
+#include "tst_X11Grab.moc"

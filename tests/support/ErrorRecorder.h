@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// Records the error reports shown while it lives, instead of opening message boxes.
+class ErrorRecorder {
+public:
+    ErrorRecorder();
+    ~ErrorRecorder();
+
+    struct Report {
+        QString title;
+        QString text;
+    };
+    QList<Report> reports;
+
+    QStringList texts() const;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+// A program folder of its own for one test: the window takes its AppDir from exeName().
+class TestAppDir {
+public:
+    enum class Access { Writable, Unwritable };
+    explicit TestAppDir(Access access = Access::Writable);
+    ~TestAppDir();
+
+    QString path() const;    // with its trailing '/'
+    QString exeName() const; // path() + "ringwacht"
+    QString iniFile() const; // path() + "Setup.ini"
+
+    void writeIni(const QByteArray& content) const;
+    QByteArray readIni() const; // empty when the file is missing
+    bool iniExists() const;
+
+private:
+    QTemporaryDir m_base;
+    QString m_path;
+};

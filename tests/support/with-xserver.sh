@@ -1,0 +1,54 @@
+#!/bin/bash
+# with-xserver.sh <session> <command...>
+# Runs a command on an X server of its own: Xvfb, with nothing else ("bare"), with the
+# openbox window manager ("openbox"), or with openbox and the xcompmgr compositor
+# ("openbox-xcompmgr"). -noreset keeps the root window's picture when clients leave.
+set -euo pipefail
+session=$1
+shift
+
+for tool in Xvfb xprop; do
+    command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 1; }
+done
+
+fdfile=$(mktemp)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -f "$fdfile"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x800x24 3>"$fdfile" 2>/dev/null &
+pids+=($!)
+for _ in $(seq 100); do
+    [ -s "$fdfile" ] && break
+    sleep 0.05
+done
+export DISPLAY=":$(head -n1 "$fdfile")"
+
+case "$session" in
+bare) ;;
+openbox | openbox-xcompmgr)
+    openbox --sm-disable >/dev/null 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.05
+    done
+    if [ "$session" = openbox-xcompmgr ]; then
+        xcompmgr -c -f >/dev/null 2>&1 &
+        pids+=($!)
+        sleep 0.5
+    fi
+    ;;
+*)
+    echo "unknown session $session" >&2
+    exit 2
+    ;;
+esac
+
+export QT_QPA_PLATFORM=xcb
+export RINGWACHT_TEST_SESSION="$session"
+"$@"

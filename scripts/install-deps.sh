@@ -1,0 +1,36 @@
+#!/bin/bash
+# install-deps.sh <build|test|demo>...
+# Installs the Debian packages the given tasks need, when they are missing. Runs apt-get as
+# root (directly, or through sudo).
+set -euo pipefail
+
+packages=()
+for task in "$@"; do
+    case "$task" in
+    build) packages+=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libxcb1-dev) ;;
+    test) packages+=(xvfb xauth openbox xcompmgr x11-utils) ;;
+    demo) packages+=(xvfb xauth openbox x11-utils imagemagick) ;;
+    *)
+        echo "unknown task $task" >&2
+        exit 2
+        ;;
+    esac
+done
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed'; then
+        missing+=("$p")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing ${missing[*]}"
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || { echo "run as root to install ${missing[*]}" >&2; exit 1; }
+    as_root=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -15,10 +15,12 @@ private slots:
 };
 
 namespace {
-constexpr int Interval = 400;
-}
 
-void tst_Timer::enablingAnEnabledTimerChangesNothing() {
+constexpr int Interval = 400;
+
+// Enables the timer, and half an interval later either enables it again or disables and
+// enables it; returns when it first fired, counted from the first enabling.
+qint64 firstFiring(bool disableBeforeSecondEnable) {
     Timer timer(Interval);
     QElapsedTimer clock;
     qint64 firedAt = -1;
@@ -29,25 +31,23 @@ void tst_Timer::enablingAnEnabledTimerChangesNothing() {
     clock.start();
     timer.setEnabled(true);
     QTest::qWait(Interval / 2);
+    if (disableBeforeSecondEnable)
+        timer.setEnabled(false);
     timer.setEnabled(true);
-    QTRY_VERIFY_WITH_TIMEOUT(firedAt >= 0, 5000);
-    QVERIFY2(firedAt < Interval * 7 / 5, qPrintable(QString::number(firedAt)));
+    (void)QTest::qWaitFor([&] { return firedAt >= 0; }, 5000);
+    return firedAt;
+}
+
+} // namespace
+
+void tst_Timer::enablingAnEnabledTimerChangesNothing() {
+    const qint64 firedAt = firstFiring(false);
+    QVERIFY2(firedAt >= Interval && firedAt < Interval * 7 / 5,
+             qPrintable(QString::number(firedAt)));
 }
 
 void tst_Timer::disableAndEnableRestarts() {
-    Timer timer(Interval);
-    QElapsedTimer clock;
-    qint64 firedAt = -1;
-    timer.OnTimer = [&] {
-        firedAt = clock.elapsed();
-        timer.setEnabled(false);
-    };
-    clock.start();
-    timer.setEnabled(true);
-    QTest::qWait(Interval / 2);
-    timer.setEnabled(false);
-    timer.setEnabled(true);
-    QTRY_VERIFY_WITH_TIMEOUT(firedAt >= 0, 5000);
+    const qint64 firedAt = firstFiring(true);
     QVERIFY2(firedAt >= Interval * 3 / 2, qPrintable(QString::number(firedAt)));
 }
 

@@ -8,10 +8,14 @@
 #include "platform/Hints.h"
 #include "platform/ScreenSource.h"
 #include "platform/StrToInt.h"
+#include "templates/IconPreview.h"
+#include "templates/PickLoupe.h"
+#include "templates/SlotTable.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMouseEvent>
 
 namespace {
@@ -87,6 +91,7 @@ void TForm2::createControls() {
     Timer2 = new Timer(2000, this);
     Timer3 = new Timer(500, this);
     Timer4 = new Timer(200, this);
+    OpenDialog1.Filter = QStringLiteral("Bitmap bestanden (*.bmp)|*.bmp");
 
     // The designer names, for finding the controls by name.
     const std::pair<QObject*, const char*> names[] = {{Image1, "Image1"},
@@ -221,6 +226,21 @@ void TForm2::createIconPanel() {
 
 void TForm2::connectEvents() {
     connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
+    for (SpeedButton* slotButton : {SpeedButton2, SpeedButton4, SpeedButton5, SpeedButton6})
+        connect(slotButton, &QToolButton::clicked, this,
+                guarded([this, slotButton] { SpeedButton2Click(slotButton); }));
+    connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
+    connect(Button3, &QPushButton::clicked, this, guarded([this] { Button3Click(); }));
+    connect(Button4, &QPushButton::clicked, this, guarded([this] { Button4Click(); }));
+    // The box's handler runs on every change of its state, by the user or by the program.
+    connect(cbScan, &QCheckBox::toggled, this, guarded([this] { cbScanClick(); }));
+    connect(Panel1, &Panel::mouseEntered, this, guarded([this] { Panel1MouseEnter(); }));
+    connect(Panel2, &Panel::mouseEntered, this, guarded([this] { Panel2MouseEnter(); }));
+    connect(Image1, &ImageControl::mouseMoved, this,
+            guarded([this](int x, int y) { Image1MouseMove(x, y); }));
+    connect(Image1, &ImageControl::clicked, this, guarded([this] { Image1Click(); }));
+    Timer2->OnTimer = [this] { Timer2Timer(); };
     Timer3->OnTimer = [this] { Timer3Timer(); };
     Timer4->OnTimer = [this] { Timer4Timer(); };
 }
@@ -246,12 +266,17 @@ void TForm2::FormCreate() {
     ScaleMeters = 200;
 
     for (int slot = 1; slot <= 3; ++slot)
-        GetIconButton(slot)->setGlyph(QImage());
+        GetIconButton(slot)->setPicture(Bitmap());
     SearchIcon[1] = isFlagSet(ReadSetting(SettingsSection, QStringLiteral("icon1"), "1"));
     SearchIcon[2] = isFlagSet(ReadSetting(SettingsSection, QStringLiteral("icon2"), "0"));
     SearchIcon[3] = isFlagSet(ReadSetting(SettingsSection, QStringLiteral("icon3"), "0"));
     AutoZoom = isFlagSet(ReadSetting(SettingsSection, QStringLiteral("autozoom"), "0"));
     UpdateIconFlags();
+    for (const SlotInfo& s : Slots) {
+        const QString file = AppDir + QLatin1String(s.fileName);
+        if (QFile::exists(file))
+            GetIconButton(s.slot)->setPicture(Bitmap::loadFromFile(file));
+    }
 
     AutoMaximize = isFlagSet(ReadSetting(SettingsSection, QStringLiteral("automaximize"), "1"));
     GridHandle = StrToInt(ReadSetting(SettingsSection, QStringLiteral("gridresize"), "50"));
@@ -289,6 +314,108 @@ void TForm2::UpdateIconFlags() {
     WriteSetting(SettingsSection, QStringLiteral("icon2"), flagText(SearchIcon[2]));
     WriteSetting(SettingsSection, QStringLiteral("icon3"), flagText(SearchIcon[3]));
     WriteSetting(SettingsSection, QStringLiteral("autozoom"), flagText(AutoZoom));
+}
+
+void TForm2::SaveIcons() {
+    for (const SlotInfo& s : Slots)
+        GetIconButton(s.slot)->picture().saveToFile(AppDir + QLatin1String(s.fileName));
+}
+
+// --- Icon panel -------------------------------------------------------------------------
+
+void TForm2::SpeedButton2Click(SpeedButton* Sender) {
+    ShowIconPanel(Sender->Tag);
+}
+
+void TForm2::ShowIconPanel(int slot) {
+    Image3->setPicture(iconPreview(GetIconButton(slot)->picture()));
+    Panel2->move(Panel2->x(), GetIconButton(slot)->y());
+    Panel2->show();
+    Panel2->raise();
+    Panel2->Tag = slot;
+    if (isZoomSlot(slot)) {
+        cbScan->setChecked(AutoZoom);
+        cbScan->setText(QStringLiteral("Automatische zoom"));
+        setHint(cbScan,
+                QStringLiteral("Automatische zoom koppelen: beweeg de muis naar het '+' teken in "
+                               "Google maps zoom"),
+                true);
+    } else {
+        cbScan->setChecked(SearchIcon[size_t(slot)]);
+        cbScan->setText(QStringLiteral("Zoeken naar dit icoon"));
+        setHint(cbScan,
+                QStringLiteral("Vink dit aan om deze icoontjes te omcirkelen tijdens het scannen"),
+                true);
+    }
+}
+
+void TForm2::Button1Click() {
+    StartIconPick(Panel2->Tag);
+    Panel2->hide();
+}
+
+void TForm2::Button2Click() {
+    GetIconButton(Panel2->Tag)->setPicture(Bitmap());
+    Panel2->hide();
+}
+
+void TForm2::Button3Click() {
+    Panel2->hide();
+}
+
+void TForm2::Button4Click() {
+    OpenDialog1.InitialDir = AppDir;
+    if (OpenDialog1.Execute(this))
+        GetIconButton(Panel2->Tag)->setPicture(Bitmap::loadFromFile(OpenDialog1.FileName));
+    Panel2->hide();
+}
+
+void TForm2::cbScanClick() {
+    if (isZoomSlot(Panel2->Tag))
+        AutoZoom = cbScan->isChecked();
+    else
+        SearchIcon[size_t(Panel2->Tag)] = cbScan->isChecked();
+    UpdateIconFlags();
+}
+
+void TForm2::Panel1MouseEnter() {
+    Timer2->setEnabled(true);
+}
+
+void TForm2::Panel2MouseEnter() {
+    Timer2->setEnabled(false);
+}
+
+void TForm2::Timer2Timer() {
+    Timer2->setEnabled(false);
+    Panel2->hide();
+}
+
+// --- Pick loupe -------------------------------------------------------------------------
+
+void TForm2::StartIconPick(int slot) {
+    Image2->show();
+    Image2->Tag = slot;
+}
+
+void TForm2::Image1MouseMove(int X, int Y) {
+    if (NotCaptured || !sbMuis->down())
+        return;
+    if (Image2->isHidden())
+        return;
+    const QPoint pointer(X, Y);
+    Image2->move(loupePosition(pointer));
+    drawLoupe(Image2->picture(), Image1->picture(), pointer);
+    Image2->update();
+    copyPickSquare(PickBitmap, Image1->picture(), pointer);
+}
+
+void TForm2::Image1Click() {
+    if (Image2->isHidden())
+        return;
+    GetIconButton(Image2->Tag)->setPicture(Bitmap(PickBitmap));
+    Image2->hide();
+    SaveIcons();
 }
 
 // --- Screen capture ---------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "platform/ImageControl.h"
+#include "platform/OpenDialog.h"
 #include "platform/Panel.h"
 #include "platform/Shape.h"
 #include "platform/SpeedButton.h"
@@ -71,6 +72,7 @@ public:
     Timer* Timer2;
     Timer* Timer3;
     Timer* Timer4;
+    OpenDialog OpenDialog1;
 
     // Window state.
     int32_t GridHandle = 0;
@@ -104,6 +106,24 @@ public:
     // Slots.
     SpeedButton* GetIconButton(int slot) const;
     void UpdateIconFlags();
+    void SaveIcons();
+
+    // Icon panel.
+    void SpeedButton2Click(SpeedButton* Sender);
+    void ShowIconPanel(int slot);
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void cbScanClick();
+    void Panel1MouseEnter();
+    void Panel2MouseEnter();
+    void Timer2Timer();
+
+    // Pick loupe.
+    void StartIconPick(int slot);
+    void Image1MouseMove(int X, int Y);
+    void Image1Click();
 
     // Screen capture.
     QRect GetCaptureRect() const;

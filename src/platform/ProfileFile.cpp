@@ -1,11 +1,11 @@
 #include "platform/ProfileFile.h"
 
+#include "platform/AtomicWrite.h"
 #include "platform/Exceptions.h"
 
 #include <QDir>
 #include <QFile>
 #include <QList>
-#include <QSaveFile>
 
 namespace {
 
@@ -161,8 +161,7 @@ void ProfileFile::writeString(const QByteArray& section, const QByteArray& key,
             text.endsWithNewline = true;
     }
 
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(serialize(text)) < 0 || !file.commit())
+    if (!writeFileAtomically(m_fileName, serialize(text)).isEmpty())
         throw EIniFileException(
             QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(m_fileName)));
 }

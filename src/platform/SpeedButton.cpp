@@ -10,13 +10,25 @@ SpeedButton::SpeedButton(QWidget* parent) : QToolButton(parent) {
 }
 
 void SpeedButton::setGlyph(const QImage& glyph, const QImage& disabled) {
-    m_glyph = glyph;
+    // Design pictures keep their transparency; they are never compared or saved.
+    m_picture = Bitmap(glyph);
     QIcon icon;
     if (!glyph.isNull()) {
         icon.addPixmap(QPixmap::fromImage(glyph), QIcon::Normal);
         if (!disabled.isNull())
             icon.addPixmap(QPixmap::fromImage(disabled), QIcon::Disabled);
-        setIconSize(glyph.size().boundedTo(size() - QSize(4, 4)).expandedTo(QSize(1, 1)));
+        setIconSize(glyph.size().boundedTo(QSize(19, 18)).expandedTo(QSize(1, 1)));
+    }
+    setIcon(icon);
+}
+
+void SpeedButton::setPicture(const Bitmap& picture) {
+    m_picture = picture;
+    QIcon icon;
+    if (!picture.isEmpty()) {
+        // Shown at its own size; a larger one is scaled down to the button face.
+        icon.addPixmap(QPixmap::fromImage(picture.image()));
+        setIconSize(picture.image().size().boundedTo(QSize(19, 18)));
     }
     setIcon(icon);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Bitmap.h"
+
 #include <QImage>
 #include <QToolButton>
 
@@ -15,7 +17,11 @@ public:
     // The picture; `disabled` is shown while the button is disabled (a picture holding
     // two images). An empty picture shows nothing.
     void setGlyph(const QImage& glyph, const QImage& disabled = QImage());
-    const QImage& glyph() const { return m_glyph; }
+    const QImage& glyph() const { return m_picture.image(); }
+
+    // The picture with the file it came from, if any (template slots keep their files).
+    void setPicture(const Bitmap& picture);
+    const Bitmap& picture() const { return m_picture; }
 
     int groupIndex() const { return m_groupIndex; }
     void setGroupIndex(int index);
@@ -24,6 +30,8 @@ public:
     void setDown(bool down);
 
 private:
-    QImage m_glyph;
+    void showPicture(const QImage& disabled);
+
+    Bitmap m_picture;
     int m_groupIndex = 0;
 };

@@ -1,5 +1,6 @@
 #include "platform/Exceptions.h"
 #include "platform/ProfileFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestAppDir.h"
 
 #include <QFile>
@@ -19,6 +20,7 @@ private slots:
     void write_data();
     void write();
     void writeFailureNamesTheFile();
+    void failedWriteKeepsTheOldFile();
 };
 
 void tst_ProfileFile::read_data() {
@@ -144,6 +146,19 @@ void tst_ProfileFile::writeFailureNamesTheFile() {
                  QStringLiteral("Unable to write to ") + QDir::toNativeSeparators(dir.iniFile()));
     }
     QVERIFY(!dir.iniExists());
+}
+
+void tst_ProfileFile::failedWriteKeepsTheOldFile() {
+    TestAppDir dir;
+    const QByteArray old("[settings]\r\nicon1=1\r\n");
+    dir.writeIni(old);
+    ProfileFile file(dir.iniFile());
+    {
+        FileSizeLimit limit(100);
+        QVERIFY_THROWS_EXCEPTION(EIniFileException,
+                                 file.writeString("settings", "editor", QByteArray(500, 'e')));
+    }
+    QCOMPARE(dir.readIni(), old);
 }
 
 QTEST_GUILESS_MAIN(tst_ProfileFile)

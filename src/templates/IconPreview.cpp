@@ -1,0 +1,12 @@
+#include "templates/IconPreview.h"
+
+#include "platform/Bitmap.h"
+#include "platform/StretchCopy.h"
+
+QImage iconPreview(const Bitmap& icon) {
+    QImage preview(IconPreviewSize, IconPreviewSize, QImage::Format_RGB32);
+    preview.fill(Qt::white);
+    if (!icon.isEmpty())
+        stretchCopy(icon.image(), icon.image().rect(), preview, preview.rect());
+    return preview;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QImage>
+
+class Bitmap;
+
+// The icon panel's 128 x 128 preview of a template: the whole template stretched over the
+// square (a 16 x 16 template as 8 x 8 blocks), or plain white for an empty one.
+QImage iconPreview(const Bitmap& icon);
+
+constexpr int IconPreviewSize = 128;

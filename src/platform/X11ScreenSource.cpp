@@ -82,22 +82,6 @@ bool compositorRuns(xcb_connection_t* c, int screenNumber) {
 
 } // namespace
 
-QPoint X11ScreenSource::screenPosition(const QWidget& widget) const {
-    xcb_connection_t* c = connection();
-    const QWidget* top = widget.window();
-    if (!c || !top->windowHandle())
-        return QtScreenSource::screenPosition(widget);
-    const auto window = static_cast<xcb_window_t>(top->winId());
-    const Ancestry a = ancestry(c, window);
-    xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
-        c, xcb_translate_coordinates(c, window, a.root, 0, 0), nullptr);
-    if (!reply)
-        return QtScreenSource::screenPosition(widget);
-    const QPoint client(reply->dst_x, reply->dst_y);
-    std::free(reply);
-    return client + widget.mapTo(top, QPoint(0, 0));
-}
-
 void X11ScreenSource::hideWindow(QWidget& window) {
     xcb_connection_t* c = connection();
     if (!c || !window.windowHandle()) {
@@ -110,10 +94,20 @@ void X11ScreenSource::hideWindow(QWidget& window) {
     window.hide();
     xcb_flush(c);
 
+    // Wait until the frame is off the screen and the window manager has let go of the
+    // window (reparented it back to the root). A window shown again before that can end up
+    // mapped without its frame, at the wrong place, as the manager finishes the old unmap.
+    const auto client = static_cast<xcb_window_t>(window.winId());
+    const bool framed = a.frame != XCB_NONE && a.frame != client;
     QElapsedTimer waited;
     waited.start();
-    while (a.frame != XCB_NONE && isViewable(c, a.frame) && waited.elapsed() < MaxUnmapWaitMs)
+    while (waited.elapsed() < MaxUnmapWaitMs) {
+        const bool frameGone = a.frame == XCB_NONE || !isViewable(c, a.frame);
+        const bool released = !framed || ancestry(c, client).frame == client;
+        if (frameGone && released)
+            break;
         QThread::msleep(1);
+    }
     m_lastUnmapWaitMs = waited.elapsed();
 
     m_lastSawCompositor = compositorRuns(c, screenNumberOf(c, a.root));

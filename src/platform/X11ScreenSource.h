@@ -13,7 +13,6 @@
 // screen at rest.
 class X11ScreenSource : public QtScreenSource {
 public:
-    QPoint screenPosition(const QWidget& widget) const override;
     void hideWindow(QWidget& window) override;
     QImage grab(const QRect& area) override;
 

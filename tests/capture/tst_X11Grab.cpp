@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <QProcess>
 #include <QtTest>
 
 namespace {
@@ -49,6 +48,8 @@ private slots:
     void grabMatchesTheScreenBeneath_data();
     void grabMatchesTheScreenBeneath();
     void buttonGrabsRepeatedly();
+    void templateCutFromGrabSurvivesRestart();
+    void idleWindowDoesNotGrab();
 
 private:
     void compareWithScreen(const QImage& grab, const QPoint& view);
@@ -58,6 +59,7 @@ private:
     std::unique_ptr<TestAppDir> m_dir;
     std::unique_ptr<ScreenSource> m_screen;
     std::unique_ptr<TForm2> m_form;
+    QPoint m_viewOffset;
 };
 
 void tst_X11Grab::initTestCase() {
@@ -85,6 +87,12 @@ void tst_X11Grab::initTestCase() {
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     QTRY_VERIFY_WITH_TIMEOUT(!m_form->NotCaptured, 5000);
+    QTest::qWait(1000);
+    // The capture view's place relative to the window's outer corner: the frame's left
+    // border and title bar, plus the toolbar.
+    m_viewOffset = m_screen->screenPosition(*m_form->Image1) - m_form->pos();
+    qInfo("capture view at %d, %d from the window's outer corner", m_viewOffset.x(),
+          m_viewOffset.y());
 }
 
 void tst_X11Grab::cleanupTestCase() {
@@ -96,7 +104,13 @@ void tst_X11Grab::cleanupTestCase() {
 // Where the capture view lies once the window manager has framed the window again after the
 // grab (for a moment after showing, the window is still unframed at the screen's corner).
 QPoint tst_X11Grab::settledViewPosition() {
-    QTest::qWait(300);
+    const auto offset = [this] {
+        return m_screen->screenPosition(*m_form->Image1) - m_form->pos();
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (offset() != m_viewOffset && waited.elapsed() < 10000)
+        QTest::qWait(10);
     return m_screen->screenPosition(*m_form->Image1);
 }
 
@@ -165,6 +179,44 @@ void tst_X11Grab::buttonGrabsRepeatedly() {
     qInfo("%s: window hidden per grab min %lld ms, median %lld ms, max %lld ms (compositor: %s)",
           qPrintable(qEnvironmentVariable("RINGWACHT_TEST_SESSION")), hidden.first(),
           hidden.at(hidden.size() / 2), hidden.last(), x11->lastSawCompositor() ? "yes" : "no");
+}
+
+void tst_X11Grab::templateCutFromGrabSurvivesRestart() {
+    m_form->SpeedButton1->click();
+    const QPoint view = settledViewPosition();
+    compareWithScreen(m_form->Image1->picture(), view);
+    const QPoint pointer(300, 150); // capture coordinates
+    m_form->SpeedButton2->click();
+    m_form->Button1->click(); // "Maak icoon"
+    m_form->Image1MouseMove(pointer.x(), pointer.y());
+    m_form->Image1Click();
+
+    TForm2 restarted(*m_screen, m_dir->exeName());
+    const Bitmap& icon = restarted.SpeedButton2->picture();
+    QCOMPARE(icon.width(), 16);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    for (int j = 0; j < 15; ++j) {
+        for (int i = 0; i < 15; ++i) {
+            const QPoint at = view + pointer - QPoint(7, 7) + QPoint(i, j);
+            QVERIFY2(icon.pixel(i, j) == colorOf(expectedScreen(at.x(), at.y(), screen)),
+                     qPrintable(QStringLiteral("template pixel %1, %2: %3, screen %4 at %5, %6")
+                                    .arg(i)
+                                    .arg(j)
+                                    .arg(icon.pixel(i, j), 6, 16)
+                                    .arg(colorOf(expectedScreen(at.x(), at.y(), screen)), 6, 16)
+                                    .arg(at.x())
+                                    .arg(at.y())));
+        }
+    }
+}
+
+// Hiding and showing the window for a grab must not look like a move to the heartbeat, or
+// every grab would schedule the next one.
+void tst_X11Grab::idleWindowDoesNotGrab() {
+    m_form->SpeedButton1->click();
+    const qint64 key = m_form->Image1->picture().cacheKey();
+    QTest::qWait(2500);
+    QCOMPARE(m_form->Image1->picture().cacheKey(), key);
 }
 
 QTEST_MAIN(tst_X11Grab)

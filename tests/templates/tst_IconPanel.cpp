@@ -1,6 +1,201 @@
+#include "platform/Hints.h"
+#include "platform/OpenDialog.h"
+#include "support/BmpFixtures.h"
+#include "support/ErrorRecorder.h"
+#include "support/FormFixture.h"
+
 #include <QtTest>
-class X : public QObject {
+
+namespace {
+
+const QByteArray FlagsAtStart("icon1=1\r\nicon2=0\r\nicon3=0\r\nautozoom=0\r\n");
+const QString IconHint = "Vink dit aan om deze icoontjes te omcirkelen tijdens het scannen";
+const QString ZoomHint =
+    "Automatische zoom koppelen: beweeg de muis naar het '+' teken in Google maps zoom";
+
+} // namespace
+
+class tst_IconPanel : public QObject {
     Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void flagsWrittenOnlyWhenTheBoxChanges();
+    void userSwitchesSlotOn();
+    void zoomSlotTexts();
+    void preview_data();
+    void preview();
+    void clearIcon();
+    void openFile();
+    void openFileCancelled();
+    void openInvalidFile();
+    void autoHide();
+
+private:
+    // Whether the settings file was written since it was last removed.
+    bool iniWritten() const { return f->dir.iniExists(); }
+    void removeIni() const { QFile::remove(f->dir.iniFile()); }
+
+    std::unique_ptr<FormFixture> f;
+    TForm2* form = nullptr;
 };
-QTEST_GUILESS_MAIN(X)
+
+void tst_IconPanel::init() {
+    f = std::make_unique<FormFixture>();
+    form = &f->start();
+}
+
+void tst_IconPanel::cleanup() {
+    OpenDialog::setRunner({});
+    f.reset();
+}
+
+void tst_IconPanel::flagsWrittenOnlyWhenTheBoxChanges() {
+    removeIni();
+    form->SpeedButton2->click(); // slot 1 is on: the box goes from off to on
+    QVERIFY(iniWritten());
+    QCOMPARE(f->dir.readIni(), "[settings]\r\n" + FlagsAtStart);
+    QVERIFY(!form->Panel2->isHidden());
+    QCOMPARE(form->Panel2->Tag, 1);
+    QCOMPARE(form->Panel2->geometry(), QRect(33, 232, 296, 169));
+
+    removeIni();
+    form->SpeedButton4->click(); // slot 2 is off: on to off, same four values written
+    QCOMPARE(f->dir.readIni(), "[settings]\r\n" + FlagsAtStart);
+    QCOMPARE(form->Panel2->y(), 260);
+    QVERIFY(!form->SearchIcon[2]);
+
+    removeIni();
+    form->SpeedButton5->click(); // slot 3 is off as well: nothing written
+    QVERIFY(!iniWritten());
+    QCOMPARE(form->Panel2->Tag, 3);
+    QCOMPARE(form->Panel2->y(), 288);
+}
+
+void tst_IconPanel::userSwitchesSlotOn() {
+    form->SpeedButton4->click();
+    QVERIFY(form->Shape3->isHidden());
+    form->cbScan->click();
+    QVERIFY(form->SearchIcon[2]);
+    QVERIFY(!form->Shape3->isHidden());
+    QVERIFY(f->dir.readIni().contains("icon2=1\r\n"));
+    QVERIFY(!form->Panel2->isHidden()); // the box leaves the panel open
+}
+
+void tst_IconPanel::zoomSlotTexts() {
+    form->SpeedButton6->click();
+    QCOMPARE(form->Panel2->y(), 68);
+    QCOMPARE(form->cbScan->text(), QStringLiteral("Automatische zoom"));
+    QCOMPARE(hintOf(form->cbScan), ZoomHint);
+    QVERIFY(!form->cbScan->isChecked());
+
+    form->cbScan->click();
+    QVERIFY(form->AutoZoom);
+    QVERIFY(!form->Shape5->isHidden());
+    QVERIFY(f->dir.readIni().contains("autozoom=1\r\n"));
+    QVERIFY(!form->MapUnknown); // the map state changes only at the next grab
+
+    form->SpeedButton2->click();
+    QCOMPARE(form->cbScan->text(), QStringLiteral("Zoeken naar dit icoon"));
+    QCOMPARE(hintOf(form->cbScan), IconHint);
+}
+
+void tst_IconPanel::preview_data() {
+    QTest::addColumn<QImage>("icon");
+    QTest::addColumn<int>("block");
+    QTest::newRow("16 x 16 as 8 x 8 blocks") << distinctPixels(16, 16) << 8;
+    QTest::newRow("32 x 32 as 4 x 4 blocks") << distinctPixels(32, 32, 3) << 4;
+    QTest::newRow("empty is white") << QImage() << 0;
+}
+
+void tst_IconPanel::preview() {
+    QFETCH(QImage, icon);
+    QFETCH(int, block);
+    form->SpeedButton5->setPicture(Bitmap(icon));
+    form->SpeedButton5->click();
+
+    const QImage& preview = form->Image3->picture();
+    QCOMPARE(preview.size(), QSize(128, 128));
+    for (int y = 0; y < 128; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            const QRgb expected = block ? icon.pixel(x / block, y / block) : qRgb(255, 255, 255);
+            if (preview.pixel(x, y) != expected)
+                QFAIL(qPrintable(QStringLiteral("preview pixel %1, %2").arg(x).arg(y)));
+        }
+    }
+}
+
+void tst_IconPanel::clearIcon() {
+    form->SpeedButton2->setPicture(Bitmap(distinctPixels(16, 16)));
+    form->SpeedButton2->click();
+    form->Button2->click();
+    QVERIFY(form->SpeedButton2->picture().isEmpty());
+    QVERIFY(form->Panel2->isHidden());
+    QVERIFY(form->SearchIcon[1]);     // the flag stays
+    QVERIFY(!f->exists("icon1.bmp")); // nothing written
+}
+
+void tst_IconPanel::openFile() {
+    const BmpFixture big = directBmp(32, 32, 24);
+    f->writeFile("chosen.bmp", big.bytes);
+    QString askedDir, askedFilter;
+    OpenDialog::setRunner([&](const QString& dir, const QString& filter) {
+        askedDir = dir;
+        askedFilter = filter;
+        return f->dir.path() + "chosen.bmp";
+    });
+    form->SpeedButton4->click();
+    form->Button4->click();
+
+    QCOMPARE(askedDir, form->AppDir);
+    QCOMPARE(askedFilter, QStringLiteral("Bitmap bestanden (*.bmp)"));
+    QCOMPARE(form->SpeedButton4->picture().image(), big.expected);
+    QVERIFY(form->Panel2->isHidden());
+    QVERIFY(!f->exists("icon2.bmp"));
+    QVERIFY(!form->SearchIcon[2]);
+}
+
+void tst_IconPanel::openFileCancelled() {
+    form->SpeedButton2->setPicture(Bitmap(distinctPixels(16, 16)));
+    OpenDialog::setRunner([](const QString&, const QString&) { return QString(); });
+    form->SpeedButton2->click();
+    form->Button4->click();
+    QVERIFY(form->Panel2->isHidden());
+    QCOMPARE(form->SpeedButton2->picture().image(), distinctPixels(16, 16));
+}
+
+void tst_IconPanel::openInvalidFile() {
+    ErrorRecorder errors;
+    f->writeFile("bad.bmp", "GIF89a not a bitmap");
+    OpenDialog::setRunner(
+        [&](const QString&, const QString&) { return f->dir.path() + "bad.bmp"; });
+    form->SpeedButton2->setPicture(Bitmap(distinctPixels(16, 16)));
+    form->SpeedButton2->click();
+    form->Button4->click();
+    QCOMPARE(errors.texts(), QStringList("Bitmap image is not valid."));
+    QVERIFY(!form->Panel2->isHidden());
+    QCOMPARE(form->SpeedButton2->picture().image(), distinctPixels(16, 16));
+}
+
+// The countdown starts when the pointer comes onto the toolbar, not when the panel opens;
+// the pointer on the panel stops it.
+void tst_IconPanel::autoHide() {
+    form->Panel1MouseEnter();
+    QVERIFY(form->Timer2->enabled());
+    form->SpeedButton2->click();
+    QVERIFY(form->Timer2->enabled()); // opening leaves the timer alone
+    QTRY_VERIFY_WITH_TIMEOUT(form->Panel2->isHidden(), 4000);
+    QVERIFY(!form->Timer2->enabled());
+
+    form->Panel1MouseEnter();
+    form->SpeedButton2->click();
+    form->Panel2MouseEnter();
+    QVERIFY(!form->Timer2->enabled());
+    QTest::qWait(2300);
+    QVERIFY(!form->Panel2->isHidden());
+    form->Button3->click(); // "x"
+    QVERIFY(form->Panel2->isHidden());
+}
+
+QTEST_MAIN(tst_IconPanel)
 #include "tst_IconPanel.moc"

@@ -1,6 +1,179 @@
+#include "support/BmpFixtures.h"
+#include "support/FormFixture.h"
+#include "templates/PickLoupe.h"
+
 #include <QtTest>
-class X : public QObject {
+
+namespace {
+
+constexpr QRgb White = 0xffffffff;
+constexpr QRgb Black = 0xff000000;
+
+// A capture whose pixels all differ, taken as the window's grab.
+QImage captureOf(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x & 0xff, y & 0xff, (x * 7 + y * 3) & 0xff));
+    return image;
+}
+
+} // namespace
+
+class tst_PickLoupe : public QObject {
     Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void loupeFollowsPointer();
+    void pickBitmapAtTheEdge();
+    void guardIgnoresMoves_data();
+    void guardIgnoresMoves();
+    void clickCommitsToTheLoupeSlot();
+    void pickSurvivesRestart();
+
+private:
+    void startPick(SpeedButton* slotButton);
+
+    std::unique_ptr<FormFixture> f;
+    TForm2* form = nullptr;
 };
-QTEST_GUILESS_MAIN(X)
+
+void tst_PickLoupe::init() {
+    f = std::make_unique<FormFixture>();
+    form = &f->start();
+    form->Image1->setPicture(captureOf(819, 545));
+    form->NotCaptured = false;
+}
+
+void tst_PickLoupe::cleanup() {
+    f.reset();
+}
+
+void tst_PickLoupe::startPick(SpeedButton* slotButton) {
+    slotButton->click();
+    form->Button1->click(); // "Maak icoon"
+    QVERIFY(form->Panel2->isHidden());
+    QVERIFY(!form->Image2->isHidden());
+}
+
+void tst_PickLoupe::loupeFollowsPointer() {
+    startPick(form->SpeedButton4);
+    QCOMPARE(form->Image2->Tag, 2);
+    form->Image1MouseMove(100, 50);
+
+    QCOMPARE(form->Image2->pos(), QPoint(200, 50));
+    const QImage& capture = form->Image1->picture();
+    const QImage& loupe = form->Image2->picture();
+    QCOMPARE(loupe.size(), QSize(68, 68));
+    for (int i = 0; i < 68; ++i) {
+        QCOMPARE(loupe.pixel(i, 0), Black);
+        QCOMPARE(loupe.pixel(i, 67), Black);
+        QCOMPARE(loupe.pixel(0, i), Black);
+        QCOMPARE(loupe.pixel(67, i), Black);
+    }
+    for (int i = 1; i < 67; ++i) {
+        for (int edge : {1, 65, 66}) {
+            QCOMPARE(loupe.pixel(i, edge), White);
+            QCOMPARE(loupe.pixel(edge, i), White);
+        }
+    }
+    // 63 loupe pixels show 15 capture pixels: each 4 or 5 wide, in order.
+    QCOMPARE(loupe.pixel(2, 2), capture.pixel(93, 43));
+    QCOMPARE(loupe.pixel(64, 64), capture.pixel(107, 57));
+    QCOMPARE(loupe.pixel(2 + 31, 2 + 31), capture.pixel(100, 50));
+    for (int d = 0; d < 63; ++d)
+        QCOMPARE(loupe.pixel(2 + d, 10), capture.pixel(93 + d * 15 / 63, 43 + 8 * 15 / 63));
+
+    const QImage& pick = form->PickBitmap;
+    QCOMPARE(pick.size(), QSize(16, 16));
+    QCOMPARE(pick.pixel(0, 0), capture.pixel(93, 43));
+    QCOMPARE(pick.pixel(7, 7), capture.pixel(100, 50));
+    QCOMPARE(pick.pixel(14, 14), capture.pixel(107, 57));
+    for (int i = 0; i < 16; ++i) {
+        QCOMPARE(pick.pixel(15, i), White);
+        QCOMPARE(pick.pixel(i, 15), White);
+    }
+}
+
+// Pixels of the source square beyond the grab come out white.
+void tst_PickLoupe::pickBitmapAtTheEdge() {
+    startPick(form->SpeedButton2);
+    form->Image1MouseMove(3, 540);
+    const QImage& capture = form->Image1->picture();
+    const QImage& pick = form->PickBitmap;
+    QCOMPARE(pick.pixel(0, 0), White); // capture (-4, 533)
+    QCOMPARE(pick.pixel(4, 0), capture.pixel(0, 533));
+    QCOMPARE(pick.pixel(4, 11), capture.pixel(0, 544));
+    QCOMPARE(pick.pixel(4, 12), White); // capture (0, 545)
+    QCOMPARE(form->Image2->picture().pixel(2, 2), White);
+}
+
+void tst_PickLoupe::guardIgnoresMoves_data() {
+    QTest::addColumn<bool>("captured");
+    QTest::addColumn<int>("mode"); // 0 pointer, 1 grid, 2 full view
+    QTest::newRow("before the first grab") << false << 0;
+    QTest::newRow("grid mode") << true << 1;
+    QTest::newRow("full-view mode") << true << 2;
+}
+
+void tst_PickLoupe::guardIgnoresMoves() {
+    QFETCH(bool, captured);
+    QFETCH(int, mode);
+    form->NotCaptured = !captured;
+    if (mode == 1)
+        form->sbGrid->setDown(true);
+    if (mode == 2)
+        form->sbFull->setDown(true);
+    startPick(form->SpeedButton2);
+    form->Image1MouseMove(100, 50);
+
+    QCOMPARE(form->Image2->pos(), QPoint(400, 128)); // still at its design place
+    QVERIFY(form->PickBitmap.isNull());
+    form->Image1Click(); // commits what the pick bitmap holds: nothing yet
+    QVERIFY(form->SpeedButton2->picture().isEmpty());
+    QCOMPARE(f->readFile("icon1.bmp").size(), 0);
+}
+
+void tst_PickLoupe::clickCommitsToTheLoupeSlot() {
+    form->SpeedButton2->setPicture(Bitmap(distinctPixels(16, 16)));
+    startPick(form->SpeedButton4);
+    startPick(form->SpeedButton5); // the pick goes over to slot 3
+    form->Image1MouseMove(100, 50);
+    form->Image1Click();
+
+    QVERIFY(form->Image2->isHidden());
+    QCOMPARE(form->SpeedButton5->picture().image(), form->PickBitmap);
+    QVERIFY(form->SpeedButton4->picture().isEmpty());
+    QCOMPARE(f->readFile("icon1.bmp").size(), 1078); // all four written
+    QCOMPARE(f->readFile("icon2.bmp").size(), 0);
+    QCOMPARE(f->readFile("icon3.bmp").size(), 1078);
+    QVERIFY(f->exists("zoom.bmp"));
+
+    // Later loupe updates change only the pick bitmap; a click without a loupe does nothing.
+    const QImage committed = form->SpeedButton5->picture().image();
+    startPick(form->SpeedButton6);
+    form->Image1MouseMove(300, 200);
+    QCOMPARE(form->SpeedButton5->picture().image(), committed);
+}
+
+// A template cut from the grab, saved and read back at the next start, holds exactly the
+// capture pixels it was cut from.
+void tst_PickLoupe::pickSurvivesRestart() {
+    const QImage capture = form->Image1->picture();
+    startPick(form->SpeedButton2);
+    form->Image1MouseMove(250, 120);
+    form->Image1Click();
+
+    TForm2& again = f->restart();
+    const Bitmap& icon = again.SpeedButton2->picture();
+    QCOMPARE(icon.width(), 16);
+    for (int j = 0; j < 15; ++j)
+        for (int i = 0; i < 15; ++i)
+            QCOMPARE(icon.pixel(i, j), colorOf(capture.pixel(243 + i, 113 + j)));
+    QCOMPARE(icon.pixel(15, 3), colorOf(White));
+    QCOMPARE(icon.pixel(16, 3), InvalidColor);
+}
+
+QTEST_MAIN(tst_PickLoupe)
 #include "tst_PickLoupe.moc"

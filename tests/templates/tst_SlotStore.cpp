@@ -1,6 +1,97 @@
+#include "platform/Exceptions.h"
+#include "support/BmpFixtures.h"
+#include "support/ErrorRecorder.h"
+#include "support/FormFixture.h"
+
+#include <QDir>
 #include <QtTest>
-class X : public QObject {
+
+class tst_SlotStore : public QObject {
     Q_OBJECT
+private slots:
+    void startupReadsTemplateFiles();
+    void saveWritesAllFourAsHeld();
+    void invalidTemplateStopsStartup();
+    void saveStopsAtTheFirstFileThatFails();
 };
-QTEST_GUILESS_MAIN(X)
+
+void tst_SlotStore::startupReadsTemplateFiles() {
+    FormFixture f;
+    const BmpFixture rle = paletteBmp(16, 16, 8, true);
+    const BmpFixture big = directBmp(32, 32, 24);
+    f.writeFile("icon1.bmp", rle.bytes);
+    f.writeFile("icon2.bmp", big.bytes);
+    f.writeFile("icon3.bmp", QByteArray());
+    TForm2& form = f.start();
+
+    QCOMPARE(form.GetIconButton(1)->picture().image(), rle.expected);
+    QCOMPARE(form.GetIconButton(2)->picture().width(), 32);
+    QCOMPARE(form.GetIconButton(2)->picture().image(), big.expected);
+    QVERIFY(form.GetIconButton(3)->picture().isEmpty());
+    QVERIFY(form.GetIconButton(100)->picture().isEmpty());
+    QCOMPARE(form.GetIconButton(3)->picture().pixel(0, 0), InvalidColor);
+    QCOMPARE(form.GetIconButton(1)->picture().pixel(16, 0), InvalidColor);
+}
+
+void tst_SlotStore::saveWritesAllFourAsHeld() {
+    FormFixture f;
+    const BmpFixture rle = paletteBmp(16, 16, 8, true);
+    const BmpFixture big = directBmp(32, 32, 24);
+    f.writeFile("icon1.bmp", rle.bytes);
+    f.writeFile("icon2.bmp", big.bytes);
+    TForm2& form = f.start();
+    form.GetIconButton(3)->setPicture(Bitmap(distinctPixels(16, 16)));
+
+    form.SaveIcons();
+
+    QCOMPARE(f.readFile("icon1.bmp"), rle.bytes); // run-length coding kept byte for byte
+    QCOMPARE(f.readFile("icon2.bmp"), big.bytes);
+    QCOMPARE(f.readFile("icon3.bmp").size(), 1078);
+    QVERIFY(f.exists("zoom.bmp"));
+    QCOMPARE(f.readFile("zoom.bmp").size(), 0);
+
+    TForm2& again = f.restart();
+    QCOMPARE(again.GetIconButton(3)->picture().image(), distinctPixels(16, 16));
+    QVERIFY(again.GetIconButton(100)->picture().isEmpty());
+    QVERIFY(!again.Shape5->isVisibleTo(&again)); // indicators still follow the flags
+    QVERIFY(again.Shape2->isVisibleTo(&again));
+}
+
+void tst_SlotStore::invalidTemplateStopsStartup() {
+    ErrorRecorder errors;
+    FormFixture f;
+    f.writeFile("icon1.bmp", "this is no bitmap at all");
+    f.writeFile("icon2.bmp", directBmp(16, 16, 24).bytes);
+    TForm2& form = f.start();
+
+    QCOMPARE(errors.texts(), QStringList("Bitmap image is not valid."));
+    QVERIFY(form.GetIconButton(1)->picture().isEmpty());
+    QVERIFY(form.GetIconButton(2)->picture().isEmpty()); // not read after the failure
+    QVERIFY(form.SearchIcon[1]);                         // the flags came before
+    QCOMPARE(form.GridHandle, 0);
+    QVERIFY(!form.Timer4->enabled());
+    QVERIFY(!f.dir.readIni().contains("automaximize"));
+}
+
+void tst_SlotStore::saveStopsAtTheFirstFileThatFails() {
+    ErrorRecorder errors;
+    FormFixture f;
+    TForm2& form = f.start();
+    QVERIFY(QDir(f.dir.path()).mkdir("icon2.bmp")); // a folder where the file should go
+    form.GetIconButton(1)->setPicture(Bitmap(distinctPixels(16, 16)));
+
+    try {
+        form.SaveIcons();
+        QFAIL("no error raised");
+    } catch (const EFileError& e) {
+        QVERIFY2(e.message().startsWith(
+                     QStringLiteral("Cannot create file \"%1icon2.bmp\".").arg(f.dir.path())),
+                 qPrintable(e.message()));
+    }
+    QCOMPARE(f.readFile("icon1.bmp").size(), 1078);
+    QVERIFY(!f.exists("icon3.bmp"));
+    QVERIFY(!f.exists("zoom.bmp"));
+}
+
+QTEST_MAIN(tst_SlotStore)
 #include "tst_SlotStore.moc"

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/uRingwacht.h"
+#include "platform/MemoryScreenSource.h"
+#include "support/TestAppDir.h"
+
+#include <memory>
+#include <QByteArray>
+#include <QFile>
+
+// A program folder with the given files and a main window started in it, on a screen held
+// in memory.
+struct FormFixture {
+    TestAppDir dir;
+    MemoryScreenSource screen;
+    std::unique_ptr<TForm2> form;
+
+    void writeFile(const QString& name, const QByteArray& bytes) const {
+        QFile f(dir.path() + name);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(bytes);
+    }
+    QByteArray readFile(const QString& name) const {
+        QFile f(dir.path() + name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    bool exists(const QString& name) const { return QFile::exists(dir.path() + name); }
+
+    TForm2& start() {
+        form = std::make_unique<TForm2>(screen, dir.exeName());
+        return *form;
+    }
+    // A new window in the same folder, as after a restart of the program.
+    TForm2& restart() {
+        form.reset();
+        return start();
+    }
+};

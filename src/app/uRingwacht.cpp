@@ -50,7 +50,16 @@ TForm2::~TForm2() = default;
 void TForm2::createControls() {
     setWindowTitle(QStringLiteral("Ringwacht"));
     setWindowIcon(Glyphs::programIcon());
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    // Tahoma 8 pt: 11 pixels high. Where Tahoma is missing a narrow sans takes its place, so
+    // the captions fit the controls they were laid out for.
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"),
+                               {QStringLiteral("DejaVu Sans Condensed"),
+                                QStringLiteral("Liberation Sans Narrow"),
+                                QStringLiteral("Nimbus Sans Narrow"), QStringLiteral("Arial"),
+                                QStringLiteral("DejaVu Sans")});
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(11);
+    setFont(font);
     move(0, 0);
     resize(852, 545);
 

@@ -3,20 +3,28 @@
 #include "app/AppDir.h"
 #include "app/Glyphs.h"
 #include "app/Settings.h"
+#include "calibration/MapView.h"
+#include "calibration/ZoomLink.h"
 #include "capture/ScreenGrab.h"
 #include "platform/ErrorReport.h"
 #include "platform/Hints.h"
+#include "platform/MessageDialog.h"
 #include "platform/ScreenSource.h"
 #include "platform/StrToInt.h"
+#include "scan/MapScale.h"
+#include "scan/SafetyCircle.h"
+#include "scan/ScanEngine.h"
 #include "templates/IconPreview.h"
 #include "templates/PickLoupe.h"
 #include "templates/SlotTable.h"
 
+#include <optional>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace {
 
@@ -73,7 +81,8 @@ void TForm2::createControls() {
     Shape1 = new Shape(this);
     Shape1->setGeometry(152, 38, 353, 299);
     Shape1->setPen(Qt::red, 3, Shape::PenMode::Mask);
-    Shape1->setCursor(Qt::PointingHandCursor);
+    Shape1->setDragEnabled(true);
+    Shape1->setDragCursor(Qt::PointingHandCursor);
     Shape1->hide();
 
     Bevel1 = new QFrame(this);
@@ -250,6 +259,17 @@ void TForm2::connectEvents() {
             guarded([this](int x, int y) { Image1MouseMove(x, y); }));
     connect(Image1, &ImageControl::clicked, this, guarded([this] { Image1Click(); }));
     Timer2->OnTimer = [this] { Timer2Timer(); };
+    Timer1->OnTimer = [this] { Timer1Timer(); };
+    connect(sb_oog, &QToolButton::clicked, this, guarded([this] { sb_oogClick(); }));
+    connect(sbStop, &QToolButton::clicked, this, guarded([this] { sbStopClick(); }));
+    for (SpeedButton* mode : {sbGrid, sbFull, sbMuis})
+        connect(mode, &QToolButton::clicked, this, guarded([this] { sbGridClick(); }));
+    connect(TrackBar1, &QSlider::valueChanged, this, guarded([this] { TrackBar1Change(); }));
+    connect(Shape1, &Shape::mouseMoved, this,
+            guarded([this](int x, int y) { Shape1MouseMove(x, y); }));
+    connect(Shape1, &Shape::startDrag, this, guarded([this] { Shape1StartDrag(); }));
+    connect(Shape1, &Shape::dragOver, this,
+            guarded([this](int x, int y) { Shape1DragOver(x, y); }));
     Timer3->OnTimer = [this] { Timer3Timer(); };
     Timer4->OnTimer = [this] { Timer4Timer(); };
 }
@@ -410,8 +430,14 @@ void TForm2::StartIconPick(int slot) {
 void TForm2::Image1MouseMove(int X, int Y) {
     if (NotCaptured || !sbMuis->down())
         return;
-    if (Image2->isHidden())
+    if (Image2->isHidden()) {
+        // Restart the debounce: the pointer scan follows a 2 ms pause in the moves.
+        Timer1->setEnabled(false);
+        Timer1->setEnabled(true);
+        MouseX = X;
+        MouseY = Y;
         return;
+    }
     const QPoint pointer(X, Y);
     Image2->move(loupePosition(pointer));
     drawLoupe(Image2->picture(), Image1->picture(), pointer);
@@ -425,6 +451,247 @@ void TForm2::Image1Click() {
     GetIconButton(Image2->Tag)->setPicture(Bitmap(PickBitmap));
     Image2->hide();
     SaveIcons();
+}
+
+// --- Scanning ---------------------------------------------------------------------------
+
+namespace {
+
+// The window as the scan loop sees it.
+class FormScanHost : public ScanHost {
+public:
+    FormScanHost(TForm2& form) : m_form(form) {}
+
+    const QImage& capture() override { return m_form.Image1->picture(); }
+    const Bitmap& slotTemplate(int slot) override { return m_form.GetIconButton(slot)->picture(); }
+    bool slotSearched(int slot) override { return m_form.SearchIcon[size_t(slot)]; }
+    void columnStarted(int x) override {
+        m_form.Bevel1->move(m_form.Image1->x() + x, m_form.Bevel1->y());
+    }
+    void hit(int slot, int x, int y) override {
+        if (isZoomSlot(slot))
+            m_form.LinkZoom(x, y);
+        else
+            m_form.MarkCache(x, y);
+    }
+    bool columnDone() override {
+        QCoreApplication::processEvents();
+        // "Start scan" is enabled exactly in grid and full-view mode; there the hidden scan
+        // line means the stop button was pressed.
+        return !(m_form.sb_oog->isEnabled() && m_form.Bevel1->isHidden());
+    }
+
+private:
+    TForm2& m_form;
+};
+
+} // namespace
+
+void TForm2::ScanArea(int X, int Y, int Radius, int Margin, bool StopAtFirst, bool ZoomMode) {
+    ScanRegion region;
+    if (Radius == -1 && sbGrid->down()) {
+        region = {Shape1->x() - Image1->x(), Shape1->x() - Image1->x() + Shape1->width() - 1,
+                  Shape1->y(), Shape1->y() + Shape1->height() - 1};
+        Bevel1->setGeometry(Bevel1->x(), Shape1->y(), Bevel1->width(), Shape1->height());
+        Bevel1->show();
+    } else if (Radius == -1) {
+        region = {0, Image1->width() - 1, 0, Image1->height() - 1};
+        Bevel1->setGeometry(Bevel1->x(), Image1->y(), Bevel1->width(), Image1->height());
+        Bevel1->show();
+    } else {
+        region = {X - Radius, X + Radius, Y - Radius, Y + Radius};
+    }
+    Bevel1->raise();
+
+    FormScanHost host(*this);
+    const auto cleanUp = [this] {
+        Bevel1->hide();
+        sbStop->hide();
+    };
+    try {
+        scanArea(region, ScanOptions{Margin, StopAtFirst, ZoomMode}, host);
+    } catch (...) {
+        // Unlike a bare loop, a failing hit does not leave the scan line and the stop button
+        // standing as if the scan still ran.
+        cleanUp();
+        throw;
+    }
+    cleanUp();
+}
+
+void TForm2::sb_oogClick() {
+    sbStop->show();
+    ScanArea(0, 0, -1, 4, false, false);
+}
+
+void TForm2::sbStopClick() {
+    sbStop->hide();
+    Bevel1->hide();
+}
+
+double TForm2::MetersPerPixel() const {
+    const MapScaleStep* step = scaleStepFor(ScaleMeters);
+    return step ? step->metersPerPixel : scaleStepFor(200)->metersPerPixel;
+}
+
+void TForm2::MarkCache(int x, int y) {
+    const QPoint centre(x + 7, y + 7);
+    const int radius = safetyRadius(MetersPerPixel());
+    std::optional<int> shade;
+    if (ReadSetting(SettingsSection, QStringLiteral("fill"), QStringLiteral("1")) ==
+        QLatin1String("1"))
+        shade =
+            fillShade(StrToInt(ReadSetting(SettingsSection, QStringLiteral("fill_light"), "90")));
+    drawSafetyCircle(Image1->picture(), centre, radius, shade);
+    Image1->repaint();
+}
+
+void TForm2::TrackBar1Change() {
+    if (const MapScaleStep* step = scaleStepAt(TrackBar1->value()))
+        ScaleMeters = step->meters;
+    lbSchaal->setText(scaleCaption(ScaleMeters));
+}
+
+void TForm2::sbGridClick() {
+    Shape1->setVisible(sbGrid->down());
+    sb_oog->setEnabled(!sbMuis->down());
+}
+
+void TForm2::Timer1Timer() {
+    Timer1->setEnabled(false);
+    ScanArea(MouseX - 7, MouseY - 7, MouseScanRadius, 4, true, MapUnknown);
+}
+
+void TForm2::Shape1MouseMove(int X, int Y) {
+    ShapeMouseX = X;
+    ShapeMouseY = Y;
+    const bool moveZone = X < Shape1->width() - GridHandle && Y < Shape1->height() - GridHandle;
+    const Qt::CursorShape cursor = moveZone ? Qt::SizeAllCursor : Qt::SizeFDiagCursor;
+    Shape1->setCursor(cursor);
+    Shape1->setDragCursor(cursor);
+}
+
+void TForm2::Shape1StartDrag() {
+    DragStartX = ShapeMouseX;
+    DragStartY = ShapeMouseY;
+    DragLastX = 0;
+    DragLastY = 0;
+}
+
+void TForm2::Shape1DragOver(int X, int Y) {
+    if (Shape1->dragCursor() == Qt::SizeAllCursor) {
+        Shape1->move(Shape1->x() + X - DragStartX, Shape1->y());
+        Shape1->move(Shape1->x(), Shape1->y() + Y - DragStartY);
+    } else if (DragLastX != 0) {
+        Shape1->resize(Shape1->width() + X - DragLastX, Shape1->height());
+        Shape1->resize(Shape1->width(), Shape1->height() + Y - DragLastY);
+        if (Shape1->width() < X + GridHandle)
+            Shape1->resize(X + GridHandle, Shape1->height());
+        if (Shape1->height() < Y + GridHandle)
+            Shape1->resize(Shape1->width(), Y + GridHandle);
+    }
+    DragLastX = X;
+    DragLastY = Y;
+}
+
+// --- Map calibration --------------------------------------------------------------------
+
+void TForm2::LinkZoom(int x, int y) {
+    shapezoom->move(zoomMarkerPosition(Image1->x(), x, y, shapezoom->size()));
+    shapezoom->show();
+    shapezoom->raise();
+    ReadZoomLevel();
+    MapUnknown = false;
+}
+
+void TForm2::ReadZoomLevel() {
+    const ZoomProbe probe = zoomProbe(shapezoom->geometry(), Image1->x());
+    const int c = probe.column;
+    for (int r = probe.firstRow; r < probe.firstRow + ZoomProbeRows; ++r) {
+        uint8_t red, green, blue;
+        SplitColor(pixelColor(Image1->picture(), c, r), red, green, blue);
+        if (red != 127 || green != 127 || blue != 127)
+            continue;
+        const int level = zoomLevelAt(r - probe.firstRow);
+        setWindowTitle(IsMapView() ? QStringLiteral("Ringwacht (kaart)")
+                                   : QStringLiteral("Ringwacht (satteliet)"));
+        if (level > MaxSupportedZoomLevel) {
+            showWarningMessage(this,
+                               QStringLiteral("Zoomlevel %1 wordt niet ondersteund").arg(level));
+            continue;
+        }
+        TrackBar1->setValue(level);
+        QImage& capture = Image1->picture();
+        for (int dx = -2; dx <= 2; ++dx) {
+            if (capture.valid(c + dx, r))
+                capture.setPixel(c + dx, r, qRgb(255, 0, 0));
+        }
+        Image1->update();
+    }
+}
+
+void TForm2::SplitColor(TColor Color, uint8_t& R, uint8_t& G, uint8_t& B) {
+    R = uint8_t(Color >> 16);
+    G = uint8_t(Color >> 8);
+    B = uint8_t(Color);
+}
+
+bool TForm2::IsMapView() {
+    QImage& capture = Image1->picture();
+    const MapViewProbe probe = mapViewProbe(capture.height(), shapezoom->geometry());
+    const auto debug = [this] {
+        return ReadSetting(SettingsSection, QStringLiteral("debug"), QStringLiteral("0")) ==
+               QLatin1String("1");
+    };
+    int sum = 0;
+    for (int y : probe.rows)
+        sum += countColorChanges(capture, probe.x0, y, MapProbeLength, debug);
+    if (debug() && !capture.isNull()) {
+        QPainter p(&capture);
+        p.setBackgroundMode(Qt::OpaqueMode);
+        p.setBackground(Qt::white);
+        p.setPen(Qt::black);
+        const QFontMetrics metrics(font());
+        p.drawText(QPoint(probe.x0, probe.rows.back() + metrics.ascent()),
+                   QStringLiteral("colorcount = %1").arg(sum));
+    }
+    Image1->update();
+    const int threshold =
+        StrToInt(ReadSetting(SettingsSection, QStringLiteral("mapThreshhold"), "500"));
+    return sum < threshold;
+}
+
+void TForm2::ShowMapState() {
+    const bool linked = !shapezoom->isHidden();
+    QPalette palette = lbSchaal->palette();
+    palette.setColor(QPalette::WindowText, linked ? QColor(255, 0, 0) : QColor(128, 128, 128));
+    lbSchaal->setPalette(palette);
+    TrackBar1->setVisible(!linked);
+
+    if (MapUnknown) {
+        if (!m_helpCursorShown) {
+            QGuiApplication::setOverrideCursor(Qt::WhatsThisCursor);
+            m_helpCursorShown = true;
+        }
+        setWindowTitle(QStringLiteral("Ringwacht (map onbekend)"));
+        Shape5->setBrush(Shape5->brush() == QColor(255, 0, 0) ? QColor(128, 0, 0)
+                                                              : QColor(255, 0, 0));
+        if (!sbMuis->down()) {
+            sbMuis->setDown(true);
+            sbGridClick();
+        }
+        setHint(SpeedButton6,
+                QStringLiteral("Google Maps autozoom is niet gekoppeld. Beweeg de muis naar het "
+                               "'+' teken van Google Maps zoom"),
+                true);
+    } else {
+        if (m_helpCursorShown) {
+            QGuiApplication::restoreOverrideCursor();
+            m_helpCursorShown = false;
+        }
+        Shape5->setBrush(QColor(255, 0, 0));
+        setHint(SpeedButton6, QStringLiteral("Google Maps autozoom"), true);
+    }
 }
 
 // --- Screen capture ---------------------------------------------------------------------
@@ -471,7 +738,9 @@ void TForm2::TakeScreenshot() {
     m_lastHiddenMs = hidden.elapsed();
     if (AutoMaximize)
         setWindowState(windowState() | Qt::WindowMaximized);
-    if (shapezoom->isHidden())
+    if (!shapezoom->isHidden())
+        ReadZoomLevel(); // the link holds: read the level again from the new grab
+    else
         MapUnknown = AutoZoom;
 }
 
@@ -502,6 +771,7 @@ void TForm2::Timer4Timer() {
         FormResize();
     LastLeft = x();
     LastTop = y();
+    ShowMapState();
     Timer4->setEnabled(true);
 }
 

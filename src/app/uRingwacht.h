@@ -8,6 +8,7 @@
 #include <QSlider>
 #include <QWidget>
 
+#include "platform/Color.h"
 #include "platform/ImageControl.h"
 #include "platform/OpenDialog.h"
 #include "platform/Panel.h"
@@ -125,6 +126,26 @@ public:
     void Image1MouseMove(int X, int Y);
     void Image1Click();
 
+    // Scanning.
+    void ScanArea(int X, int Y, int Radius, int Margin, bool StopAtFirst, bool ZoomMode);
+    void sb_oogClick();
+    void sbStopClick();
+    double MetersPerPixel() const;
+    void MarkCache(int x, int y);
+    void TrackBar1Change();
+    void sbGridClick();
+    void Timer1Timer();
+    void Shape1MouseMove(int X, int Y);
+    void Shape1StartDrag();
+    void Shape1DragOver(int X, int Y);
+
+    // Map calibration.
+    void LinkZoom(int x, int y);
+    void ReadZoomLevel();
+    static void SplitColor(TColor Color, uint8_t& R, uint8_t& G, uint8_t& B);
+    bool IsMapView();
+    void ShowMapState();
+
     // Screen capture.
     QRect GetCaptureRect() const;
     QImage CaptureScreen(const CapturePlan& plan);
@@ -155,4 +176,5 @@ private:
     QList<SpeedButton*> m_toolbarButtons; // in creation order
     QButtonGroup* m_modeGroup = nullptr;
     qint64 m_lastHiddenMs = 0;
+    bool m_helpCursorShown = false; // the override cursor is set once and restored once
 };

@@ -38,6 +38,35 @@ void Shape::paintEvent(QPaintEvent*) {
 }
 
 void Shape::mouseMoveEvent(QMouseEvent* event) {
-    emit mouseMoved(event->position().toPoint().x(), event->position().toPoint().y());
-    QWidget::mouseMoveEvent(event);
+    if (!m_dragging) {
+        const QPoint pos = event->position().toPoint();
+        emit mouseMoved(pos.x(), pos.y());
+        return;
+    }
+    // The shape may have moved since the press: place the pointer in its current geometry.
+    const QPoint pos = mapFromGlobal(event->globalPosition().toPoint());
+    if (!rect().contains(pos)) {
+        setCursor(Qt::ForbiddenCursor);
+        return;
+    }
+    setCursor(m_dragCursor);
+    emit dragOver(pos.x(), pos.y());
+}
+
+void Shape::mousePressEvent(QMouseEvent* event) {
+    if (!m_dragEnabled || event->button() != Qt::LeftButton)
+        return;
+    m_dragging = true;
+    m_cursorBeforeDrag = cursor();
+    setCursor(m_dragCursor);
+    emit startDrag();
+    const QPoint pos = event->position().toPoint();
+    emit dragOver(pos.x(), pos.y());
+}
+
+void Shape::mouseReleaseEvent(QMouseEvent* event) {
+    if (!m_dragging || event->button() != Qt::LeftButton)
+        return;
+    m_dragging = false;
+    setCursor(m_cursorBeforeDrag);
 }

@@ -1,0 +1,30 @@
+#include "calibration/MapView.h"
+
+#include "platform/Color.h"
+
+#include <algorithm>
+
+MapViewProbe mapViewProbe(int captureHeight, const QRect& marker) {
+    MapViewProbe probe{};
+    probe.x0 = marker.x() - 100;
+    const int step = std::max(2, (captureHeight / 2 - marker.y()) / 20);
+    for (int i = 1; i <= MapProbeLines; ++i)
+        probe.rows[size_t(i - 1)] = marker.y() + i * step;
+    return probe;
+}
+
+int countColorChanges(QImage& capture, int x0, int y, int count,
+                      const std::function<bool()>& paintDebug) {
+    TColor previous = 0;
+    int changes = 0;
+    for (int k = 0; k < count; ++k) {
+        const int x = x0 + k;
+        const TColor current = pixelColor(capture, x, y);
+        if (previous != 0 && previous != current)
+            ++changes;
+        previous = current;
+        if (paintDebug() && capture.valid(x, y))
+            capture.setPixel(x, y, qRgb(255, 0, 0));
+    }
+    return changes;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <QImage>
+#include <QPoint>
+
+// A safety circle drawn into the capture around a found cache icon: the bounding box runs
+// from centre - r to centre + r (right and bottom exclusive). When filled, the disc is
+// ANDed with the fill colour (the map keeps its red and its green and blue are masked with
+// the fill's) and its 2-pixel outline with pure red (only the map's red stays); then an
+// opaque pure red ring 2 pixels wide is drawn over the outline. Everything is clipped to
+// the capture.
+
+// The fill's green and blue for a lightness in percent: light * 255 / 100, half to even.
+// Lightness outside 0 to 100 is held to that range (0 keeps only the map's red, 100 leaves
+// the map as it is).
+int fillShade(int lightPercent);
+
+// Draws one circle; `fillShadeValue` is the fill's green and blue, or nothing for no fill.
+void drawSafetyCircle(QImage& capture, const QPoint& centre, int radius,
+                      std::optional<int> fillShadeValue);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/Bitmap.h"
+#include "scan/ScanEngine.h"
+
+#include <array>
+#include <functional>
+#include <QList>
+
+// A scan host holding its own capture, templates and flags; records every hit and every
+// column, and lets a test act on hits (draw into the capture) and between columns (change
+// templates, flags or the capture, or stop).
+class RecordingScanHost : public ScanHost {
+public:
+    struct Hit {
+        int slot, x, y;
+        bool operator==(const Hit& o) const { return slot == o.slot && x == o.x && y == o.y; }
+    };
+
+    QImage image;
+    std::array<Bitmap, 4> templates; // slots 1, 2, 3 and the zoom slot
+    std::array<bool, 4> searched{};  // slots 1, 2, 3 (index 0 unused)
+    QList<Hit> hits;
+    QList<int> columns;
+    std::function<void(RecordingScanHost&, const Hit&)> onHit;
+    std::function<bool(RecordingScanHost&, int column)> onColumnDone; // false stops
+
+    static int index(int slot) { return slot >= 100 ? 3 : slot - 1; }
+
+    const QImage& capture() override { return image; }
+    const Bitmap& slotTemplate(int slot) override { return templates[size_t(index(slot))]; }
+    bool slotSearched(int slot) override { return searched[size_t(slot)]; }
+    void columnStarted(int x) override { columns.append(x); }
+    void hit(int slot, int x, int y) override {
+        hits.append({slot, x, y});
+        if (onHit)
+            onHit(*this, hits.last());
+    }
+    bool columnDone() override { return onColumnDone ? onColumnDone(*this, columns.last()) : true; }
+};

@@ -10,6 +10,7 @@ for task in "$@"; do
     build) packages+=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libxcb1-dev) ;;
     test) packages+=(xvfb xauth openbox xcompmgr x11-utils) ;;
     demo) packages+=(xvfb xauth openbox x11-utils imagemagick) ;;
+    bench) packages+=(libbenchmark-dev libopencv-imgproc-dev) ;;
     *)
         echo "unknown task $task" >&2
         exit 2

@@ -468,11 +468,12 @@ public:
     void columnStarted(int x) override {
         m_form.Bevel1->move(m_form.Image1->x() + x, m_form.Bevel1->y());
     }
-    void hit(int slot, int x, int y) override {
-        if (isZoomSlot(slot))
+    QRect hit(int slot, int x, int y) override {
+        if (isZoomSlot(slot)) {
             m_form.LinkZoom(x, y);
-        else
-            m_form.MarkCache(x, y);
+            return m_form.Image1->picture().rect(); // marks and debug paint anywhere
+        }
+        return m_form.MarkCache(x, y);
     }
     bool columnDone() override {
         QCoreApplication::processEvents();
@@ -534,7 +535,7 @@ double TForm2::MetersPerPixel() const {
     return step ? step->metersPerPixel : scaleStepFor(200)->metersPerPixel;
 }
 
-void TForm2::MarkCache(int x, int y) {
+QRect TForm2::MarkCache(int x, int y) {
     const QPoint centre(x + 7, y + 7);
     const int radius = safetyRadius(MetersPerPixel());
     std::optional<int> shade;
@@ -542,8 +543,9 @@ void TForm2::MarkCache(int x, int y) {
         QLatin1String("1"))
         shade =
             fillShade(StrToInt(ReadSetting(SettingsSection, QStringLiteral("fill_light"), "90")));
-    drawSafetyCircle(Image1->picture(), centre, radius, shade);
-    Image1->repaint();
+    const QRect drawn = drawSafetyCircle(Image1->picture(), centre, radius, shade);
+    Image1->repaint(drawn); // at once, so each circle shows while a long scan runs
+    return drawn;
 }
 
 void TForm2::TrackBar1Change() {

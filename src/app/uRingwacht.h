@@ -131,7 +131,7 @@ public:
     void sb_oogClick();
     void sbStopClick();
     double MetersPerPixel() const;
-    void MarkCache(int x, int y);
+    QRect MarkCache(int x, int y); // returns the part of the capture it drew on
     void TrackBar1Change();
     void sbGridClick();
     void Timer1Timer();

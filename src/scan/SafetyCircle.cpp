@@ -10,10 +10,10 @@ int fillShade(int lightPercent) {
     return roundHalfEven((light * 255) / 100.0);
 }
 
-void drawSafetyCircle(QImage& capture, const QPoint& centre, int radius,
-                      std::optional<int> fillShadeValue) {
+QRect drawSafetyCircle(QImage& capture, const QPoint& centre, int radius,
+                       std::optional<int> fillShadeValue) {
     if (capture.isNull() || radius <= 0)
-        return;
+        return QRect();
     const QRectF box(centre.x() - radius, centre.y() - radius, 2.0 * radius, 2.0 * radius);
     // A 2-pixel pen centred on this path lies inside the box.
     const QRectF ring = box.adjusted(1, 1, -1, -1);
@@ -33,4 +33,5 @@ void drawSafetyCircle(QImage& capture, const QPoint& centre, int radius,
     p.setPen(QPen(QColor(255, 0, 0), 2));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(ring);
+    return box.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(capture.rect());
 }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 
 // A safety circle drawn into the capture around a found cache icon: the bounding box runs
 // from centre - r to centre + r (right and bottom exclusive). When filled, the disc is
@@ -17,5 +18,6 @@
 int fillShade(int lightPercent);
 
 // Draws one circle; `fillShadeValue` is the fill's green and blue, or nothing for no fill.
-void drawSafetyCircle(QImage& capture, const QPoint& centre, int radius,
-                      std::optional<int> fillShadeValue);
+// Returns the part of the capture it drew on.
+QRect drawSafetyCircle(QImage& capture, const QPoint& centre, int radius,
+                       std::optional<int> fillShadeValue);

@@ -8,33 +8,46 @@
 #include <cstdint>
 #include <vector>
 
+// How the scan stays fast while keeping the plain loop's every observable rule:
+//  - pixels are read straight from the image memory, the templates' core squares once;
+//  - the probe pixels of a block of columns are read row by row (contiguous memory), giving
+//    per column the rows whose probe pixel equals a searched template's probe; the columns
+//    are then handled in order, only those rows compared in full;
+//  - a position whose core square leaves the capture cannot match and is not read;
+//  - after every hit the probe rows still ahead are read again where the hit drew, and after
+//    every pump that changed the capture, a template or a flag, all of them.
+
 namespace {
 
 constexpr int TemplateSide = 16;
+constexpr int BlockColumns = 128;
+constexpr uint32_t NoProbe = 0xFFFFFFFFu; // no masked pixel equals it
+constexpr uint32_t ColourMask = 0x00FFFFFFu;
 
-// One slot's core square, fetched once per column: the colours to compare, column by column
-// as the comparison runs (columns outer, rows inner).
+// One slot's core square, the colours in comparison order (columns outer, rows inner).
 struct SlotCore {
     int slot = 0;
     bool active = false;
-    uint32_t probe = 0;
+    uint32_t probe = NoProbe;
     std::vector<uint32_t> colours;
+    qint64 sourceKey = 0; // the template image's cache key the colours came from
 };
 
-// The capture as raw rows, fetched again after every pump and every hit.
 struct CaptureView {
     const uint32_t* bits = nullptr;
     qsizetype stride = 0; // in pixels
     int width = 0;
     int height = 0;
+    qint64 key = 0;
 
     void fetch(const QImage& image) {
         bits = reinterpret_cast<const uint32_t*>(image.constBits());
         stride = image.bytesPerLine() / 4;
         width = image.width();
         height = image.height();
+        key = image.cacheKey();
     }
-    uint32_t at(int x, int y) const { return bits[y * stride + x] & 0x00FFFFFFu; }
+    uint32_t at(int x, int y) const { return bits[y * stride + x] & ColourMask; }
 };
 
 class Scanner {
@@ -47,45 +60,61 @@ public:
         if (m_region.x1 < m_region.x0)
             return;
         refresh();
-        for (int x = m_region.x0; x <= m_region.x1; ++x) {
-            m_host.columnStarted(x);
-            scanColumn(x);
-            if (!m_host.columnDone())
-                return;
-            refresh();
+        for (int blockStart = m_region.x0; blockStart <= m_region.x1; blockStart += BlockColumns) {
+            const int blockEnd = std::min(m_region.x1, blockStart + BlockColumns - 1);
+            findProbeRows(blockStart, blockEnd);
+            for (int x = blockStart; x <= blockEnd; ++x) {
+                m_host.columnStarted(x);
+                scanColumn(x, blockEnd);
+                if (!m_host.columnDone())
+                    return;
+                if (refresh())
+                    findProbeRows(x + 1, blockEnd);
+            }
         }
     }
 
 private:
-    // Templates, flags and capture as they are now.
-    void refresh() {
+    // Reads capture, templates and flags as they are now; true when anything changed.
+    bool refresh() {
+        const uint32_t* oldBits = m_capture.bits;
+        const qint64 oldKey = m_capture.key;
         m_capture.fetch(m_host.capture());
+        bool changed = m_capture.bits != oldBits || m_capture.key != oldKey;
         m_slotCount = 0;
         if (m_options.zoomMode) {
-            loadSlot(ZoomSlot, true);
+            changed |= loadSlot(ZoomSlot, true);
         } else {
             for (int slot = 1; slot <= 3; ++slot)
-                loadSlot(slot, m_host.slotSearched(slot));
+                changed |= loadSlot(slot, m_host.slotSearched(slot));
         }
+        return changed;
     }
 
-    void loadSlot(int slot, bool searched) {
+    bool loadSlot(int slot, bool searched) {
         SlotCore& core = m_slots[size_t(m_slotCount++)];
+        const bool wasActive = core.active && core.slot == slot;
+        const qint64 oldKey = core.sourceKey;
         core.slot = slot;
         core.active = false;
+        core.probe = NoProbe;
         if (!searched || m_coreFirst > m_coreLast)
-            return;
+            return wasActive;
         const Bitmap& icon = m_host.slotTemplate(slot);
         // Every core pixel must exist in the template, or the slot matches nothing.
         if (m_coreFirst < 0 || icon.width() <= m_coreLast || icon.height() <= m_coreLast)
-            return;
+            return wasActive;
         const QImage& image = icon.image();
-        core.colours.clear();
-        for (int i = m_coreFirst; i <= m_coreLast; ++i)
-            for (int j = m_coreFirst; j <= m_coreLast; ++j)
-                core.colours.push_back(image.pixel(i, j) & 0x00FFFFFFu);
-        core.probe = core.colours.front();
         core.active = true;
+        if (!wasActive || image.cacheKey() != oldKey) {
+            core.colours.clear();
+            for (int i = m_coreFirst; i <= m_coreLast; ++i)
+                for (int j = m_coreFirst; j <= m_coreLast; ++j)
+                    core.colours.push_back(image.pixel(i, j) & ColourMask);
+            core.sourceKey = image.cacheKey();
+        }
+        core.probe = core.colours.front();
+        return !wasActive || image.cacheKey() != oldKey;
     }
 
     bool coreMatches(const SlotCore& core, int x, int y) const {
@@ -97,39 +126,139 @@ private:
         return true;
     }
 
-    // The rows of column x whose whole core square lies inside the capture; the others
-    // read pixels outside it and cannot match.
-    bool rowsInside(int x, int& first, int& last) const {
-        if (x + m_coreFirst < 0 || x + m_coreLast >= m_capture.width)
-            return false;
+    // The rows of the region whose core square lies inside the capture vertically.
+    bool rowRange(int& first, int& last) const {
         first = std::max(m_region.y0, -m_coreFirst);
         last = std::min(m_region.y1, m_capture.height - 1 - m_coreLast);
         return first <= last;
     }
 
-    void scanColumn(int x) {
-        int y, last;
-        if (!rowsInside(x, y, last))
+    bool columnInside(int x) const {
+        return x + m_coreFirst >= 0 && x + m_coreLast < m_capture.width;
+    }
+
+    bool isProbe(uint32_t p) const {
+        return p == m_slots[0].probe || p == m_slots[1].probe || p == m_slots[2].probe;
+    }
+
+    // Appends to `rows` the rows first..last of column x whose probe pixel is a slot's probe.
+    void probeRowsOf(int x, int first, int last, std::vector<int>& rows) const {
+        const uint32_t* pixel =
+            m_capture.bits + (first + m_coreFirst) * m_capture.stride + (x + m_coreFirst);
+        for (int y = first; y <= last; ++y, pixel += m_capture.stride)
+            if (isProbe(*pixel & ColourMask))
+                rows.push_back(y);
+    }
+
+    // For columns from..to: the rows whose probe pixel equals a searched slot's probe, read
+    // row by row across the block, so memory is read in order.
+    void findProbeRows(int from, int to) {
+        for (auto& rows : m_probeRows)
+            rows.clear();
+        m_blockStart = from;
+        int first, last;
+        if (from > to || !rowRange(first, last))
             return;
-        for (; y <= last; ++y) {
-            uint32_t probe = m_capture.at(x + m_coreFirst, y + m_coreFirst);
-            for (int s = 0; s < m_slotCount; ++s) {
-                const SlotCore& core = m_slots[size_t(s)];
-                if (!core.active || core.probe != probe || !coreMatches(core, x, y))
-                    continue;
-                m_host.hit(core.slot, x, y);
-                // The hit may have drawn into the capture: read it again.
-                m_capture.fetch(m_host.capture());
-                if (m_options.zoomMode && m_options.stopAtFirst)
-                    return; // the rest of this column
-                if (m_options.stopAtFirst)
-                    break; // the other slots at this position
-                int unused;
-                if (!rowsInside(x, unused, last) || y > last)
-                    return;
-                probe = m_capture.at(x + m_coreFirst, y + m_coreFirst);
+        int x0 = from, x1 = to;
+        while (x0 <= x1 && !columnInside(x0))
+            ++x0;
+        while (x1 >= x0 && !columnInside(x1))
+            --x1;
+        if (x0 > x1 || (m_slots[0].probe == NoProbe && m_slots[1].probe == NoProbe &&
+                        m_slots[2].probe == NoProbe))
+            return;
+        const uint32_t p0 = m_slots[0].probe, p1 = m_slots[1].probe, p2 = m_slots[2].probe;
+        for (int y = first; y <= last; ++y) {
+            const uint32_t* line =
+                m_capture.bits + (y + m_coreFirst) * m_capture.stride + m_coreFirst;
+            // Most rows hold no probe colour at all: find that out with a loop without
+            // branches, which the compiler can vectorise, before looking for where.
+            uint32_t any = 0;
+            for (int x = x0; x <= x1; ++x) {
+                const uint32_t p = line[x] & ColourMask;
+                any |= uint32_t(p == p0) | uint32_t(p == p1) | uint32_t(p == p2);
             }
+            if (!any)
+                continue;
+            for (int x = x0; x <= x1; ++x)
+                if (isProbe(line[x] & ColourMask))
+                    m_probeRows[size_t(x - from)].push_back(y);
         }
+    }
+
+    // After a hit changed `dirty`: reads the probe rows of columns from..to again there.
+    void updateProbeRows(const QRect& dirty, int from, int to) {
+        int first, last;
+        if (dirty.isEmpty() || !rowRange(first, last))
+            return;
+        const int x0 = std::max(from, dirty.left() - m_coreFirst);
+        const int x1 = std::min(to, dirty.right() - m_coreFirst);
+        const int y0 = std::max(first, dirty.top() - m_coreFirst);
+        const int y1 = std::min(last, dirty.bottom() - m_coreFirst);
+        for (int x = x0; x <= x1; ++x) {
+            if (!columnInside(x))
+                continue;
+            std::vector<int>& rows = m_probeRows[size_t(x - m_blockStart)];
+            std::vector<int> updated;
+            for (int y : rows)
+                if (y < y0)
+                    updated.push_back(y);
+            if (y0 <= y1)
+                probeRowsOf(x, y0, y1, updated);
+            for (int y : rows)
+                if (y > y1)
+                    updated.push_back(y);
+            rows.swap(updated);
+        }
+    }
+
+    void scanColumn(int x, int blockEnd) {
+        std::vector<int> rows = m_probeRows[size_t(x - m_blockStart)];
+        for (size_t k = 0; k < rows.size(); ++k) {
+            const int y = rows[k];
+            QRect dirty;
+            if (!testPosition(x, y, dirty))
+                continue;
+            if (m_columnDone)
+                break;
+            updateProbeRows(dirty, x + 1, blockEnd);
+            // The rest of this column as it is now.
+            int first, last;
+            std::vector<int> rest;
+            if (rowRange(first, last) && columnInside(x) && y + 1 <= last)
+                probeRowsOf(x, std::max(first, y + 1), last, rest);
+            rows.swap(rest);
+            k = size_t(-1);
+        }
+        m_columnDone = false;
+    }
+
+    // Tests every slot at (x, y) as the plain loop does. True when anything was hit;
+    // `dirty` collects what the hits changed.
+    bool testPosition(int x, int y, QRect& dirty) {
+        int first, last;
+        if (!rowRange(first, last) || y < first || y > last || !columnInside(x))
+            return false;
+        uint32_t probe = m_capture.at(x + m_coreFirst, y + m_coreFirst);
+        bool hit = false;
+        for (int s = 0; s < m_slotCount; ++s) {
+            const SlotCore& core = m_slots[size_t(s)];
+            if (!core.active || core.probe != probe || !coreMatches(core, x, y))
+                continue;
+            dirty |= m_host.hit(core.slot, x, y);
+            hit = true;
+            m_capture.fetch(m_host.capture()); // the hit may have drawn into it
+            if (m_options.zoomMode && m_options.stopAtFirst) {
+                m_columnDone = true; // the rest of this column
+                return true;
+            }
+            if (m_options.stopAtFirst)
+                break; // the other slots at this position
+            if (!rowRange(first, last) || y > last || !columnInside(x))
+                break;
+            probe = m_capture.at(x + m_coreFirst, y + m_coreFirst);
+        }
+        return hit;
     }
 
     const ScanRegion m_region;
@@ -140,6 +269,9 @@ private:
     CaptureView m_capture;
     std::array<SlotCore, 3> m_slots;
     int m_slotCount = 0;
+    std::array<std::vector<int>, BlockColumns> m_probeRows;
+    int m_blockStart = 0;
+    bool m_columnDone = false;
 };
 
 } // namespace

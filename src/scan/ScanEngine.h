@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 
 class Bitmap;
 
@@ -29,8 +30,10 @@ public:
     virtual const Bitmap& slotTemplate(int slot) = 0;
     virtual bool slotSearched(int slot) = 0; // the search flag of an icon slot
     virtual void columnStarted(int x) = 0;
-    virtual void hit(int slot, int x, int y) = 0; // may draw into the capture, may throw
-    virtual bool columnDone() = 0;                // pump events; false ends the scan
+    // A hit's action; may throw. Returns the part of the capture it changed (an empty
+    // rectangle when it drew nothing), so the scan knows which pixels to read again.
+    virtual QRect hit(int slot, int x, int y) = 0;
+    virtual bool columnDone() = 0; // pump events; false ends the scan
 };
 
 struct ScanOptions {

@@ -24,14 +24,15 @@ ScanRegion wholeOf(const QImage& image) {
     return {0, image.width() - 1, 0, image.height() - 1};
 }
 
-void placeIcon(QImage& image, const QImage& icon, QPoint at) {
+QRect placeIcon(QImage& image, const QImage& icon, QPoint at) {
     QPainter(&image).drawImage(at, icon);
+    return QRect(at, icon.size());
 }
 
 // A hit that draws a filled safety circle of radius r, as the window does.
 auto drawCircle(int radius) {
     return [radius](RecordingScanHost& h, const RecordingScanHost::Hit& hit) {
-        drawSafetyCircle(h.image, QPoint(hit.x + 7, hit.y + 7), radius, fillShade(90));
+        return drawSafetyCircle(h.image, QPoint(hit.x + 7, hit.y + 7), radius, fillShade(90));
     };
 }
 
@@ -192,6 +193,18 @@ void tst_ScanEngine::sameAsOracle_data() {
                         };
                     },
                     wholeOf(map.picture), region};
+    QTest::newRow("icon painted into the capture between columns")
+        << Scenario{[map](RecordingScanHost& h) {
+                        h.image = map.picture;
+                        h.templates = {Bitmap(cacheIcon(0)), Bitmap(), Bitmap(), Bitmap()};
+                        h.searched = {false, true, false, false};
+                        h.onColumnDone = [](RecordingScanHost& host, int column) {
+                            if (column == 100)
+                                placeIcon(host.image, cacheIcon(0), {110, 50});
+                            return true;
+                        };
+                    },
+                    wholeOf(map.picture), region};
     QTest::newRow("template replaced mid-scan")
         << Scenario{[map](RecordingScanHost& h) {
                         h.image = map.picture;
@@ -221,7 +234,8 @@ void tst_ScanEngine::sameAsOracle_data() {
                         h.searched = {false, true, false, false};
                         h.onHit = [](RecordingScanHost& host, const RecordingScanHost::Hit& hit) {
                             if (hit.y + 40 < host.image.height() - 16)
-                                placeIcon(host.image, cacheIcon(0), {hit.x, hit.y + 40});
+                                return placeIcon(host.image, cacheIcon(0), {hit.x, hit.y + 40});
+                            return QRect();
                         };
                     },
                     ScanRegion{40, 60, 0, 299}, region};

@@ -22,7 +22,7 @@ public:
     std::array<bool, 4> searched{};  // slots 1, 2, 3 (index 0 unused)
     QList<Hit> hits;
     QList<int> columns;
-    std::function<void(RecordingScanHost&, const Hit&)> onHit;
+    std::function<QRect(RecordingScanHost&, const Hit&)> onHit;       // returns what it changed
     std::function<bool(RecordingScanHost&, int column)> onColumnDone; // false stops
 
     static int index(int slot) { return slot >= 100 ? 3 : slot - 1; }
@@ -31,10 +31,9 @@ public:
     const Bitmap& slotTemplate(int slot) override { return templates[size_t(index(slot))]; }
     bool slotSearched(int slot) override { return searched[size_t(slot)]; }
     void columnStarted(int x) override { columns.append(x); }
-    void hit(int slot, int x, int y) override {
+    QRect hit(int slot, int x, int y) override {
         hits.append({slot, x, y});
-        if (onHit)
-            onHit(*this, hits.last());
+        return onHit ? onHit(*this, hits.last()) : QRect();
     }
     bool columnDone() override { return onColumnDone ? onColumnDone(*this, columns.last()) : true; }
 };

@@ -20,7 +20,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x800x24 3>"$fdfile" 2>/dev/null &
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "${XVFB_SCREEN:-1280x800x24}" 3>"$fdfile" 2>/dev/null &
 pids+=($!)
 for _ in $(seq 100); do
     [ -s "$fdfile" ] && break

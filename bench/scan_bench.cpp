@@ -1,0 +1,203 @@
+// The scan's speed on a map-like picture with three 16 x 16 templates and about 60 icons per
+// 1920 x 1080, against the plain per-position loop, OpenCV's matchTemplate and one pass over
+// the picture's memory. Run: build/bench/scan_bench
+#include "platform/Bitmap.h"
+#include "scan/MapScale.h"
+#include "scan/SafetyCircle.h"
+#include "scan/ScanEngine.h"
+#include "support/MapFixture.h"
+#include "support/ScanOracle.h"
+
+#include <benchmark/benchmark.h>
+#include <opencv2/imgproc.hpp>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+// One map per size, made once.
+const MapFixture& mapOf(int width, int height) {
+    static std::map<std::pair<int, int>, MapFixture> maps;
+    auto it = maps.find({width, height});
+    if (it == maps.end()) {
+        const int icons = int(60.0 * width * height / (1920.0 * 1080.0) + 0.5);
+        it = maps.emplace(std::make_pair(width, height), makeMap(width, height, icons, 42)).first;
+    }
+    return it->second;
+}
+
+// A scan host without a window: no pump, hits counted, or drawn as safety circles.
+class BenchHost : public ScanHost {
+public:
+    BenchHost(const QImage& picture, bool drawCircles) : image(picture), m_draw(drawCircles) {
+        for (int kind = 0; kind < 3; ++kind)
+            templates[size_t(kind)] = Bitmap(cacheIcon(kind));
+    }
+    QImage image;
+    std::array<Bitmap, 4> templates;
+    int hits = 0;
+
+    const QImage& capture() override { return image; }
+    const Bitmap& slotTemplate(int slot) override { return templates[slot >= 100 ? 3 : slot - 1]; }
+    bool slotSearched(int) override { return true; }
+    void columnStarted(int) override {}
+    QRect hit(int, int x, int y) override {
+        ++hits;
+        if (!m_draw)
+            return QRect();
+        return drawSafetyCircle(image, QPoint(x + 7, y + 7), safetyRadius(3.0), fillShade(90));
+    }
+    bool columnDone() override { return true; }
+
+private:
+    bool m_draw;
+};
+
+ScanRegion wholeOf(const QImage& image) {
+    return {0, image.width() - 1, 0, image.height() - 1};
+}
+
+void setPixelCounters(benchmark::State& state, const QImage& image) {
+    state.counters["ns_per_pixel"] = benchmark::Counter(
+        double(image.width()) * image.height(),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_Engine(benchmark::State& state) {
+    const MapFixture& map = mapOf(int(state.range(0)), int(state.range(1)));
+    int hits = 0;
+    for (auto _ : state) {
+        BenchHost host(map.picture, false);
+        scanArea(wholeOf(map.picture), ScanOptions{}, host);
+        hits = host.hits;
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["hits"] = hits;
+    setPixelCounters(state, map.picture);
+}
+
+void BM_EngineCircles(benchmark::State& state) {
+    const MapFixture& map = mapOf(int(state.range(0)), int(state.range(1)));
+    int hits = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        BenchHost host(map.picture, true);
+        host.image.detach();
+        state.ResumeTiming();
+        scanArea(wholeOf(map.picture), ScanOptions{}, host);
+        hits = host.hits;
+    }
+    state.counters["hits"] = hits;
+    setPixelCounters(state, map.picture);
+}
+
+void BM_Oracle(benchmark::State& state) {
+    const MapFixture& map = mapOf(int(state.range(0)), int(state.range(1)));
+    int hits = 0;
+    for (auto _ : state) {
+        BenchHost host(map.picture, false);
+        scanAreaOracle(wholeOf(map.picture), ScanOptions{}, host);
+        hits = host.hits;
+    }
+    state.counters["hits"] = hits;
+    setPixelCounters(state, map.picture);
+}
+
+// matchTemplate with the squared difference over the same 16 x 16 templates; a score of 0
+// is an exact hit.
+void BM_OpenCV(benchmark::State& state) {
+    const MapFixture& map = mapOf(int(state.range(0)), int(state.range(1)));
+    const QImage rgb = map.picture.convertToFormat(QImage::Format_RGB888);
+    const cv::Mat picture(rgb.height(), rgb.width(), CV_8UC3, const_cast<uchar*>(rgb.constBits()),
+                          size_t(rgb.bytesPerLine()));
+    std::vector<QImage> cores;
+    std::vector<cv::Mat> templates;
+    for (int kind = 0; kind < 3; ++kind) {
+        cores.push_back(cacheIcon(kind).convertToFormat(QImage::Format_RGB888));
+        templates.emplace_back(16, 16, CV_8UC3, const_cast<uchar*>(cores.back().constBits()),
+                               size_t(cores.back().bytesPerLine()));
+    }
+    int hits = 0;
+    for (auto _ : state) {
+        hits = 0;
+        cv::Mat score;
+        for (const cv::Mat& t : templates) {
+            cv::matchTemplate(picture, t, score, cv::TM_SQDIFF);
+            for (int y = 0; y < score.rows; ++y) {
+                const float* row = score.ptr<float>(y);
+                for (int x = 0; x < score.cols; ++x)
+                    hits += row[x] < 0.5f;
+            }
+        }
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["hits"] = hits;
+    setPixelCounters(state, map.picture);
+}
+
+// Every pixel read once: the least any scan of the whole picture can cost.
+void BM_MemoryPass(benchmark::State& state) {
+    const MapFixture& map = mapOf(int(state.range(0)), int(state.range(1)));
+    const QImage& image = map.picture;
+    for (auto _ : state) {
+        uint32_t sum = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* line = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                sum ^= line[x];
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    setPixelCounters(state, image);
+}
+
+void sizes(benchmark::internal::Benchmark* b) {
+    b->Args({819, 545})->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_Engine)->Apply(sizes);
+BENCHMARK(BM_EngineCircles)->Apply(sizes);
+BENCHMARK(BM_Oracle)->Apply(sizes);
+BENCHMARK(BM_OpenCV)->Apply(sizes);
+BENCHMARK(BM_MemoryPass)->Apply(sizes);
+
+// Prints the console report and then how the engine compares with the others.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration)
+                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\nRatios (time of the other / time of BM_Engine):\n");
+        for (const char* size : {"819/545", "1920/1080", "3840/2160"}) {
+            const std::string s(size);
+            const double engine = m_times["BM_Engine/" + s];
+            if (engine <= 0)
+                continue;
+            std::printf("  %-10s OpenCV %8.1fx  oracle %7.1fx  memory pass %5.2fx  "
+                        "engine with circles %5.2fx\n",
+                        size, m_times["BM_OpenCV/" + s] / engine,
+                        m_times["BM_Oracle/" + s] / engine, m_times["BM_MemoryPass/" + s] / engine,
+                        m_times["BM_EngineCircles/" + s] / engine);
+        }
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -6,7 +6,11 @@
 #include "calibration/MapView.h"
 #include "calibration/ZoomLink.h"
 #include "capture/ScreenGrab.h"
+#include "export/EditorLaunch.h"
+#include "export/GridCrop.h"
+#include "platform/AtomicWrite.h"
 #include "platform/ErrorReport.h"
+#include "platform/Exceptions.h"
 #include "platform/Hints.h"
 #include "platform/MessageDialog.h"
 #include "platform/ScreenSource.h"
@@ -20,7 +24,9 @@
 
 #include <optional>
 #include <QApplication>
+#include <QBuffer>
 #include <QButtonGroup>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMouseEvent>
@@ -260,6 +266,7 @@ void TForm2::connectEvents() {
     connect(Image1, &ImageControl::clicked, this, guarded([this] { Image1Click(); }));
     Timer2->OnTimer = [this] { Timer2Timer(); };
     Timer1->OnTimer = [this] { Timer1Timer(); };
+    connect(SpeedButton3, &QToolButton::clicked, this, guarded([this] { SpeedButton3Click(); }));
     connect(sb_oog, &QToolButton::clicked, this, guarded([this] { sb_oogClick(); }));
     connect(sbStop, &QToolButton::clicked, this, guarded([this] { sbStopClick(); }));
     for (SpeedButton* mode : {sbGrid, sbFull, sbMuis})
@@ -694,6 +701,34 @@ void TForm2::ShowMapState() {
         Shape5->setBrush(QColor(255, 0, 0));
         setHint(SpeedButton6, QStringLiteral("Google Maps autozoom"), true);
     }
+}
+
+// --- Export -----------------------------------------------------------------------------
+
+void TForm2::SpeedButton3Click() {
+    // Before the first grab the capture view holds a white picture of its own size.
+    if (Image1->picture().isNull()) {
+        QImage white(Image1->size(), QImage::Format_RGB32);
+        white.fill(Qt::white);
+        Image1->setPicture(white);
+    }
+    const QRect grid(Shape1->x() - Image1->x(), Shape1->y(), Shape1->width(), Shape1->height());
+    const QImage crop = cropGrid(Image1->picture(), grid);
+
+    // 24 bits per pixel keep every captured colour.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    crop.convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP");
+    const QString file = AppDir + QStringLiteral("RingwachtTemp.bmp");
+    const QString failure = writeFileAtomically(file, bytes);
+    if (!failure.isEmpty())
+        throw EFileError(QStringLiteral("Cannot create file \"%1\". %2")
+                             .arg(QDir::toNativeSeparators(file), failure));
+
+    const QString editor =
+        ReadSetting(SettingsSection, QStringLiteral("editor"), defaultImageEditor());
+    startEditor(editorCommand(editor, file));
 }
 
 // --- Screen capture ---------------------------------------------------------------------

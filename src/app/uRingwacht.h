@@ -146,6 +146,9 @@ public:
     bool IsMapView();
     void ShowMapState();
 
+    // Export.
+    void SpeedButton3Click();
+
     // Screen capture.
     QRect GetCaptureRect() const;
     QImage CaptureScreen(const CapturePlan& plan);

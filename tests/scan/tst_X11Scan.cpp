@@ -8,9 +8,9 @@
 #include "support/RootPicture.h"
 #include "support/TestAppDir.h"
 
+#include <memory>
 #include <QScreen>
 #include <QtTest>
-#include <memory>
 
 namespace {
 constexpr QRgb Red = 0xffff0000;
@@ -61,11 +61,11 @@ void tst_X11Scan::pickedTemplateFindsEveryIcon() {
     form.sb_oog->click();
     QTest::qWait(300);
 
-    const QImage shown = QGuiApplication::primaryScreen()
-                             ->grabWindow(0, view.x(), view.y(), viewRect.width(),
-                                          viewRect.height())
-                             .toImage()
-                             .convertToFormat(QImage::Format_RGB32);
+    const QImage shown =
+        QGuiApplication::primaryScreen()
+            ->grabWindow(0, view.x(), view.y(), viewRect.width(), viewRect.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
     for (const QPoint& centre : centres) {
         const QPoint c = centre - view;
         QCOMPARE(shown.pixel(c.x() - Radius, c.y()), Red);
@@ -89,7 +89,8 @@ void tst_X11Scan::pickedTemplateFindsEveryIcon() {
                 onCircle = onCircle || d.x() * d.x() + d.y() * d.y() <= (Radius + 1) * (Radius + 1);
             }
             if (!onCircle)
-                QFAIL(qPrintable(QStringLiteral("red pixel at %1, %2 away from every icon").arg(x).arg(y)));
+                QFAIL(qPrintable(
+                    QStringLiteral("red pixel at %1, %2 away from every icon").arg(x).arg(y)));
         }
     }
 }

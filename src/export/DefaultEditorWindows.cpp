@@ -1,0 +1,5 @@
+#include "export/EditorLaunch.h"
+
+QString defaultImageEditor() {
+    return QStringLiteral("mspaint.exe");
+}

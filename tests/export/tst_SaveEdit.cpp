@@ -1,0 +1,107 @@
+#include "export/EditorLaunch.h"
+#include "export/GridCrop.h"
+#include "support/ErrorRecorder.h"
+#include "support/FormFixture.h"
+#include "support/MapFixture.h"
+
+#include <QtTest>
+
+class tst_SaveEdit : public QObject {
+    Q_OBJECT
+private slots:
+    void cropOfTheStartRectangle();
+    void editorArguments_data();
+    void editorArguments();
+    void saveAndStartEditor();
+    void unwritableFolderStartsNoEditor();
+};
+
+// Grid rectangle at client (152, 38), 353 x 299: capture columns 119 to 470 and rows 38 to
+// 335 copied one to one, the last column and row repeated.
+void tst_SaveEdit::cropOfTheStartRectangle() {
+    const QImage capture = makeNoise(819, 545, 200, 3);
+    const QImage crop = cropGrid(capture, QRect(152 - 33, 38, 353, 299));
+    QCOMPARE(crop.size(), QSize(353, 299));
+    for (int j = 0; j < 299; ++j) {
+        for (int i = 0; i < 353; ++i) {
+            const QRgb expected = capture.pixel(119 + qMin(i, 351), 38 + qMin(j, 297));
+            if (crop.pixel(i, j) != expected)
+                QFAIL(qPrintable(QString("crop pixel %1, %2").arg(i).arg(j)));
+        }
+    }
+    // Partly left of the capture: white there.
+    const QImage left = cropGrid(capture, QRect(-10, 0, 30, 20));
+    QCOMPARE(left.pixel(0, 0), qRgb(255, 255, 255));
+    QCOMPARE(left.pixel(10, 0), capture.pixel(0, 0));
+}
+
+void tst_SaveEdit::editorArguments_data() {
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    const QString file = "/tmp/my maps/RingwachtTemp.bmp";
+    QTest::newRow("plain") << "gimp"
+                           << "gimp" << QStringList{file};
+    QTest::newRow("own arguments") << "gimp --new-instance"
+                                   << "gimp" << QStringList{"--new-instance", file};
+    QTest::newRow("quoted program with blanks") << "\"/opt/my editor/edit\" -x"
+                                                << "/opt/my editor/edit" << QStringList{"-x", file};
+    QTest::newRow("shell characters stay characters")
+        << "edit ;rm -rf $HOME"
+        << "edit" << QStringList{";rm", "-rf", "$HOME", file};
+}
+
+void tst_SaveEdit::editorArguments() {
+    QFETCH(QString, setting);
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    const EditorCommand command = editorCommand(setting, "/tmp/my maps/RingwachtTemp.bmp");
+    QCOMPARE(command.program, program);
+    QCOMPARE(command.arguments, arguments);
+}
+
+void tst_SaveEdit::saveAndStartEditor() {
+    // The value must not both start and end with a quote: those enclose the whole value
+    // and the settings file drops them.
+    FormFixture f;
+    const QString record = f.dir.path() + "args with blanks.txt";
+    f.dir.writeIni(QStringLiteral("[settings]\r\neditor=\"%1\" \"%2\" \"a b\" --flag\r\n")
+                       .arg(qEnvironmentVariable("RECORD_ARGS"), record)
+                       .toLocal8Bit());
+    TForm2& form = f.start();
+    const QImage capture = makeNoise(819, 545, 200, 4);
+    form.Image1->setPicture(capture);
+
+    form.SpeedButton3->click();
+
+    const QString file = f.dir.path() + "RingwachtTemp.bmp";
+    const QByteArray bytes = f.readFile("RingwachtTemp.bmp");
+    QCOMPARE(qFromLittleEndian<uint16_t>(bytes.constData() + 28), uint16_t(24));
+    QImage saved;
+    QVERIFY(saved.loadFromData(bytes, "BMP"));
+    QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), cropGrid(capture, {119, 38, 353, 299}));
+
+    const auto recorded = [&] {
+        QFile out(record);
+        return out.open(QIODevice::ReadOnly)
+                   ? QString::fromLocal8Bit(out.readAll()).split('\n', Qt::SkipEmptyParts)
+                   : QStringList();
+    };
+    QTRY_COMPARE(recorded(), QStringList({"a b", "--flag", QDir::toNativeSeparators(file)}));
+}
+
+void tst_SaveEdit::unwritableFolderStartsNoEditor() {
+    ErrorRecorder errors;
+    TestAppDir dir(TestAppDir::Access::Unwritable);
+    MemoryScreenSource screen;
+    TForm2 form(screen, dir.exeName());
+    errors.reports.clear(); // start-up could not write its settings either
+    form.SpeedButton3->click();
+    QCOMPARE(errors.texts().size(), 1);
+    QVERIFY2(errors.texts().first().startsWith(
+                 QStringLiteral("Cannot create file \"%1RingwachtTemp.bmp\".").arg(dir.path())),
+             qPrintable(errors.texts().first()));
+}
+
+QTEST_MAIN(tst_SaveEdit)
+#include "tst_SaveEdit.moc"

@@ -1,0 +1,74 @@
+// The zoom link on a real X server: a zoom control ('+' sign and slider with its grey mark)
+// drawn on the screen beneath the window, the pointer moved onto the '+' with real X input,
+// and the title and scale label checked.
+#include "app/uRingwacht.h"
+#include "platform/ScreenSourceFactory.h"
+#include "support/MapFixture.h"
+#include "support/RootPicture.h"
+#include "support/TestAppDir.h"
+
+#include <QPainter>
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+
+// Our own drawing of a map's zoom control: a white button with a dark '+'.
+QImage plusSign() {
+    QImage sign(16, 16, QImage::Format_RGB32);
+    sign.fill(qRgb(255, 255, 255));
+    QPainter p(&sign);
+    p.fillRect(QRect(3, 7, 10, 2), qRgb(102, 102, 102));
+    p.fillRect(QRect(7, 3, 2, 10), qRgb(102, 102, 102));
+    return sign;
+}
+
+} // namespace
+
+class tst_X11ZoomLink : public QObject {
+    Q_OBJECT
+private slots:
+    void pointerOntoThePlusLinks();
+};
+
+void tst_X11ZoomLink::pointerOntoThePlusLinks() {
+    const QRect screenRect = QGuiApplication::primaryScreen()->geometry();
+    MapFixture map = makeMap(screenRect.width(), screenRect.height(), 10, 4, 40);
+    const QPoint plus(700, 150); // screen position of the sign's top left
+    {
+        QPainter p(&map.picture);
+        p.fillRect(QRect(plus - QPoint(4, 4), QSize(24, 120)), qRgb(255, 255, 255));
+        p.drawImage(plus, plusSign());
+        // The slider mark 8 x 3 + 2 rows below the sign's top: level 4.
+        p.fillRect(QRect(plus.x() + 2, plus.y() + 17 + 24, 12, 1), qRgb(127, 127, 127));
+    }
+    QVERIFY(setRootPicture(map.picture));
+
+    TestAppDir dir;
+    dir.writeIni("[settings]\r\nautomaximize=0\r\nautozoom=1\r\n");
+    Bitmap(plusSign()).saveToFile(dir.path() + "zoom.bmp");
+    auto screen = createScreenSource();
+    TForm2 form(*screen, dir.exeName());
+    form.move(200, 40);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_VERIFY_WITH_TIMEOUT(form.MapUnknown, 5000); // the first grab, zoom slot on
+    QTRY_COMPARE(form.windowTitle(), QStringLiteral("Ringwacht (map onbekend)"));
+
+    // Real pointer motion onto the '+' (two steps, so the window sees a move over it).
+    const QPoint target = plus + QPoint(8, 8);
+    QProcess::execute(
+        "xdotool", {"mousemove", QString::number(target.x() - 3), QString::number(target.y() - 2)});
+    QProcess::execute("xdotool",
+                      {"mousemove", QString::number(target.x()), QString::number(target.y())});
+
+    QTRY_COMPARE_WITH_TIMEOUT(form.windowTitle(), QStringLiteral("Ringwacht (kaart)"), 5000);
+    QVERIFY(!form.MapUnknown);
+    QCOMPARE(form.lbSchaal->text(), QStringLiteral("50m"));
+    QTRY_VERIFY(form.TrackBar1->isHidden());
+    const QPoint view = screen->screenPosition(*form.Image1);
+    QCOMPARE(form.shapezoom->pos(), plus - view + QPoint(33 - 11, -11));
+}
+
+QTEST_MAIN(tst_X11ZoomLink)
+#include "tst_X11ZoomLink.moc"

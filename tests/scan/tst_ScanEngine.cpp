@@ -36,6 +36,14 @@ auto drawCircle(int radius) {
     };
 }
 
+// The picture as the capture and icon kinds in slots 1 to 3, all searched.
+void teach(RecordingScanHost& h, const QImage& picture, std::array<int, 3> kinds) {
+    h.image = picture;
+    for (size_t i = 0; i < 3; ++i)
+        h.templates[i] = Bitmap(cacheIcon(kinds[i]));
+    h.searched = {false, true, true, true};
+}
+
 QList<RecordingScanHost::Hit> hitsAt(const MapFixture& map) {
     QList<RecordingScanHost::Hit> hits;
     for (const PlacedIcon& icon : map.icons)
@@ -71,20 +79,13 @@ void tst_ScanEngine::sameAsOracle_data() {
                         h.searched = {false, true, true, true};
                     },
                     wholeOf(noise), region};
-    QTest::newRow("map, all slots")
-        << Scenario{[map](RecordingScanHost& h) {
-                        h.image = map.picture;
-                        h.templates = {Bitmap(cacheIcon(0)), Bitmap(cacheIcon(1)),
-                                       Bitmap(cacheIcon(2)), Bitmap()};
-                        h.searched = {false, true, true, true};
-                    },
-                    wholeOf(map.picture), region};
+    QTest::newRow("map, all slots") << Scenario{[map](RecordingScanHost& h) {
+                                                    teach(h, map.picture, {0, 1, 2});
+                                                },
+                                                wholeOf(map.picture), region};
     QTest::newRow("circles drawn by hits hide later icons")
         << Scenario{[map](RecordingScanHost& h) {
-                        h.image = map.picture;
-                        h.templates = {Bitmap(cacheIcon(0)), Bitmap(cacheIcon(1)),
-                                       Bitmap(cacheIcon(2)), Bitmap()};
-                        h.searched = {false, true, true, true};
+                        teach(h, map.picture, {0, 1, 2});
                         h.onHit = drawCircle(40);
                     },
                     wholeOf(map.picture), region};
@@ -100,27 +101,18 @@ void tst_ScanEngine::sameAsOracle_data() {
         ScanRegion{80, 130, 80, 140}, region};
     QTest::newRow("one template in three slots, region scan")
         << Scenario{[map](RecordingScanHost& h) {
-                        h.image = map.picture;
-                        h.templates = {Bitmap(cacheIcon(2)), Bitmap(cacheIcon(2)),
-                                       Bitmap(cacheIcon(2)), Bitmap()};
-                        h.searched = {false, true, true, true};
+                        teach(h, map.picture, {2, 2, 2});
                     },
                     wholeOf(map.picture), region};
     QTest::newRow("one template in three slots, first circle changes the core")
         << Scenario{[map](RecordingScanHost& h) {
-                        h.image = map.picture;
-                        h.templates = {Bitmap(cacheIcon(2)), Bitmap(cacheIcon(2)),
-                                       Bitmap(cacheIcon(2)), Bitmap()};
-                        h.searched = {false, true, true, true};
+                        teach(h, map.picture, {2, 2, 2});
                         h.onHit = drawCircle(30);
                     },
                     wholeOf(map.picture), region};
     QTest::newRow("one template in three slots, pointer scan")
         << Scenario{[map](RecordingScanHost& h) {
-                        h.image = map.picture;
-                        h.templates = {Bitmap(cacheIcon(1)), Bitmap(cacheIcon(1)),
-                                       Bitmap(cacheIcon(1)), Bitmap()};
-                        h.searched = {false, true, true, true};
+                        teach(h, map.picture, {1, 1, 1});
                     },
                     wholeOf(map.picture), pointer};
     QTest::newRow("zoom mode, two signs in one column, one hit per column") << Scenario{
@@ -169,10 +161,7 @@ void tst_ScanEngine::sameAsOracle_data() {
                     ScanRegion{-30, 430, -25, 330}, region};
     QTest::newRow("slot switched off mid-scan")
         << Scenario{[map](RecordingScanHost& h) {
-                        h.image = map.picture;
-                        h.templates = {Bitmap(cacheIcon(0)), Bitmap(cacheIcon(1)),
-                                       Bitmap(cacheIcon(2)), Bitmap()};
-                        h.searched = {false, true, true, true};
+                        teach(h, map.picture, {0, 1, 2});
                         h.onColumnDone = [](RecordingScanHost& host, int column) {
                             if (column == 200)
                                 host.searched[2] = false;
@@ -182,10 +171,7 @@ void tst_ScanEngine::sameAsOracle_data() {
                     wholeOf(map.picture), region};
     QTest::newRow("recapture mid-scan to a smaller picture")
         << Scenario{[map](RecordingScanHost& h) {
-                        h.image = map.picture;
-                        h.templates = {Bitmap(cacheIcon(0)), Bitmap(cacheIcon(1)),
-                                       Bitmap(cacheIcon(2)), Bitmap()};
-                        h.searched = {false, true, true, true};
+                        teach(h, map.picture, {0, 1, 2});
                         h.onColumnDone = [](RecordingScanHost& host, int column) {
                             if (column == 150)
                                 host.image = makeMap(250, 200, 12, 9).picture;

@@ -30,7 +30,8 @@ QImage cacheIcon(int kind) {
     return icon;
 }
 
-MapFixture makeMap(int width, int height, int iconCount, unsigned seed, int gap) {
+MapFixture makeMap(int width, int height, int iconCount, unsigned seed, int gap,
+                   const QRect& keepClear) {
     std::mt19937 random(seed);
     auto uniform = [&](int lo, int hi) {
         return std::uniform_int_distribution<int>(lo, hi)(random);
@@ -60,7 +61,7 @@ MapFixture makeMap(int width, int height, int iconCount, unsigned seed, int gap)
     for (int attempt = 0; map.icons.size() < iconCount && attempt < iconCount * 50; ++attempt) {
         const QPoint at(uniform(0, width - 16), uniform(0, height - 16));
         const QRect box(at, QSize(16, 16));
-        bool clear = true;
+        bool clear = !keepClear.intersects(box);
         for (const QRect& other : taken)
             clear = clear && !other.adjusted(-gap, -gap, gap, gap).intersects(box);
         if (!clear)
@@ -83,4 +84,66 @@ QImage makeNoise(int width, int height, int colours, unsigned seed) {
             image.setPixel(x, y, qRgb(c * 60 % 256, c * 110 % 256, c * 170 % 256));
         }
     return image;
+}
+
+QImage zoomPlusSign() {
+    QImage sign(16, 16, QImage::Format_RGB32);
+    sign.fill(qRgb(255, 255, 255));
+    QPainter p(&sign);
+    p.fillRect(QRect(3, 7, 10, 2), qRgb(102, 102, 102));
+    p.fillRect(QRect(7, 3, 2, 10), qRgb(102, 102, 102));
+    return sign;
+}
+
+SampleMap makeSampleMap(int width, int height, int iconCount, int level, bool satellite,
+                        unsigned seed) {
+    const QPoint plusAt(width - 60, 40);
+    SampleMap sample{makeMap(width, height, iconCount, seed, 60,
+                             QRect(plusAt - QPoint(70, 70), QSize(160, 280))),
+                     plusAt, level};
+    QImage& picture = sample.map.picture;
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    if (satellite) {
+        // Dense texture between the icons: colour changes nearly every pixel.
+        std::mt19937 random(seed + 1);
+        std::uniform_int_distribution<int> shade(40, 140);
+        QImage ground(width, height, QImage::Format_RGB32);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                ground.setPixel(x, y, qRgb(shade(random) / 2, shade(random), shade(random) / 2));
+        p.drawImage(0, 0, ground);
+        for (const PlacedIcon& icon : sample.map.icons)
+            p.drawImage(icon.topLeft, cacheIcon(icon.kind));
+    } else {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(12);
+        p.setFont(font);
+        p.setPen(QColor(90, 90, 90));
+        const char* names[] = {"Kerkstraat", "Molenweg", "Dorpsplein", "Havenkade", "Parklaan"};
+        std::mt19937 random(seed + 2);
+        for (int i = 0; i < 5; ++i) {
+            const QPoint at(std::uniform_int_distribution<int>(20, width - 200)(random),
+                            std::uniform_int_distribution<int>(30, height - 30)(random));
+            bool clear = true;
+            for (const PlacedIcon& icon : sample.map.icons)
+                clear =
+                    clear &&
+                    !QRect(at - QPoint(0, 14), QSize(110, 20))
+                         .intersects(QRect(icon.topLeft, QSize(16, 16)).adjusted(-60, -60, 60, 60));
+            if (clear)
+                p.drawText(at, QLatin1String(names[i]));
+        }
+    }
+    // The zoom control: '+' and '-' buttons with the slider between them, over any icons.
+    const QPoint plus = sample.plus;
+    const QRect control(plus - QPoint(4, 4), QSize(24, 140));
+    p.fillRect(control, qRgb(255, 255, 255));
+    p.drawImage(plus, zoomPlusSign());
+    p.fillRect(QRect(plus.x() + 7, plus.y() + 20, 2, 100), qRgb(200, 200, 200));
+    // The scan position of the '+' is its top left; the probe starts 17 rows below it.
+    p.fillRect(QRect(plus.x() + 3, plus.y() + 17 + (level - 1) * 8 + 2, 10, 1),
+               qRgb(127, 127, 127));
+    p.fillRect(QRect(plus.x() + 3, plus.y() + 127, 10, 2), qRgb(102, 102, 102));
+    return sample;
 }

@@ -21,8 +21,24 @@ struct MapFixture {
 QImage cacheIcon(int kind);
 
 // A map of the given size with about `iconCount` icons, at least `gap` pixels apart from
-// each other. `seed` varies the layout.
-MapFixture makeMap(int width, int height, int iconCount, unsigned seed = 1, int gap = 4);
+// each other and outside `keepClear`. `seed` varies the layout.
+MapFixture makeMap(int width, int height, int iconCount, unsigned seed = 1, int gap = 4,
+                   const QRect& keepClear = QRect());
+
+// Our own drawing of a map's zoom control button: a white square with a dark '+'.
+QImage zoomPlusSign();
+
+// A sample map for the demo and the journey test: a map of the screen's size with icons,
+// street labels, and a zoom control at `plus` (the '+' sign's top left) whose slider mark
+// (red, green and blue 127) lies at zoom level `level`. With `satellite` the ground is a dense
+// texture instead of flat colours, so the map-or-satellite test tells it apart.
+struct SampleMap {
+    MapFixture map;
+    QPoint plus;
+    int level;
+};
+SampleMap makeSampleMap(int width, int height, int iconCount, int level, bool satellite,
+                        unsigned seed = 1);
 
 // A noise picture of a few colours (so probe pixels match often), for the engine's tests.
 QImage makeNoise(int width, int height, int colours, unsigned seed);

@@ -8,8 +8,8 @@ packages=()
 for task in "$@"; do
     case "$task" in
     build) packages+=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libxcb1-dev) ;;
-    test) packages+=(xvfb xauth openbox xcompmgr x11-utils xdotool) ;;
-    demo) packages+=(xvfb xauth openbox x11-utils imagemagick) ;;
+    test) packages+=(xvfb xauth openbox xcompmgr x11-utils xdotool imagemagick bc) ;;
+    demo) packages+=(xvfb xauth openbox x11-utils imagemagick xdotool bc) ;;
     bench) packages+=(libbenchmark-dev libopencv-imgproc-dev) ;;
     *)
         echo "unknown task $task" >&2

@@ -97,7 +97,7 @@ QImage zoomPlusSign() {
 
 SampleMap makeSampleMap(int width, int height, int iconCount, int level, bool satellite,
                         unsigned seed) {
-    const QPoint plusAt(width - 60, 40);
+    const QPoint plusAt(width - 60, 120);
     SampleMap sample{makeMap(width, height, iconCount, seed, 60,
                              QRect(plusAt - QPoint(70, 70), QSize(160, 280))),
                      plusAt, level};

@@ -44,12 +44,12 @@ app=$(mktemp -d)
 trap 'kill $pid 2>/dev/null || true; rm -rf "$app"' EXIT
 maps="$out/sample"
 mkdir -p "$maps" "$out/saved"
-QT_QPA_PLATFORM=offscreen "$bin/tools/ringwacht-samplemap" "$maps" "$screen_w" "$screen_h" 6 2>/dev/null
+QT_QPA_PLATFORM=offscreen "$bin/tools/ringwacht-samplemap" "$maps" "$screen_w" "$screen_h" 7 2>/dev/null
 cp "$bin/src/ringwacht" "$maps"/icon?.bmp "$maps/zoom.bmp" "$app/"
 printf '[settings]\r\nicon1=1\r\nicon2=1\r\nicon3=0\r\nautozoom=1\r\nautomaximize=0\r\neditor=cp -t %s\r\n' \
     "$out/saved" >"$app/Setup.ini"
 display -window root "$maps/map.png" 2>/dev/null || true
-step "sample map" "map with $(wc -l <"$maps/icons.txt") icons beneath, zoom control at level 6 (200m)"
+step "sample map" "map with $(wc -l <"$maps/icons.txt") icons beneath, zoom control at level 7 (400m)"
 
 QT_QPA_PLATFORM=xcb "$app/ringwacht" 2>/dev/null &
 pid=$!
@@ -100,13 +100,14 @@ sleep 3
 shot 5-full-scan
 read -r ox oy < <(origin)
 view_x=$((ox + 33)) view_y=$oy
+radius=27 # 161 m at the 400 m scale that the zoom link read from the slider
 circled=0 missing=0 stray=0
 while read -r kind x y; do
-    cx=$((x + 7)) cy=$((y + 7)) r=$((kind == 3 ? 0 : 1))
+    cx=$((x + 7)) cy=$((y + 7))
     # Icons whose whole circle lies in the grabbed part of the view, away from the control.
     [ $((cx - 60)) -ge "$view_x" ] && [ $((cy - 60)) -ge "$view_y" ] || continue
     [ $((cx + 60)) -lt $((view_x + 818)) ] && [ $((cy + 60)) -lt $((view_y + 544)) ] || continue
-    ring=$(pixel "$out/5-full-scan.png" $((cx - 54)) "$cy")
+    ring=$(pixel "$out/5-full-scan.png" $((cx - radius)) "$cy")
     if [ "$kind" != 3 ]; then
         if [ "$ring" = "255,0,0" ]; then circled=$((circled + 1)); else missing=$((missing + 1)); fi
     elif [ "$ring" = "255,0,0" ]; then
@@ -115,12 +116,23 @@ while read -r kind x y; do
 done <"$maps/icons.txt"
 [ "$missing" -eq 0 ] && [ "$stray" -eq 0 ] && [ "$circled" -gt 0 ] ||
     fail "circles: $circled found, $missing missing, $stray around switched-off icons"
-step "full-view scan" "$circled icons circled (radius 54), none missing or stray"
+step "full-view scan" "$circled icons circled (radius $radius), none missing or stray"
 
 click 15 499 # "Save & edit"
 wait_for 10 test -s "$out/saved/RingwachtTemp.bmp" || fail "no file reached the editor"
-size=$(stat -c %s "$out/saved/RingwachtTemp.bmp" 2>/dev/null || echo 0)
-step "save & edit" "RingwachtTemp.bmp of $size bytes handed to the editor"
+saved="$out/saved/RingwachtTemp.bmp"
+size=$(stat -c %s "$saved" 2>/dev/null || echo 0)
+wh=$(identify -format '%w %h' "$saved" 2>/dev/null || echo "1 1")
+w=${wh% *} h=${wh#* }
+# The grid rectangle was moved by (60, 30) from (152, 38); the file holds what the view shows
+# there, the last column and row repeated.
+convert "$out/5-full-scan.png" -crop "$((w - 1))x$((h - 1))+$((ox + 212))+$((oy + 68))" +repage \
+    "$out/saved/view-part.png"
+convert "$saved" -crop "$((w - 1))x$((h - 1))+0+0" +repage "$out/saved/file-part.png"
+diff=$(compare -metric AE "$out/saved/view-part.png" "$out/saved/file-part.png" null: 2>&1 || true)
+[ "$size" -eq $((54 + (w * 3 + 3) / 4 * 4 * h)) ] && [ "$diff" = 0 ] ||
+    fail "saved file: $size bytes, ${w}x$h, $diff pixels differ from the view"
+step "save & edit" "RingwachtTemp.bmp ${w}x$h, 24 bits, same pixels as the view"
 
 grep -q "editor=cp" "$app/Setup.ini" && grep -q "debug=0" "$app/Setup.ini" ||
     fail "Setup.ini: $(tr '\r\n' '  ' <"$app/Setup.ini")"

@@ -1,5 +1,6 @@
 #include "calibration/MapView.h"
 #include "support/FormFixture.h"
+#include "support/MapFixture.h"
 
 #include <QtTest>
 
@@ -35,6 +36,8 @@ private slots:
     void classification();
     void debugPaintIsSeenByTheNextTest();
     void firstTestWritesItsKeys();
+    void sampleMapAndSatellite_data();
+    void sampleMapAndSatellite();
 };
 
 void tst_MapView::probeRows_data() {
@@ -119,6 +122,26 @@ void tst_MapView::firstTestWritesItsKeys() {
     form.shapezoom->move(680, 100);
     form.IsMapView();
     QVERIFY(f.dir.readIni().endsWith("debug=0\r\nmapThreshhold=500\r\n"));
+}
+
+void tst_MapView::sampleMapAndSatellite_data() {
+    QTest::addColumn<bool>("satellite");
+    QTest::newRow("map view") << false;
+    QTest::newRow("satellite view") << true;
+}
+
+// The sample pictures of the demo give both answers with the marker over their '+'.
+void tst_MapView::sampleMapAndSatellite() {
+    QFETCH(bool, satellite);
+    const SampleMap sample = makeSampleMap(1280, 800, 40, 7, satellite, 7);
+    FormFixture f;
+    TForm2& form = f.start();
+    const QPoint view(440, 60); // where the capture view lies on the screen
+    form.Image1->setPicture(sample.map.picture.copy(QRect(view, QSize(819, 545))));
+    form.LinkZoom(sample.plus.x() - view.x(), sample.plus.y() - view.y());
+    QCOMPARE(form.windowTitle(), satellite ? QStringLiteral("Ringwacht (satteliet)")
+                                           : QStringLiteral("Ringwacht (kaart)"));
+    QCOMPARE(form.ScaleMeters, 400);
 }
 
 QTEST_MAIN(tst_MapView)

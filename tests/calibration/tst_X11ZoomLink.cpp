@@ -11,20 +11,6 @@
 #include <QProcess>
 #include <QtTest>
 
-namespace {
-
-// Our own drawing of a map's zoom control: a white button with a dark '+'.
-QImage plusSign() {
-    QImage sign(16, 16, QImage::Format_RGB32);
-    sign.fill(qRgb(255, 255, 255));
-    QPainter p(&sign);
-    p.fillRect(QRect(3, 7, 10, 2), qRgb(102, 102, 102));
-    p.fillRect(QRect(7, 3, 2, 10), qRgb(102, 102, 102));
-    return sign;
-}
-
-} // namespace
-
 class tst_X11ZoomLink : public QObject {
     Q_OBJECT
 private slots:
@@ -38,7 +24,7 @@ void tst_X11ZoomLink::pointerOntoThePlusLinks() {
     {
         QPainter p(&map.picture);
         p.fillRect(QRect(plus - QPoint(4, 4), QSize(24, 120)), qRgb(255, 255, 255));
-        p.drawImage(plus, plusSign());
+        p.drawImage(plus, zoomPlusSign());
         // The slider mark 8 x 3 + 2 rows below the sign's top: level 4.
         p.fillRect(QRect(plus.x() + 2, plus.y() + 17 + 24, 12, 1), qRgb(127, 127, 127));
     }
@@ -46,7 +32,7 @@ void tst_X11ZoomLink::pointerOntoThePlusLinks() {
 
     TestAppDir dir;
     dir.writeIni("[settings]\r\nautomaximize=0\r\nautozoom=1\r\n");
-    Bitmap(plusSign()).saveToFile(dir.path() + "zoom.bmp");
+    Bitmap(zoomPlusSign()).saveToFile(dir.path() + "zoom.bmp");
     auto screen = createScreenSource();
     TForm2 form(*screen, dir.exeName());
     form.move(200, 40);

@@ -59,7 +59,11 @@ TForm2::TForm2(ScreenSource& screen, const QString& exeName, QWidget* parent)
     runGuarded([this] { FormCreate(); });
 }
 
-TForm2::~TForm2() = default;
+TForm2::~TForm2() {
+    // The help cursor is application-wide: do not leave it behind the window.
+    if (m_helpCursorShown)
+        QGuiApplication::restoreOverrideCursor();
+}
 
 void TForm2::createControls() {
     setWindowTitle(QStringLiteral("Ringwacht"));

@@ -213,21 +213,24 @@ private:
     }
 
     void scanColumn(int x, int blockEnd) {
-        std::vector<int> rows = m_probeRows[size_t(x - m_blockStart)];
-        for (size_t k = 0; k < rows.size(); ++k) {
-            const int y = rows[k];
+        // The block's rows for this column; after a hit, the column's remaining rows read anew
+        // (a hit changes only the columns ahead in the block's lists, never this one's).
+        const std::vector<int>* rows = &m_probeRows[size_t(x - m_blockStart)];
+        std::vector<int> rest;
+        for (size_t k = 0; k < rows->size(); ++k) {
+            const int y = (*rows)[k];
             QRect dirty;
             if (!testPosition(x, y, dirty))
                 continue;
             if (m_columnDone)
                 break;
             updateProbeRows(dirty, x + 1, blockEnd);
-            // The rest of this column as it is now.
             int first, last;
-            std::vector<int> rest;
+            std::vector<int> next;
             if (rowRange(first, last) && columnInside(x) && y + 1 <= last)
-                probeRowsOf(x, std::max(first, y + 1), last, rest);
-            rows.swap(rest);
+                probeRowsOf(x, std::max(first, y + 1), last, next);
+            rest.swap(next);
+            rows = &rest;
             k = size_t(-1);
         }
         m_columnDone = false;

@@ -1,7 +1,7 @@
 // The scan's speed on a map-like picture with three 16 x 16 templates and about 60 icons per
 // 1920 x 1080, against the plain per-position loop, OpenCV's matchTemplate and one pass over
 // the picture's memory. Run: build/bench/scan_bench
-#include "platform/Bitmap.h"
+#include "platform/files/Bitmap.h"
 #include "scan/MapScale.h"
 #include "scan/SafetyCircle.h"
 #include "scan/ScanEngine.h"

@@ -2,7 +2,7 @@
 // three kinds, the event pump after every column and a repaint after every circle included.
 // Run on an X server (scripts/bench.sh starts one).
 #include "app/uRingwacht.h"
-#include "platform/MemoryScreenSource.h"
+#include "support/MemoryScreenSource.h"
 #include "support/MapFixture.h"
 
 #include <benchmark/benchmark.h>

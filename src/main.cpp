@@ -1,6 +1,5 @@
 #include "app/uRingwacht.h"
-#include "platform/Hints.h"
-#include "platform/ScreenSourceFactory.h"
+#include "platform/screen/ScreenSourceFactory.h"
 
 #include <QApplication>
 
@@ -10,7 +9,6 @@ int main(int argc, char* argv[]) {
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(true);
-    HintController hints;
 
     const auto screen = createScreenSource();
     TForm2 Form2(*screen, QApplication::applicationFilePath());

@@ -5,7 +5,7 @@
 //   icons.txt               one line per icon: kind (1 to 3), left, top
 //   zoom.txt                the '+' sign's left and top, and the zoom level of the slider
 // Usage: ringwacht-samplemap <folder> <width> <height> [level]
-#include "platform/Bitmap.h"
+#include "platform/files/Bitmap.h"
 #include "support/MapFixture.h"
 
 #include <QDir>

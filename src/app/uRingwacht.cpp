@@ -2,39 +2,32 @@
 
 #include "app/AppDir.h"
 #include "app/Glyphs.h"
-#include "app/Settings.h"
-#include "calibration/MapView.h"
-#include "calibration/ZoomLink.h"
-#include "capture/ScreenGrab.h"
-#include "export/EditorLaunch.h"
-#include "export/GridCrop.h"
-#include "platform/AtomicWrite.h"
+#include "app/Setup.h"
+#include "calibration/MapCalibration.h"
+#include "capture/Recapture.h"
+#include "export/SaveEdit.h"
 #include "platform/ErrorReport.h"
-#include "platform/Exceptions.h"
-#include "platform/Hints.h"
-#include "platform/MessageDialog.h"
-#include "platform/ScreenSource.h"
-#include "platform/StrToInt.h"
-#include "scan/MapScale.h"
-#include "scan/SafetyCircle.h"
-#include "scan/ScanEngine.h"
-#include "templates/IconPreview.h"
-#include "templates/PickLoupe.h"
-#include "templates/SlotTable.h"
+#include "platform/controls/Hints.h"
+#include "platform/controls/ImageControl.h"
+#include "platform/controls/Panel.h"
+#include "platform/controls/Shape.h"
+#include "platform/controls/SpeedButton.h"
+#include "platform/controls/Timer.h"
+#include "scan/GridRectangle.h"
+#include "scan/SafetyCircles.h"
+#include "scan/ScanRun.h"
+#include "templates/IconPanel.h"
+#include "templates/IconPick.h"
+#include "templates/SlotStore.h"
 
-#include <optional>
-#include <QApplication>
-#include <QBuffer>
 #include <QButtonGroup>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QMouseEvent>
-#include <QPainter>
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
 
 namespace {
-
-const QString SettingsSection = QStringLiteral("settings");
 
 Shape* indicator(QWidget* parent, int top) {
     auto* shape = new Shape(parent);
@@ -53,17 +46,14 @@ QPushButton* pushButton(QWidget* parent, const QRect& geometry, const QString& c
 } // namespace
 
 TForm2::TForm2(ScreenSource& screen, const QString& exeName, QWidget* parent)
-    : QWidget(parent), m_screen(screen), m_exeName(exeName) {
+    : QWidget(parent), m_exeName(exeName) {
     createControls();
+    createOwners(screen);
     connectEvents();
     runGuarded([this] { FormCreate(); });
 }
 
-TForm2::~TForm2() {
-    // The help cursor is application-wide: do not leave it behind the window.
-    if (m_helpCursorShown)
-        QGuiApplication::restoreOverrideCursor();
-}
+TForm2::~TForm2() = default;
 
 void TForm2::createControls() {
     setWindowTitle(QStringLiteral("Ringwacht"));
@@ -201,7 +191,7 @@ void TForm2::createToolbar() {
     m_modeGroup = new QButtonGroup(this);
     m_modeGroup->setExclusive(true);
     for (SpeedButton* b : {sbGrid, sbFull, sbMuis}) {
-        b->setGroupIndex(1);
+        b->setCheckable(true);
         m_modeGroup->addButton(b);
     }
     sbMuis->setDown(true);
@@ -270,6 +260,9 @@ void TForm2::connectEvents() {
     connect(Image1, &ImageControl::clicked, this, guarded([this] { Image1Click(); }));
     Timer2->OnTimer = [this] { Timer2Timer(); };
     Timer1->OnTimer = [this] { Timer1Timer(); };
+    connect(m_slots.get(), &SlotStore::templateChanged, this,
+            [this](int slot) { GetIconButton(slot)->setPicture(m_slots->templateOf(slot)); });
+    connect(m_slots.get(), &SlotStore::flagsShown, this, [this] { showIndicators(); });
     connect(SpeedButton3, &QToolButton::clicked, this, guarded([this] { SpeedButton3Click(); }));
     connect(sb_oog, &QToolButton::clicked, this, guarded([this] { sb_oogClick(); }));
     connect(sbStop, &QToolButton::clicked, this, guarded([this] { sbStopClick(); }));
@@ -285,53 +278,64 @@ void TForm2::connectEvents() {
     Timer4->OnTimer = [this] { Timer4Timer(); };
 }
 
+void TForm2::createOwners(ScreenSource& screen) {
+    m_setup = std::make_unique<Setup>();
+    m_slots = std::make_unique<SlotStore>(*m_setup);
+    m_iconPick = std::make_unique<IconPick>(*m_slots, *Image2, *Image1);
+    m_iconPanel = std::make_unique<IconPanel>(
+        IconPanel::Controls{Panel2, Image3, cbScan, Timer2, &OpenDialog1}, *m_slots, *m_iconPick,
+        *m_setup, [this](int slot) { return GetIconButton(slot)->y(); });
+    m_grid = std::make_unique<GridRectangle>(*Shape1, *Image1);
+    m_circles = std::make_unique<SafetyCircles>(*Image1, *TrackBar1, *lbSchaal, *m_setup);
+    m_calibration = std::make_unique<MapCalibration>(
+        MapCalibration::Controls{this, Image1, shapezoom, TrackBar1, lbSchaal, Shape5,
+                                 SpeedButton6, sbMuis},
+        *m_setup, [this] { sbGridClick(); });
+    m_scanRun = std::make_unique<ScanRun>(
+        ScanRun::Controls{Image1, Bevel1, sbStop, sb_oog, sbGrid, Timer1}, *m_grid, *m_slots,
+        *m_circles, *m_calibration);
+    m_recapture = std::make_unique<Recapture>(Recapture::Controls{this, Image1, Timer3, Timer4},
+                                              screen, *m_calibration, *m_slots);
+}
+
 void TForm2::layoutClientArea() {
     // Panel1 is aligned to the left edge, Image1 fills the rest of the client area.
     Panel1->setGeometry(0, 0, 33, height());
     Image1->setGeometry(33, 0, qMax(0, width() - 33), height());
 }
 
+void TForm2::showIndicators() {
+    Shape2->setVisible(m_slots->flag(1));
+    Shape3->setVisible(m_slots->flag(2));
+    Shape4->setVisible(m_slots->flag(3));
+    Shape5->setVisible(m_slots->autoZoom());
+}
+
 // --- Start-up ---------------------------------------------------------------------------
 
+// In this order; an error ends start-up at its step and the window opens with what was set.
 void TForm2::FormCreate() {
-    if (!HintController::instance())
-        new HintController(qApp);
-    HintController::instance()->setHintHidePause(10000);
-    LastLeft = x();
-    LastTop = y();
-    NotCaptured = true;
-    MapUnknown = false;
-    AppDir = appDirOf(m_exeName);
-    PickBitmap = QImage();
-    ScaleMeters = 200;
-
-    for (int slot = 1; slot <= 3; ++slot)
-        GetIconButton(slot)->setPicture(Bitmap());
-    SearchIcon[1] = isFlagSet(ReadSetting(SettingsSection, QStringLiteral("icon1"), "1"));
-    SearchIcon[2] = isFlagSet(ReadSetting(SettingsSection, QStringLiteral("icon2"), "0"));
-    SearchIcon[3] = isFlagSet(ReadSetting(SettingsSection, QStringLiteral("icon3"), "0"));
-    AutoZoom = isFlagSet(ReadSetting(SettingsSection, QStringLiteral("autozoom"), "0"));
-    UpdateIconFlags();
-    for (const SlotInfo& s : Slots) {
-        const QString file = AppDir + QLatin1String(s.fileName);
-        if (QFile::exists(file))
-            GetIconButton(s.slot)->setPicture(Bitmap::loadFromFile(file));
-    }
-
-    AutoMaximize = isFlagSet(ReadSetting(SettingsSection, QStringLiteral("automaximize"), "1"));
-    GridHandle = StrToInt(ReadSetting(SettingsSection, QStringLiteral("gridresize"), "50"));
-    MouseScanRadius = StrToInt(ReadSetting(SettingsSection, QStringLiteral("mousescan"), "10"));
-    Timer4->setEnabled(true);
+    m_recapture->rememberPosition();
+    m_recapture->setNotCaptured(true);
+    m_calibration->setMapUnknown(false);
+    m_setup->setAppDir(appDirOf(m_exeName));
+    m_iconPick->reset();
+    m_circles->setScaleMeters(200);
+    m_slots->startUp();
+    m_recapture->setAutoMaximize(m_setup->flag(Setup::Key::AutoMaximize));
+    m_grid->setGridHandle(m_setup->integer(Setup::Key::GridResize));
+    m_scanRun->setMouseScanRadius(m_setup->integer(Setup::Key::MouseScan));
+    m_recapture->startHeartbeat();
 }
 
 // --- Settings file ----------------------------------------------------------------------
 
 QString TForm2::ReadSetting(const QString& Section, const QString& Key, const QString& Default) {
-    return readSetting(AppDir + QStringLiteral("Setup.ini"), Section, Key, Default);
+    return m_setup->read(Section, Key, Default);
 }
 
 void TForm2::WriteSetting(const QString& Section, const QString& Key, const QString& Value) {
-    writeSetting(AppDir + QStringLiteral("Setup.ini"), Section, Key, Value);
+    m_setup->write(Section, Key, Value);
 }
 
 // --- Slots ------------------------------------------------------------------------------
@@ -346,19 +350,11 @@ SpeedButton* TForm2::GetIconButton(int slot) const {
 }
 
 void TForm2::UpdateIconFlags() {
-    Shape2->setVisible(SearchIcon[1]);
-    Shape3->setVisible(SearchIcon[2]);
-    Shape4->setVisible(SearchIcon[3]);
-    Shape5->setVisible(AutoZoom);
-    WriteSetting(SettingsSection, QStringLiteral("icon1"), flagText(SearchIcon[1]));
-    WriteSetting(SettingsSection, QStringLiteral("icon2"), flagText(SearchIcon[2]));
-    WriteSetting(SettingsSection, QStringLiteral("icon3"), flagText(SearchIcon[3]));
-    WriteSetting(SettingsSection, QStringLiteral("autozoom"), flagText(AutoZoom));
+    m_slots->publishFlags();
 }
 
 void TForm2::SaveIcons() {
-    for (const SlotInfo& s : Slots)
-        GetIconButton(s.slot)->picture().saveToFile(AppDir + QLatin1String(s.fileName));
+    m_slots->save();
 }
 
 // --- Icon panel -------------------------------------------------------------------------
@@ -368,421 +364,141 @@ void TForm2::SpeedButton2Click(SpeedButton* Sender) {
 }
 
 void TForm2::ShowIconPanel(int slot) {
-    Image3->setPicture(iconPreview(GetIconButton(slot)->picture()));
-    Panel2->move(Panel2->x(), GetIconButton(slot)->y());
-    Panel2->show();
-    Panel2->raise();
-    Panel2->Tag = slot;
-    if (isZoomSlot(slot)) {
-        cbScan->setChecked(AutoZoom);
-        cbScan->setText(QStringLiteral("Automatische zoom"));
-        setHint(cbScan,
-                QStringLiteral("Automatische zoom koppelen: beweeg de muis naar het '+' teken in "
-                               "Google maps zoom"),
-                true);
-    } else {
-        cbScan->setChecked(SearchIcon[size_t(slot)]);
-        cbScan->setText(QStringLiteral("Zoeken naar dit icoon"));
-        setHint(cbScan,
-                QStringLiteral("Vink dit aan om deze icoontjes te omcirkelen tijdens het scannen"),
-                true);
-    }
+    m_iconPanel->open(slot);
 }
 
 void TForm2::Button1Click() {
-    StartIconPick(Panel2->Tag);
-    Panel2->hide();
+    m_iconPanel->makeIcon();
 }
 
 void TForm2::Button2Click() {
-    GetIconButton(Panel2->Tag)->setPicture(Bitmap());
-    Panel2->hide();
+    m_iconPanel->clearIcon();
 }
 
 void TForm2::Button3Click() {
-    Panel2->hide();
+    m_iconPanel->close();
 }
 
 void TForm2::Button4Click() {
-    OpenDialog1.InitialDir = AppDir;
-    if (OpenDialog1.Execute(this))
-        GetIconButton(Panel2->Tag)->setPicture(Bitmap::loadFromFile(OpenDialog1.FileName));
-    Panel2->hide();
+    m_iconPanel->openFile();
 }
 
 void TForm2::cbScanClick() {
-    if (isZoomSlot(Panel2->Tag))
-        AutoZoom = cbScan->isChecked();
-    else
-        SearchIcon[size_t(Panel2->Tag)] = cbScan->isChecked();
-    UpdateIconFlags();
+    m_iconPanel->flagToggled();
 }
 
 void TForm2::Panel1MouseEnter() {
-    Timer2->setEnabled(true);
+    m_iconPanel->toolbarEntered();
 }
 
 void TForm2::Panel2MouseEnter() {
-    Timer2->setEnabled(false);
+    m_iconPanel->panelEntered();
 }
 
 void TForm2::Timer2Timer() {
-    Timer2->setEnabled(false);
-    Panel2->hide();
+    m_iconPanel->autoHideElapsed();
 }
 
 // --- Pick loupe -------------------------------------------------------------------------
 
 void TForm2::StartIconPick(int slot) {
-    Image2->show();
-    Image2->Tag = slot;
+    m_iconPick->start(slot);
 }
 
+// Shared by the pick loupe and the pointer scan: both act only after the first grab and in
+// pointer-scan mode; a running pick takes the moves.
 void TForm2::Image1MouseMove(int X, int Y) {
-    if (NotCaptured || !sbMuis->down())
+    if (m_recapture->notCaptured() || !sbMuis->down())
         return;
-    if (Image2->isHidden()) {
-        // Restart the debounce: the pointer scan follows a 2 ms pause in the moves.
-        Timer1->setEnabled(false);
-        Timer1->setEnabled(true);
-        MouseX = X;
-        MouseY = Y;
-        return;
-    }
-    const QPoint pointer(X, Y);
-    Image2->move(loupePosition(pointer));
-    drawLoupe(Image2->picture(), Image1->picture(), pointer);
-    Image2->update();
-    copyPickSquare(PickBitmap, Image1->picture(), pointer);
+    if (m_iconPick->running())
+        m_iconPick->follow(X, Y);
+    else
+        m_scanRun->pointerMoved(X, Y);
 }
 
 void TForm2::Image1Click() {
-    if (Image2->isHidden())
-        return;
-    GetIconButton(Image2->Tag)->setPicture(Bitmap(PickBitmap));
-    Image2->hide();
-    SaveIcons();
+    m_iconPick->commit();
 }
 
 // --- Scanning ---------------------------------------------------------------------------
 
-namespace {
-
-// The window as the scan loop sees it.
-class FormScanHost : public ScanHost {
-public:
-    FormScanHost(TForm2& form) : m_form(form) {}
-
-    const QImage& capture() override { return m_form.Image1->picture(); }
-    const Bitmap& slotTemplate(int slot) override { return m_form.GetIconButton(slot)->picture(); }
-    bool slotSearched(int slot) override { return m_form.SearchIcon[size_t(slot)]; }
-    void columnStarted(int x) override {
-        m_form.Bevel1->move(m_form.Image1->x() + x, m_form.Bevel1->y());
-    }
-    QRect hit(int slot, int x, int y) override {
-        if (isZoomSlot(slot)) {
-            m_form.LinkZoom(x, y);
-            return m_form.Image1->picture().rect(); // marks and debug paint anywhere
-        }
-        return m_form.MarkCache(x, y);
-    }
-    bool columnDone() override {
-        QCoreApplication::processEvents();
-        // "Start scan" is enabled exactly in grid and full-view mode; there the hidden scan
-        // line means the stop button was pressed.
-        return !(m_form.sb_oog->isEnabled() && m_form.Bevel1->isHidden());
-    }
-
-private:
-    TForm2& m_form;
-};
-
-} // namespace
-
 void TForm2::ScanArea(int X, int Y, int Radius, int Margin, bool StopAtFirst, bool ZoomMode) {
-    ScanRegion region;
-    if (Radius == -1 && sbGrid->down()) {
-        region = {Shape1->x() - Image1->x(), Shape1->x() - Image1->x() + Shape1->width() - 1,
-                  Shape1->y(), Shape1->y() + Shape1->height() - 1};
-        Bevel1->setGeometry(Bevel1->x(), Shape1->y(), Bevel1->width(), Shape1->height());
-        Bevel1->show();
-    } else if (Radius == -1) {
-        region = {0, Image1->width() - 1, 0, Image1->height() - 1};
-        Bevel1->setGeometry(Bevel1->x(), Image1->y(), Bevel1->width(), Image1->height());
-        Bevel1->show();
-    } else {
-        region = {X - Radius, X + Radius, Y - Radius, Y + Radius};
-    }
-    Bevel1->raise();
-
-    FormScanHost host(*this);
-    const auto cleanUp = [this] {
-        Bevel1->hide();
-        sbStop->hide();
-    };
-    try {
-        scanArea(region, ScanOptions{Margin, StopAtFirst, ZoomMode}, host);
-    } catch (...) {
-        // Unlike a bare loop, a failing hit does not leave the scan line and the stop button
-        // standing as if the scan still ran.
-        cleanUp();
-        throw;
-    }
-    cleanUp();
+    m_scanRun->scanArea(X, Y, Radius, Margin, StopAtFirst, ZoomMode);
 }
 
 void TForm2::sb_oogClick() {
-    sbStop->show();
-    ScanArea(0, 0, -1, 4, false, false);
+    m_scanRun->startRegionScan();
 }
 
 void TForm2::sbStopClick() {
-    sbStop->hide();
-    Bevel1->hide();
+    m_scanRun->stop();
 }
 
 double TForm2::MetersPerPixel() const {
-    const MapScaleStep* step = scaleStepFor(ScaleMeters);
-    return step ? step->metersPerPixel : scaleStepFor(200)->metersPerPixel;
+    return m_circles->metersPerPixel();
 }
 
 QRect TForm2::MarkCache(int x, int y) {
-    const QPoint centre(x + 7, y + 7);
-    const int radius = safetyRadius(MetersPerPixel());
-    std::optional<int> shade;
-    if (ReadSetting(SettingsSection, QStringLiteral("fill"), QStringLiteral("1")) ==
-        QLatin1String("1"))
-        shade =
-            fillShade(StrToInt(ReadSetting(SettingsSection, QStringLiteral("fill_light"), "90")));
-    const QRect drawn = drawSafetyCircle(Image1->picture(), centre, radius, shade);
-    Image1->repaint(drawn); // at once, so each circle shows while a long scan runs
-    return drawn;
+    return m_circles->markCache(x, y);
 }
 
 void TForm2::TrackBar1Change() {
-    if (const MapScaleStep* step = scaleStepAt(TrackBar1->value()))
-        ScaleMeters = step->meters;
-    lbSchaal->setText(scaleCaption(ScaleMeters));
+    m_circles->scaleBarChanged();
 }
 
 void TForm2::sbGridClick() {
-    Shape1->setVisible(sbGrid->down());
+    m_grid->setVisible(sbGrid->down());
     sb_oog->setEnabled(!sbMuis->down());
 }
 
 void TForm2::Timer1Timer() {
-    Timer1->setEnabled(false);
-    ScanArea(MouseX - 7, MouseY - 7, MouseScanRadius, 4, true, MapUnknown);
+    m_scanRun->pointerPaused();
 }
 
 void TForm2::Shape1MouseMove(int X, int Y) {
-    ShapeMouseX = X;
-    ShapeMouseY = Y;
-    const bool moveZone = X < Shape1->width() - GridHandle && Y < Shape1->height() - GridHandle;
-    const Qt::CursorShape cursor = moveZone ? Qt::SizeAllCursor : Qt::SizeFDiagCursor;
-    Shape1->setCursor(cursor);
-    Shape1->setDragCursor(cursor);
+    m_grid->pointerMoved(X, Y);
 }
 
 void TForm2::Shape1StartDrag() {
-    DragStartX = ShapeMouseX;
-    DragStartY = ShapeMouseY;
-    DragLastX = 0;
-    DragLastY = 0;
+    m_grid->dragStarted();
 }
 
 void TForm2::Shape1DragOver(int X, int Y) {
-    if (Shape1->dragCursor() == Qt::SizeAllCursor) {
-        Shape1->move(Shape1->x() + X - DragStartX, Shape1->y());
-        Shape1->move(Shape1->x(), Shape1->y() + Y - DragStartY);
-    } else if (DragLastX != 0) {
-        Shape1->resize(Shape1->width() + X - DragLastX, Shape1->height());
-        Shape1->resize(Shape1->width(), Shape1->height() + Y - DragLastY);
-        if (Shape1->width() < X + GridHandle)
-            Shape1->resize(X + GridHandle, Shape1->height());
-        if (Shape1->height() < Y + GridHandle)
-            Shape1->resize(Shape1->width(), Y + GridHandle);
-    }
-    DragLastX = X;
-    DragLastY = Y;
+    m_grid->draggedOver(X, Y);
 }
 
 // --- Map calibration --------------------------------------------------------------------
 
 void TForm2::LinkZoom(int x, int y) {
-    shapezoom->move(zoomMarkerPosition(Image1->x(), x, y, shapezoom->size()));
-    shapezoom->show();
-    shapezoom->raise();
-    ReadZoomLevel();
-    MapUnknown = false;
+    m_calibration->linkZoom(x, y);
 }
 
 void TForm2::ReadZoomLevel() {
-    const ZoomProbe probe = zoomProbe(shapezoom->geometry(), Image1->x());
-    const int c = probe.column;
-    for (int r = probe.firstRow; r < probe.firstRow + ZoomProbeRows; ++r) {
-        uint8_t red, green, blue;
-        SplitColor(pixelColor(Image1->picture(), c, r), red, green, blue);
-        if (red != 127 || green != 127 || blue != 127)
-            continue;
-        const int level = zoomLevelAt(r - probe.firstRow);
-        setWindowTitle(IsMapView() ? QStringLiteral("Ringwacht (kaart)")
-                                   : QStringLiteral("Ringwacht (satteliet)"));
-        if (level > MaxSupportedZoomLevel) {
-            showWarningMessage(this,
-                               QStringLiteral("Zoomlevel %1 wordt niet ondersteund").arg(level));
-            continue;
-        }
-        TrackBar1->setValue(level);
-        QImage& capture = Image1->picture();
-        for (int dx = -2; dx <= 2; ++dx) {
-            if (capture.valid(c + dx, r))
-                capture.setPixel(c + dx, r, qRgb(255, 0, 0));
-        }
-        Image1->update();
-    }
-}
-
-void TForm2::SplitColor(TColor Color, uint8_t& R, uint8_t& G, uint8_t& B) {
-    R = uint8_t(Color >> 16);
-    G = uint8_t(Color >> 8);
-    B = uint8_t(Color);
+    m_calibration->readZoomLevel();
 }
 
 bool TForm2::IsMapView() {
-    QImage& capture = Image1->picture();
-    const MapViewProbe probe = mapViewProbe(capture.height(), shapezoom->geometry());
-    const auto debug = [this] {
-        return ReadSetting(SettingsSection, QStringLiteral("debug"), QStringLiteral("0")) ==
-               QLatin1String("1");
-    };
-    int sum = 0;
-    for (int y : probe.rows)
-        sum += countColorChanges(capture, probe.x0, y, MapProbeLength, debug);
-    if (debug() && !capture.isNull()) {
-        QPainter p(&capture);
-        p.setBackgroundMode(Qt::OpaqueMode);
-        p.setBackground(Qt::white);
-        p.setPen(Qt::black);
-        const QFontMetrics metrics(font());
-        p.drawText(QPoint(probe.x0, probe.rows.back() + metrics.ascent()),
-                   QStringLiteral("colorcount = %1").arg(sum));
-    }
-    Image1->update();
-    const int threshold =
-        StrToInt(ReadSetting(SettingsSection, QStringLiteral("mapThreshhold"), "500"));
-    return sum < threshold;
+    return m_calibration->isMapView();
 }
 
 void TForm2::ShowMapState() {
-    const bool linked = !shapezoom->isHidden();
-    QPalette palette = lbSchaal->palette();
-    palette.setColor(QPalette::WindowText, linked ? QColor(255, 0, 0) : QColor(128, 128, 128));
-    lbSchaal->setPalette(palette);
-    TrackBar1->setVisible(!linked);
-
-    if (MapUnknown) {
-        if (!m_helpCursorShown) {
-            QGuiApplication::setOverrideCursor(Qt::WhatsThisCursor);
-            m_helpCursorShown = true;
-        }
-        setWindowTitle(QStringLiteral("Ringwacht (map onbekend)"));
-        Shape5->setBrush(Shape5->brush() == QColor(255, 0, 0) ? QColor(128, 0, 0)
-                                                              : QColor(255, 0, 0));
-        if (!sbMuis->down()) {
-            sbMuis->setDown(true);
-            sbGridClick();
-        }
-        setHint(SpeedButton6,
-                QStringLiteral("Google Maps autozoom is niet gekoppeld. Beweeg de muis naar het "
-                               "'+' teken van Google Maps zoom"),
-                true);
-    } else {
-        if (m_helpCursorShown) {
-            QGuiApplication::restoreOverrideCursor();
-            m_helpCursorShown = false;
-        }
-        Shape5->setBrush(QColor(255, 0, 0));
-        setHint(SpeedButton6, QStringLiteral("Google Maps autozoom"), true);
-    }
+    m_calibration->showMapState();
 }
 
 // --- Export -----------------------------------------------------------------------------
 
 void TForm2::SpeedButton3Click() {
-    // Before the first grab the capture view holds a white picture of its own size.
-    if (Image1->picture().isNull()) {
-        QImage white(Image1->size(), QImage::Format_RGB32);
-        white.fill(Qt::white);
-        Image1->setPicture(white);
-    }
-    const QRect grid(Shape1->x() - Image1->x(), Shape1->y(), Shape1->width(), Shape1->height());
-    const QImage crop = cropGrid(Image1->picture(), grid);
-
-    // 24 bits per pixel keep every captured colour.
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    crop.convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP");
-    const QString file = AppDir + QStringLiteral("RingwachtTemp.bmp");
-    const QString failure = writeFileAtomically(file, bytes);
-    if (!failure.isEmpty())
-        throw EFileError(QStringLiteral("Cannot create file \"%1\". %2")
-                             .arg(QDir::toNativeSeparators(file), failure));
-
-    const QString editor =
-        ReadSetting(SettingsSection, QStringLiteral("editor"), defaultImageEditor());
-    startEditor(editorCommand(editor, file));
+    saveGridAndEdit(*Image1, m_grid->captureArea(), *m_setup);
 }
 
 // --- Screen capture ---------------------------------------------------------------------
 
 QRect TForm2::GetCaptureRect() const {
-    return QRect(m_screen.screenPosition(*Image1), Image1->size());
-}
-
-// Where the capture view of the maximised window lies on the screen. Before the window has
-// been maximised for the first time, that is the top left of the screen's work area plus the
-// window's own frame and the view's place in the client area.
-QPoint TForm2::maximizedViewOrigin() const {
-    if (isMaximized())
-        return GetCaptureRect().topLeft();
-    const QPoint clientOrigin = m_screen.screenPosition(*this);
-    const QPoint frameOffset = clientOrigin - frameGeometry().topLeft();
-    return m_screen.primaryAvailableGeometry().topLeft() + frameOffset + Image1->pos();
-}
-
-QImage TForm2::CaptureScreen(const CapturePlan& plan) {
-    return grabScreen(plan, m_screen);
+    return m_recapture->captureRect();
 }
 
 void TForm2::TakeScreenshot() {
-    NotCaptured = false;
-    // The place is taken while the window is still mapped; a hidden window has none.
-    const CapturePlan plan =
-        AutoMaximize ? planMaximizedCapture(m_screen.primaryScreenGeometry(), maximizedViewOrigin())
-                     : planViewCapture(GetCaptureRect());
-    QElapsedTimer hidden;
-    hidden.start();
-    m_screen.hideWindow(*this);
-    QImage grab;
-    try {
-        grab = CaptureScreen(plan);
-    } catch (...) {
-        // Never leave the window hidden.
-        show();
-        m_lastHiddenMs = hidden.elapsed();
-        throw;
-    }
-    Image1->setPicture(grab);
-    show();
-    m_lastHiddenMs = hidden.elapsed();
-    if (AutoMaximize)
-        setWindowState(windowState() | Qt::WindowMaximized);
-    if (!shapezoom->isHidden())
-        ReadZoomLevel(); // the link holds: read the level again from the new grab
-    else
-        MapUnknown = AutoZoom;
+    m_recapture->takeScreenshot();
 }
 
 void TForm2::SpeedButton1Click() {
@@ -790,10 +506,7 @@ void TForm2::SpeedButton1Click() {
 }
 
 void TForm2::FormResize() {
-    if (AutoMaximize)
-        return;
-    Timer3->setEnabled(false);
-    Timer3->setEnabled(true);
+    m_recapture->windowChanged();
 }
 
 void TForm2::FormMouseUp() {
@@ -801,19 +514,11 @@ void TForm2::FormMouseUp() {
 }
 
 void TForm2::Timer3Timer() {
-    Timer3->setEnabled(false);
-    shapezoom->hide();
-    TakeScreenshot();
+    m_recapture->recaptureDue();
 }
 
 void TForm2::Timer4Timer() {
-    Timer4->setEnabled(false);
-    if (x() != LastLeft || y() != LastTop)
-        FormResize();
-    LastLeft = x();
-    LastTop = y();
-    ShowMapState();
-    Timer4->setEnabled(true);
+    m_recapture->heartbeat();
 }
 
 void TForm2::resizeEvent(QResizeEvent* event) {

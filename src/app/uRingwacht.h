@@ -1,103 +1,61 @@
 #pragma once
 
-#include <QCheckBox>
-#include <QFrame>
-#include <QLabel>
+#include "platform/controls/OpenDialog.h"
+
+#include <QImage>
 #include <QList>
-#include <QPushButton>
-#include <QSlider>
+#include <QRect>
+#include <QString>
 #include <QWidget>
-
-#include "platform/Color.h"
-#include "platform/ImageControl.h"
-#include "platform/OpenDialog.h"
-#include "platform/Panel.h"
-#include "platform/Shape.h"
-#include "platform/SpeedButton.h"
-#include "platform/Timer.h"
-
-#include "capture/CapturePlan.h"
-
-#include <array>
 #include <cstdint>
+#include <memory>
 
+class GridRectangle;
+class IconPanel;
+class IconPick;
+class ImageControl;
+class MapCalibration;
+class Panel;
 class QButtonGroup;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QSlider;
+class Recapture;
+class SafetyCircles;
+class ScanRun;
 class ScreenSource;
+class Setup;
+class Shape;
+class SlotStore;
+class SpeedButton;
+class Timer;
 
-// The main window: it owns every control, timer and field for the whole run. Its handlers
-// are thin; the behaviour lives in the subsystem folders.
+// The main window. It lays out the controls under their designer names and wires their
+// events to the handlers below, which forward to the owners of the program's state: the
+// settings (Setup), the template slots (SlotStore), the icon panel and the pick loupe, the
+// grid rectangle, the scan run and its circles, the map calibration and the recapture.
+// Every handler runs under the error report: an error ends it and shows a box.
 class TForm2 : public QWidget {
     Q_OBJECT
 public:
-    // exeName is the program file's full path; AppDir is taken from it.
+    // exeName is the program file's full path; the program folder is taken from it.
     TForm2(ScreenSource& screen, const QString& exeName, QWidget* parent = nullptr);
     ~TForm2() override;
 
-    // Controls directly on the window, in creation order (later ones lie above).
-    ImageControl* Image1;
-    ImageControl* Image2;
-    Shape* Shape1;
-    QFrame* Bevel1;
-    Shape* shapezoom;
-    Panel* Panel1;
-    Panel* Panel2;
+    // The owners.
+    Setup& setup() { return *m_setup; }
+    SlotStore& slotStore() { return *m_slots; }
+    IconPanel& iconPanel() { return *m_iconPanel; }
+    IconPick& iconPick() { return *m_iconPick; }
+    GridRectangle& gridRectangle() { return *m_grid; }
+    SafetyCircles& safetyCircles() { return *m_circles; }
+    ScanRun& scanRun() { return *m_scanRun; }
+    MapCalibration& calibration() { return *m_calibration; }
+    Recapture& recapture() { return *m_recapture; }
 
-    // Controls on the toolbar Panel1, in creation order.
-    Shape* Shape5;
-    Shape* Shape4;
-    Shape* Shape3;
-    Shape* Shape2;
-    SpeedButton* SpeedButton1;
-    QLabel* lbSchaal;
-    SpeedButton* SpeedButton2;
-    SpeedButton* sb_oog;
-    SpeedButton* sbGrid;
-    SpeedButton* sbFull;
-    SpeedButton* sbMuis;
-    SpeedButton* SpeedButton3;
-    SpeedButton* SpeedButton4;
-    SpeedButton* SpeedButton5;
-    SpeedButton* SpeedButton6;
-    SpeedButton* sbStop;
-    QSlider* TrackBar1;
-
-    // Controls on the icon panel Panel2.
-    ImageControl* Image3;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QCheckBox* cbScan;
-    QPushButton* Button3;
-    QPushButton* Button4;
-
-    Timer* Timer1;
-    Timer* Timer2;
-    Timer* Timer3;
-    Timer* Timer4;
-    OpenDialog OpenDialog1;
-
-    // Window state.
-    int32_t GridHandle = 0;
-    int32_t MouseScanRadius = 0;
-    int32_t LastLeft = 0;
-    int32_t LastTop = 0;
-    bool AutoMaximize = false;
-    bool NotCaptured = false;
-    bool MapUnknown = false;
-    QString AppDir;
-    std::array<bool, 4> SearchIcon{}; // indexed 1 to 3 by icon slot
-    bool AutoZoom = false;
-    int32_t DragLastX = 0;
-    int32_t DragLastY = 0;
-    int32_t ShapeMouseX = 0;
-    int32_t ShapeMouseY = 0;
-    int32_t DragStartX = 0;
-    int32_t DragStartY = 0;
-    int32_t MouseX = 0;
-    int32_t MouseY = 0;
-    int32_t ScaleMeters = 0;
-    QImage PickBitmap;
-
-    // Start-up.
+    // Start-up: window state, program folder, slots, start-up settings, heartbeat.
     void FormCreate();
 
     // Settings file.
@@ -142,7 +100,6 @@ public:
     // Map calibration.
     void LinkZoom(int x, int y);
     void ReadZoomLevel();
-    static void SplitColor(TColor Color, uint8_t& R, uint8_t& G, uint8_t& B);
     bool IsMapView();
     void ShowMapState();
 
@@ -151,16 +108,12 @@ public:
 
     // Screen capture.
     QRect GetCaptureRect() const;
-    QImage CaptureScreen(const CapturePlan& plan);
     void TakeScreenshot();
     void SpeedButton1Click();
     void FormResize();
     void FormMouseUp();
     void Timer3Timer();
     void Timer4Timer();
-
-    // How long the window was off the screen during the last grab.
-    qint64 lastHiddenMs() const { return m_lastHiddenMs; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -170,14 +123,64 @@ private:
     void createControls();
     void createToolbar();
     void createIconPanel();
+    void createOwners(ScreenSource& screen);
     void connectEvents();
     void layoutClientArea();
-    QPoint maximizedViewOrigin() const;
+    void showIndicators();
 
-    ScreenSource& m_screen;
-    QString m_exeName;
+    // Controls directly on the window, in creation order (later ones lie above).
+    ImageControl* Image1 = nullptr;
+    ImageControl* Image2 = nullptr;
+    Shape* Shape1 = nullptr;
+    QFrame* Bevel1 = nullptr;
+    Shape* shapezoom = nullptr;
+    Panel* Panel1 = nullptr;
+    Panel* Panel2 = nullptr;
+
+    // Controls on the toolbar Panel1, in creation order.
+    Shape* Shape5 = nullptr;
+    Shape* Shape4 = nullptr;
+    Shape* Shape3 = nullptr;
+    Shape* Shape2 = nullptr;
+    SpeedButton* SpeedButton1 = nullptr;
+    QLabel* lbSchaal = nullptr;
+    SpeedButton* SpeedButton2 = nullptr;
+    SpeedButton* sb_oog = nullptr;
+    SpeedButton* sbGrid = nullptr;
+    SpeedButton* sbFull = nullptr;
+    SpeedButton* sbMuis = nullptr;
+    SpeedButton* SpeedButton3 = nullptr;
+    SpeedButton* SpeedButton4 = nullptr;
+    SpeedButton* SpeedButton5 = nullptr;
+    SpeedButton* SpeedButton6 = nullptr;
+    SpeedButton* sbStop = nullptr;
+    QSlider* TrackBar1 = nullptr;
+
+    // Controls on the icon panel Panel2.
+    ImageControl* Image3 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QCheckBox* cbScan = nullptr;
+    QPushButton* Button3 = nullptr;
+    QPushButton* Button4 = nullptr;
+
+    Timer* Timer1 = nullptr;
+    Timer* Timer2 = nullptr;
+    Timer* Timer3 = nullptr;
+    Timer* Timer4 = nullptr;
+    OpenDialog OpenDialog1;
+
     QList<SpeedButton*> m_toolbarButtons; // in creation order
     QButtonGroup* m_modeGroup = nullptr;
-    qint64 m_lastHiddenMs = 0;
-    bool m_helpCursorShown = false; // the override cursor is set once and restored once
+    QString m_exeName;
+
+    std::unique_ptr<Setup> m_setup;
+    std::unique_ptr<SlotStore> m_slots;
+    std::unique_ptr<IconPick> m_iconPick;
+    std::unique_ptr<IconPanel> m_iconPanel;
+    std::unique_ptr<GridRectangle> m_grid;
+    std::unique_ptr<SafetyCircles> m_circles;
+    std::unique_ptr<MapCalibration> m_calibration;
+    std::unique_ptr<ScanRun> m_scanRun;
+    std::unique_ptr<Recapture> m_recapture;
 };

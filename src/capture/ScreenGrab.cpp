@@ -1,6 +1,6 @@
 #include "capture/ScreenGrab.h"
 
-#include "platform/ScreenSource.h"
+#include "platform/screen/ScreenSource.h"
 
 #include <QPainter>
 

@@ -28,12 +28,12 @@ void runGuarded(const std::function<void()>& fn);
 // Wraps fn so that every call runs guarded, for connecting to Qt signals. The signal's
 // arguments are passed on when fn takes them.
 template <typename Fn> auto guarded(Fn fn) {
-    return [fn](auto&&... args) {
-        runGuarded([&] {
-            if constexpr (std::is_invocable_v<const Fn&, decltype(args)...>)
-                fn(args...);
-            else
-                fn();
-        });
+    // The return type is spelled out so that Qt can ask which arguments the wrapper takes
+    // without instantiating its body.
+    return [fn](auto&&... args) -> void {
+        if constexpr (std::is_invocable_v<const Fn&, decltype(args)...>)
+            runGuarded([&] { fn(args...); });
+        else
+            runGuarded([&] { fn(); });
     };
 }

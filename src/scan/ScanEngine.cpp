@@ -1,6 +1,6 @@
 #include "scan/ScanEngine.h"
 
-#include "platform/Bitmap.h"
+#include "platform/files/Bitmap.h"
 #include "templates/SlotTable.h"
 
 #include <algorithm>

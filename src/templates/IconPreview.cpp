@@ -1,6 +1,6 @@
 #include "templates/IconPreview.h"
 
-#include "platform/Bitmap.h"
+#include "platform/files/Bitmap.h"
 #include "platform/StretchCopy.h"
 
 QImage iconPreview(const Bitmap& icon) {

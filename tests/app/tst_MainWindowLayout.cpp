@@ -1,6 +1,7 @@
+#include "support/FormControls.h"
 #include "app/uRingwacht.h"
-#include "platform/Hints.h"
-#include "platform/MemoryScreenSource.h"
+#include "platform/controls/Hints.h"
+#include "support/MemoryScreenSource.h"
 #include "support/ErrorRecorder.h"
 #include "support/TestAppDir.h"
 
@@ -110,48 +111,48 @@ void tst_MainWindowLayout::stackingOrder() {
     QCOMPARE(order, QStringList(
                         {"Image1", "Image2", "Shape1", "Bevel1", "shapezoom", "Panel1", "Panel2"}));
     // Each slot button is painted over its indicator.
-    const QObjectList bar = m_form->Panel1->children();
-    QVERIFY(bar.indexOf(m_form->Shape2) < bar.indexOf(m_form->SpeedButton2));
-    QVERIFY(bar.indexOf(m_form->sb_oog) < bar.indexOf(m_form->sbStop));
+    const QObjectList bar = ui(m_form).Panel1->children();
+    QVERIFY(bar.indexOf(ui(m_form).Shape2) < bar.indexOf(ui(m_form).SpeedButton2));
+    QVERIFY(bar.indexOf(ui(m_form).sb_oog) < bar.indexOf(ui(m_form).sbStop));
 }
 
 void tst_MainWindowLayout::window() {
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Ringwacht"));
     QCOMPARE(m_form->size(), QSize(852, 545));
     QCOMPARE(m_form->pos(), QPoint(0, 0));
-    QCOMPARE(m_form->SpeedButton2->Tag, 1);
-    QCOMPARE(m_form->SpeedButton4->Tag, 2);
-    QCOMPARE(m_form->SpeedButton5->Tag, 3);
-    QCOMPARE(m_form->SpeedButton6->Tag, 100);
-    QVERIFY(!m_form->sb_oog->isEnabled());
-    QCOMPARE(m_form->lbSchaal->text(), QStringLiteral("200m"));
-    QVERIFY(m_form->lbSchaal->alignment() & Qt::AlignHCenter);
-    for (SpeedButton* b : {m_form->SpeedButton1, m_form->sb_oog, m_form->sbGrid, m_form->sbFull,
-                           m_form->sbMuis, m_form->SpeedButton3, m_form->sbStop})
+    QCOMPARE(ui(m_form).SpeedButton2->Tag, 1);
+    QCOMPARE(ui(m_form).SpeedButton4->Tag, 2);
+    QCOMPARE(ui(m_form).SpeedButton5->Tag, 3);
+    QCOMPARE(ui(m_form).SpeedButton6->Tag, 100);
+    QVERIFY(!ui(m_form).sb_oog->isEnabled());
+    QCOMPARE(ui(m_form).lbSchaal->text(), QStringLiteral("200m"));
+    QVERIFY(ui(m_form).lbSchaal->alignment() & Qt::AlignHCenter);
+    for (SpeedButton* b : {ui(m_form).SpeedButton1, ui(m_form).sb_oog, ui(m_form).sbGrid, ui(m_form).sbFull,
+                           ui(m_form).sbMuis, ui(m_form).SpeedButton3, ui(m_form).sbStop})
         QVERIFY2(!b->glyph().isNull(), qPrintable(b->objectName()));
 }
 
 void tst_MainWindowLayout::modeGroupIsExclusive() {
-    QVERIFY(m_form->sbMuis->down());
-    QVERIFY(!m_form->sbGrid->down());
-    QVERIFY(!m_form->sbFull->down());
+    QVERIFY(ui(m_form).sbMuis->down());
+    QVERIFY(!ui(m_form).sbGrid->down());
+    QVERIFY(!ui(m_form).sbFull->down());
 
     int clicks = 0;
-    connect(m_form->sbMuis, &QAbstractButton::clicked, [&] { ++clicks; });
-    m_form->sbGrid->setDown(true);
-    QVERIFY(m_form->sbGrid->down());
-    QVERIFY(!m_form->sbMuis->down());
+    connect(ui(m_form).sbMuis, &QAbstractButton::clicked, [&] { ++clicks; });
+    ui(m_form).sbGrid->setDown(true);
+    QVERIFY(ui(m_form).sbGrid->down());
+    QVERIFY(!ui(m_form).sbMuis->down());
     QCOMPARE(clicks, 0); // released without a click
 
-    m_form->sbFull->click();
-    QVERIFY(m_form->sbFull->down());
-    QVERIFY(!m_form->sbGrid->down());
-    m_form->sbFull->click(); // one of them always stays down
-    QVERIFY(m_form->sbFull->down());
+    ui(m_form).sbFull->click();
+    QVERIFY(ui(m_form).sbFull->down());
+    QVERIFY(!ui(m_form).sbGrid->down());
+    ui(m_form).sbFull->click(); // one of them always stays down
+    QVERIFY(ui(m_form).sbFull->down());
 }
 
 void tst_MainWindowLayout::trackBar() {
-    QSlider* t = m_form->TrackBar1;
+    QSlider* t = ui(m_form).TrackBar1;
     QCOMPARE(t->orientation(), Qt::Vertical);
     QCOMPARE(t->minimum(), 1);
     QCOMPARE(t->maximum(), 7);
@@ -161,31 +162,31 @@ void tst_MainWindowLayout::trackBar() {
 }
 
 void tst_MainWindowLayout::iconPanelTexts() {
-    QCOMPARE(m_form->Button1->text(), QStringLiteral("Maak icoon"));
-    QCOMPARE(m_form->Button2->text(), QStringLiteral("Wis icoon"));
-    QCOMPARE(m_form->cbScan->text(), QStringLiteral("Zoeken naar dit icoon"));
-    QVERIFY(!m_form->cbScan->isChecked());
-    QCOMPARE(m_form->Button3->text(), QStringLiteral("x"));
-    QCOMPARE(m_form->Button4->text(), QStringLiteral("Open bestand"));
+    QCOMPARE(ui(m_form).Button1->text(), QStringLiteral("Maak icoon"));
+    QCOMPARE(ui(m_form).Button2->text(), QStringLiteral("Wis icoon"));
+    QCOMPARE(ui(m_form).cbScan->text(), QStringLiteral("Zoeken naar dit icoon"));
+    QVERIFY(!ui(m_form).cbScan->isChecked());
+    QCOMPARE(ui(m_form).Button3->text(), QStringLiteral("x"));
+    QCOMPARE(ui(m_form).Button4->text(), QStringLiteral("Open bestand"));
 }
 
 void tst_MainWindowLayout::timers() {
-    QCOMPARE(m_form->Timer1->interval(), 2);
-    QCOMPARE(m_form->Timer2->interval(), 2000);
-    QCOMPARE(m_form->Timer3->interval(), 500);
-    QCOMPARE(m_form->Timer4->interval(), 200);
-    QVERIFY(!m_form->Timer1->enabled());
-    QVERIFY(!m_form->Timer2->enabled());
-    QVERIFY(!m_form->Timer3->enabled());
-    QVERIFY(m_form->Timer4->enabled());
+    QCOMPARE(ui(m_form).Timer1->interval(), 2);
+    QCOMPARE(ui(m_form).Timer2->interval(), 2000);
+    QCOMPARE(ui(m_form).Timer3->interval(), 500);
+    QCOMPARE(ui(m_form).Timer4->interval(), 200);
+    QVERIFY(!ui(m_form).Timer1->enabled());
+    QVERIFY(!ui(m_form).Timer2->enabled());
+    QVERIFY(!ui(m_form).Timer3->enabled());
+    QVERIFY(ui(m_form).Timer4->enabled());
 }
 
 void tst_MainWindowLayout::followsResize() {
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form));
     m_form->resize(1000, 700);
-    QCOMPARE(m_form->Image1->geometry(), QRect(33, 0, 967, 700));
-    QCOMPARE(m_form->Panel1->geometry(), QRect(0, 0, 33, 700));
+    QCOMPARE(ui(m_form).Image1->geometry(), QRect(33, 0, 967, 700));
+    QCOMPARE(ui(m_form).Panel1->geometry(), QRect(0, 0, 33, 700));
 }
 
 QTEST_MAIN(tst_MainWindowLayout)

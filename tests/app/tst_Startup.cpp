@@ -1,6 +1,7 @@
+#include "support/FormControls.h"
 #include "app/uRingwacht.h"
-#include "platform/Hints.h"
-#include "platform/MemoryScreenSource.h"
+#include "platform/controls/Hints.h"
+#include "support/MemoryScreenSource.h"
 #include "support/ErrorRecorder.h"
 #include "support/TestAppDir.h"
 
@@ -26,30 +27,30 @@ void tst_Startup::firstStart() {
     QCOMPARE(dir.readIni(), QByteArray("[settings]\r\nicon1=1\r\nicon2=0\r\nicon3=0\r\n"
                                        "autozoom=0\r\nautomaximize=1\r\ngridresize=50\r\n"
                                        "mousescan=10\r\n"));
-    QCOMPARE(form.AppDir, dir.path());
-    QVERIFY(form.SearchIcon[1]);
-    QVERIFY(!form.SearchIcon[2]);
-    QVERIFY(!form.SearchIcon[3]);
-    QVERIFY(!form.AutoZoom);
-    QVERIFY(form.AutoMaximize);
-    QCOMPARE(form.GridHandle, 50);
-    QCOMPARE(form.MouseScanRadius, 10);
-    QCOMPARE(form.ScaleMeters, 200);
-    QVERIFY(form.NotCaptured);
-    QVERIFY(!form.MapUnknown);
-    QVERIFY(form.Timer4->enabled());
-    QVERIFY(form.PickBitmap.isNull());
+    QCOMPARE(form.setup().appDir(), dir.path());
+    QVERIFY(form.slotStore().searched(1));
+    QVERIFY(!form.slotStore().searched(2));
+    QVERIFY(!form.slotStore().searched(3));
+    QVERIFY(!form.slotStore().autoZoom());
+    QVERIFY(form.recapture().autoMaximize());
+    QCOMPARE(form.gridRectangle().gridHandle(), 50);
+    QCOMPARE(form.scanRun().mouseScanRadius(), 10);
+    QCOMPARE(form.safetyCircles().scaleMeters(), 200);
+    QVERIFY(form.recapture().notCaptured());
+    QVERIFY(!form.calibration().mapUnknown());
+    QVERIFY(ui(form).Timer4->enabled());
+    QVERIFY(form.iconPick().pickBitmap().isNull());
     // Indicators follow the flags; slot 1 is on although its template is empty.
-    QVERIFY(!form.Shape2->isHidden());
-    QVERIFY(form.Shape3->isHidden());
-    QVERIFY(form.Shape4->isHidden());
-    QVERIFY(form.Shape5->isHidden());
+    QVERIFY(!ui(form).Shape2->isHidden());
+    QVERIFY(ui(form).Shape3->isHidden());
+    QVERIFY(ui(form).Shape4->isHidden());
+    QVERIFY(ui(form).Shape5->isHidden());
     for (int slot : {1, 2, 3, 100})
         QVERIFY(form.GetIconButton(slot)->glyph().isNull());
     QCOMPARE(form.GetIconButton(7), nullptr);
-    QCOMPARE(form.GetIconButton(0), form.sbStop); // the last button carrying Tag 0
-    QCOMPARE(HintController::instance()->hintHidePause(), 10000);
-    QVERIFY(form.Image1->picture().isNull());
+    QCOMPARE(form.GetIconButton(0), ui(form).sbStop); // the last button carrying Tag 0
+    QCOMPARE(ui(form).SpeedButton1->toolTipDuration(), 10000); // a shown hint stays 10 s
+    QVERIFY(ui(form).Image1->picture().isNull());
 }
 
 void tst_Startup::settingsAtStartup_data() {
@@ -104,11 +105,11 @@ void tst_Startup::settingsAtStartup() {
     TForm2 form(screen, dir.exeName());
 
     QCOMPARE(errors.texts(), error.isNull() ? QStringList() : QStringList(error));
-    QCOMPARE(form.SearchIcon[1], searchIcon1);
-    QCOMPARE(form.AutoMaximize, autoMaximize);
-    QCOMPARE(form.GridHandle, gridHandle);
-    QCOMPARE(form.MouseScanRadius, mouseScanRadius);
-    QCOMPARE(form.Timer4->enabled(), heartbeat);
+    QCOMPARE(form.slotStore().searched(1), searchIcon1);
+    QCOMPARE(form.recapture().autoMaximize(), autoMaximize);
+    QCOMPARE(form.gridRectangle().gridHandle(), gridHandle);
+    QCOMPARE(form.scanRun().mouseScanRadius(), mouseScanRadius);
+    QCOMPARE(ui(form).Timer4->enabled(), heartbeat);
     QVERIFY2(dir.readIni().contains(fileHolds), dir.readIni().constData());
 
     // The window opens and runs whatever start-up did.
@@ -127,11 +128,11 @@ void tst_Startup::unwritableFolderStopsAtFirstRead() {
         QStringList(
             QStringLiteral("Unable to write to %1.").arg(QDir::toNativeSeparators(dir.iniFile()))));
     QCOMPARE(errors.reports.first().title, QStringLiteral("Tst_startup"));
-    QVERIFY(!form.SearchIcon[1]);
-    QVERIFY(!form.AutoMaximize);
-    QCOMPARE(form.GridHandle, 0);
-    QVERIFY(!form.Timer4->enabled());
-    QVERIFY(form.NotCaptured); // set before the failing step
+    QVERIFY(!form.slotStore().searched(1));
+    QVERIFY(!form.recapture().autoMaximize());
+    QCOMPARE(form.gridRectangle().gridHandle(), 0);
+    QVERIFY(!ui(form).Timer4->enabled());
+    QVERIFY(form.recapture().notCaptured()); // set before the failing step
 }
 
 QTEST_MAIN(tst_Startup)

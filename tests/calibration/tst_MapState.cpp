@@ -1,4 +1,5 @@
-#include "platform/Hints.h"
+#include "support/FormControls.h"
+#include "platform/controls/Hints.h"
 #include "support/FormFixture.h"
 
 #include <QGuiApplication>
@@ -21,42 +22,42 @@ private slots:
 void tst_MapState::unknownBlinksAndForcesPointerMode() {
     FormFixture f;
     TForm2& form = f.start();
-    form.sbGrid->click();
-    QVERIFY(!form.Shape1->isHidden());
-    form.MapUnknown = true;
+    ui(form).sbGrid->click();
+    QVERIFY(!ui(form).Shape1->isHidden());
+    form.calibration().setMapUnknown(true);
 
     QList<QColor> blink;
     for (int tick = 0; tick < 4; ++tick) {
         form.Timer4Timer();
-        blink << form.Shape5->brush();
+        blink << ui(form).Shape5->brush();
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WhatsThisCursor);
     }
     QCOMPARE(blink, QList<QColor>({Maroon, Red, Maroon, Red}));
     QCOMPARE(form.windowTitle(), QStringLiteral("Ringwacht (map onbekend)"));
-    QVERIFY(form.sbMuis->down());
-    QVERIFY(form.Shape1->isHidden());
-    QVERIFY(!form.sb_oog->isEnabled());
-    QVERIFY(hintOf(form.SpeedButton6).startsWith("Google Maps autozoom is niet gekoppeld."));
+    QVERIFY(ui(form).sbMuis->down());
+    QVERIFY(ui(form).Shape1->isHidden());
+    QVERIFY(!ui(form).sb_oog->isEnabled());
+    QVERIFY(hintOf(ui(form).SpeedButton6).startsWith("Google Maps autozoom is niet gekoppeld."));
 
-    form.MapUnknown = false;
+    form.calibration().setMapUnknown(false);
     form.Timer4Timer();
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr); // pushed once, restored once
-    QCOMPARE(form.Shape5->brush(), Red);
-    QCOMPARE(hintOf(form.SpeedButton6), QStringLiteral("Google Maps autozoom"));
+    QCOMPARE(ui(form).Shape5->brush(), Red);
+    QCOMPARE(hintOf(ui(form).SpeedButton6), QStringLiteral("Google Maps autozoom"));
     QCOMPARE(form.windowTitle(), QStringLiteral("Ringwacht (map onbekend)")); // left alone
-    QVERIFY(form.Timer4->enabled());
+    QVERIFY(ui(form).Timer4->enabled());
 }
 
 void tst_MapState::linkedShowsRedLabelAndHidesTrackBar() {
     FormFixture f;
     TForm2& form = f.start();
     form.Timer4Timer();
-    QCOMPARE(form.lbSchaal->palette().color(QPalette::WindowText), QColor(128, 128, 128));
-    QVERIFY(!form.TrackBar1->isHidden());
-    form.shapezoom->show();
+    QCOMPARE(ui(form).lbSchaal->palette().color(QPalette::WindowText), QColor(128, 128, 128));
+    QVERIFY(!ui(form).TrackBar1->isHidden());
+    ui(form).shapezoom->show();
     form.Timer4Timer();
-    QCOMPARE(form.lbSchaal->palette().color(QPalette::WindowText), Red);
-    QVERIFY(form.TrackBar1->isHidden());
+    QCOMPARE(ui(form).lbSchaal->palette().color(QPalette::WindowText), Red);
+    QVERIFY(ui(form).TrackBar1->isHidden());
 }
 
 void tst_MapState::grabTurnsStateUnknownWhenZoomSlotOn() {
@@ -65,12 +66,12 @@ void tst_MapState::grabTurnsStateUnknownWhenZoomSlotOn() {
     f.screen.desktop = QImage(1280, 800, QImage::Format_RGB32);
     f.screen.desktop.fill(Qt::white);
     TForm2& form = f.start();
-    QVERIFY(!form.MapUnknown);
-    form.SpeedButton1->click();
-    QVERIFY(form.MapUnknown);
+    QVERIFY(!form.calibration().mapUnknown());
+    ui(form).SpeedButton1->click();
+    QVERIFY(form.calibration().mapUnknown());
     form.Timer4Timer();
     QCOMPARE(form.windowTitle(), QStringLiteral("Ringwacht (map onbekend)"));
-    form.MapUnknown = false;
+    form.calibration().setMapUnknown(false);
     form.Timer4Timer();
 }
 

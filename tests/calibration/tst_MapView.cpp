@@ -1,3 +1,4 @@
+#include "support/FormControls.h"
 #include "calibration/MapView.h"
 #include "support/FormFixture.h"
 #include "support/MapFixture.h"
@@ -98,8 +99,8 @@ void tst_MapView::classification() {
     FormFixture f;
     f.dir.writeIni("[settings]\r\nmapThreshhold=" + threshold + "\r\n");
     TForm2& form = f.start();
-    form.Image1->setPicture(capture);
-    form.shapezoom->move(680, 100);
+    ui(form).Image1->setPicture(capture);
+    ui(form).shapezoom->move(680, 100);
     QCOMPARE(form.IsMapView(), map);
 }
 
@@ -107,19 +108,19 @@ void tst_MapView::debugPaintIsSeenByTheNextTest() {
     FormFixture f;
     f.dir.writeIni("[settings]\r\ndebug=1\r\n");
     TForm2& form = f.start();
-    form.Image1->setPicture(alternating(qRgb(1, 2, 3), qRgb(4, 5, 6)));
-    form.shapezoom->move(680, 100);
+    ui(form).Image1->setPicture(alternating(qRgb(1, 2, 3), qRgb(4, 5, 6)));
+    ui(form).shapezoom->move(680, 100);
     QVERIFY(!form.IsMapView()); // 980 changes, painted red as read
-    QCOMPARE(form.Image1->picture().pixel(580, 108), Red);
-    QCOMPARE(form.Image1->picture().pixel(629, 252), Red); // the last line has the total
+    QCOMPARE(ui(form).Image1->picture().pixel(580, 108), Red);
+    QCOMPARE(ui(form).Image1->picture().pixel(629, 252), Red); // the last line has the total
     QVERIFY(form.IsMapView());                             // the same lines are all red now
 }
 
 void tst_MapView::firstTestWritesItsKeys() {
     FormFixture f;
     TForm2& form = f.start();
-    form.Image1->setPicture(filled(qRgb(9, 9, 9)));
-    form.shapezoom->move(680, 100);
+    ui(form).Image1->setPicture(filled(qRgb(9, 9, 9)));
+    ui(form).shapezoom->move(680, 100);
     form.IsMapView();
     QVERIFY(f.dir.readIni().endsWith("debug=0\r\nmapThreshhold=500\r\n"));
 }
@@ -137,11 +138,11 @@ void tst_MapView::sampleMapAndSatellite() {
     FormFixture f;
     TForm2& form = f.start();
     const QPoint view(440, 60); // where the capture view lies on the screen
-    form.Image1->setPicture(sample.map.picture.copy(QRect(view, QSize(819, 545))));
+    ui(form).Image1->setPicture(sample.map.picture.copy(QRect(view, QSize(819, 545))));
     form.LinkZoom(sample.plus.x() - view.x(), sample.plus.y() - view.y());
     QCOMPARE(form.windowTitle(), satellite ? QStringLiteral("Ringwacht (satteliet)")
                                            : QStringLiteral("Ringwacht (kaart)"));
-    QCOMPARE(form.ScaleMeters, 400);
+    QCOMPARE(form.safetyCircles().scaleMeters(), 400);
 }
 
 QTEST_MAIN(tst_MapView)

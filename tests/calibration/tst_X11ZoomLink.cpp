@@ -1,8 +1,9 @@
 // The zoom link on a real X server: a zoom control ('+' sign and slider with its grey mark)
 // drawn on the screen beneath the window, the pointer moved onto the '+' with real X input,
 // and the title and scale label checked.
+#include "support/FormControls.h"
 #include "app/uRingwacht.h"
-#include "platform/ScreenSourceFactory.h"
+#include "platform/screen/ScreenSourceFactory.h"
 #include "support/MapFixture.h"
 #include "support/RootPicture.h"
 #include "support/TestAppDir.h"
@@ -38,7 +39,7 @@ void tst_X11ZoomLink::pointerOntoThePlusLinks() {
     form.move(200, 40);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTRY_VERIFY_WITH_TIMEOUT(form.MapUnknown, 5000); // the first grab, zoom slot on
+    QTRY_VERIFY_WITH_TIMEOUT(form.calibration().mapUnknown(), 5000); // the first grab, zoom slot on
     QTRY_COMPARE(form.windowTitle(), QStringLiteral("Ringwacht (map onbekend)"));
 
     // Real pointer motion onto the '+' (two steps, so the window sees a move over it).
@@ -49,11 +50,11 @@ void tst_X11ZoomLink::pointerOntoThePlusLinks() {
                       {"mousemove", QString::number(target.x()), QString::number(target.y())});
 
     QTRY_COMPARE_WITH_TIMEOUT(form.windowTitle(), QStringLiteral("Ringwacht (kaart)"), 5000);
-    QVERIFY(!form.MapUnknown);
-    QCOMPARE(form.lbSchaal->text(), QStringLiteral("50m"));
-    QTRY_VERIFY(form.TrackBar1->isHidden());
-    const QPoint view = screen->screenPosition(*form.Image1);
-    QCOMPARE(form.shapezoom->pos(), plus - view + QPoint(33 - 11, -11));
+    QVERIFY(!form.calibration().mapUnknown());
+    QCOMPARE(ui(form).lbSchaal->text(), QStringLiteral("50m"));
+    QTRY_VERIFY(ui(form).TrackBar1->isHidden());
+    const QPoint view = screen->screenPosition(*ui(form).Image1);
+    QCOMPARE(ui(form).shapezoom->pos(), plus - view + QPoint(33 - 11, -11));
 }
 
 QTEST_MAIN(tst_X11ZoomLink)

@@ -1,6 +1,7 @@
+#include "support/FormControls.h"
 #include "calibration/ZoomLink.h"
 #include "platform/ErrorReport.h"
-#include "platform/MessageDialog.h"
+#include "platform/controls/MessageDialog.h"
 #include "support/ErrorRecorder.h"
 #include "support/FormFixture.h"
 #include "support/MapFixture.h"
@@ -43,12 +44,12 @@ private:
 void tst_ZoomLink::init() {
     f = std::make_unique<FormFixture>();
     form = &f->start();
-    form->Image1->setPicture(whiteCapture());
-    form->NotCaptured = false;
+    ui(form).Image1->setPicture(whiteCapture());
+    form->recapture().setNotCaptured(false);
     warnings.clear();
     positions.clear();
     setWarningPresenter([this](const QString& text) { warnings << text; });
-    connect(form->TrackBar1, &QSlider::valueChanged, this, [this](int v) { positions << v; });
+    connect(ui(form).TrackBar1, &QSlider::valueChanged, this, [this](int v) { positions << v; });
 }
 
 void tst_ZoomLink::cleanup() {
@@ -63,12 +64,12 @@ QImage tst_ZoomLink::whiteCapture() const {
 }
 
 void tst_ZoomLink::markerAndProbePlace() {
-    form->MapUnknown = true;
+    form->calibration().setMapUnknown(true);
     form->LinkZoom(HitX, HitY);
-    QCOMPARE(form->shapezoom->pos(), QPoint(33 + HitX - 11, HitY - 11));
-    QVERIFY(!form->shapezoom->isHidden());
-    QVERIFY(!form->MapUnknown);
-    const ZoomProbe probe = zoomProbe(form->shapezoom->geometry(), form->Image1->x());
+    QCOMPARE(ui(form).shapezoom->pos(), QPoint(33 + HitX - 11, HitY - 11));
+    QVERIFY(!ui(form).shapezoom->isHidden());
+    QVERIFY(!form->calibration().mapUnknown());
+    const ZoomProbe probe = zoomProbe(ui(form).shapezoom->geometry(), ui(form).Image1->x());
     QCOMPARE(probe.column, HitX + 7);
     QCOMPARE(probe.firstRow, HitY + 17);
     QCOMPARE(form->windowTitle(), QStringLiteral("Ringwacht")); // no slider mark: unchanged
@@ -98,17 +99,17 @@ void tst_ZoomLink::levels() {
     QFETCH(QList<int>, offsets);
     QFETCH(QList<int>, positions);
     QFETCH(QStringList, warnings);
-    QImage& capture = form->Image1->picture();
+    QImage& capture = ui(form).Image1->picture();
     for (int offset : offsets)
         capture.setPixel(Column, FirstRow + offset, Grey);
-    form->lbSchaal->setText("unchanged");
+    ui(form).lbSchaal->setText("unchanged");
 
     form->LinkZoom(HitX, HitY);
 
     QCOMPARE(this->positions, positions);
     QCOMPARE(this->warnings, warnings);
     if (!positions.isEmpty()) {
-        QCOMPARE(form->TrackBar1->value(), positions.last());
+        QCOMPARE(ui(form).TrackBar1->value(), positions.last());
         QCOMPARE(form->windowTitle(), QStringLiteral("Ringwacht (kaart)")); // white: a map
     }
     // Applied levels leave five red pixels; refused ones stay grey.
@@ -124,14 +125,14 @@ void tst_ZoomLink::levels() {
 }
 
 void tst_ZoomLink::almostGreyIsNoMark() {
-    form->Image1->picture().setPixel(Column, FirstRow + 20, qRgb(127, 127, 128));
+    ui(form).Image1->picture().setPixel(Column, FirstRow + 20, qRgb(127, 127, 128));
     form->LinkZoom(HitX, HitY);
     QVERIFY(positions.isEmpty());
     QCOMPARE(form->windowTitle(), QStringLiteral("Ringwacht"));
 }
 
 void tst_ZoomLink::appliedMarksAreNotReadTwice() {
-    QImage& capture = form->Image1->picture();
+    QImage& capture = ui(form).Image1->picture();
     capture.setPixel(Column, FirstRow + 10, Grey);
     capture.setPixel(Column, FirstRow + 70, Grey);
     form->LinkZoom(HitX, HitY);
@@ -145,17 +146,17 @@ void tst_ZoomLink::screenshotReadsTheLevelAgain() {
     form->LinkZoom(HitX, HitY); // linked, no mark yet
     QImage screen(1280, 800, QImage::Format_RGB32);
     screen.fill(Qt::white);
-    const QPoint view = form->Image1->mapToGlobal(QPoint());
+    const QPoint view = ui(form).Image1->mapToGlobal(QPoint());
     screen.setPixel(view + QPoint(Column, FirstRow + 24), Grey); // level 4 on the new grab
     f->screen.desktop = screen;
-    form->MapUnknown = false;
-    form->AutoZoom = true;
+    form->calibration().setMapUnknown(false);
+    form->slotStore().setFlag(100, true);
 
-    form->SpeedButton1->click();
+    ui(form).SpeedButton1->click();
 
     QCOMPARE(positions, QList<int>{4});
-    QVERIFY(!form->MapUnknown); // kept
-    QVERIFY(!form->shapezoom->isHidden());
+    QVERIFY(!form->calibration().mapUnknown()); // kept
+    QVERIFY(!ui(form).shapezoom->isHidden());
 }
 
 // While the map state is unknown the pointer scan looks for the zoom template only.
@@ -164,31 +165,31 @@ void tst_ZoomLink::pointerScanLinksWhileUnknown() {
     QImage capture = map.picture;
     QPainter(&capture).drawImage(400, 200, cacheIcon(2));
     capture.setPixel(407, 217 + 16, Grey); // level 3
-    form->Image1->setPicture(capture);
-    form->SpeedButton6->setPicture(Bitmap(cacheIcon(2)));
+    ui(form).Image1->setPicture(capture);
+    form->slotStore().setTemplate(100, Bitmap(cacheIcon(2)));
     for (int kind = 0; kind < 3; ++kind)
-        form->GetIconButton(kind + 1)->setPicture(Bitmap(cacheIcon(kind)));
-    form->SearchIcon = {false, true, true, true};
-    form->MapUnknown = true;
+        form->slotStore().setTemplate(kind + 1, Bitmap(cacheIcon(kind)));
+    searchSlots(*form, {true, true, true});
+    form->calibration().setMapUnknown(true);
 
     form->Image1MouseMove(405, 210);
-    QTRY_VERIFY(!form->MapUnknown);
-    QCOMPARE(form->shapezoom->pos(), QPoint(33 + 400 - 11, 200 - 11));
-    QCOMPARE(form->TrackBar1->value(), 3);
-    QCOMPARE(form->ScaleMeters, 20);
+    QTRY_VERIFY(!form->calibration().mapUnknown());
+    QCOMPARE(ui(form).shapezoom->pos(), QPoint(33 + 400 - 11, 200 - 11));
+    QCOMPARE(ui(form).TrackBar1->value(), 3);
+    QCOMPARE(form->safetyCircles().scaleMeters(), 20);
     // No circle around the icon: the icon slots were not searched in that scan.
-    QCOMPARE(form->Image1->picture().pixel(407 - 435, 207), capture.pixel(407 - 435, 207));
-    QVERIFY(form->Image1->picture().pixel(400, 207) != Red);
+    QCOMPARE(ui(form).Image1->picture().pixel(407 - 435, 207), capture.pixel(407 - 435, 207));
+    QVERIFY(ui(form).Image1->picture().pixel(400, 207) != Red);
 }
 
 void tst_ZoomLink::badThresholdEndsTheLink() {
     ErrorRecorder errors;
     f->dir.writeIni("[settings]\r\nmapThreshhold=veel\r\n");
-    form->Image1->picture().setPixel(Column, FirstRow + 10, Grey);
-    form->MapUnknown = true;
+    ui(form).Image1->picture().setPixel(Column, FirstRow + 10, Grey);
+    form->calibration().setMapUnknown(true);
     runGuarded([this] { form->LinkZoom(HitX, HitY); });
     QCOMPARE(errors.texts(), QStringList("'veel' is not a valid integer value."));
-    QVERIFY(form->MapUnknown); // the link stopped before clearing it
+    QVERIFY(form->calibration().mapUnknown()); // the link stopped before clearing it
     QVERIFY(positions.isEmpty());
 }
 

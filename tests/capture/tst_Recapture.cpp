@@ -1,5 +1,6 @@
+#include "support/FormControls.h"
 #include "app/uRingwacht.h"
-#include "platform/MemoryScreenSource.h"
+#include "support/MemoryScreenSource.h"
 #include "support/ErrorRecorder.h"
 #include "support/TestAppDir.h"
 
@@ -79,19 +80,19 @@ void tst_Recapture::grabShowsTheScreenUnderTheView() {
     m_form->move(100, 50);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    QVERIFY(m_form->NotCaptured);
-    QVERIFY(!m_form->MapUnknown);
+    QVERIFY(m_form->recapture().notCaptured());
+    QVERIFY(!m_form->calibration().mapUnknown());
 
     m_form->TakeScreenshot();
 
-    QVERIFY(!m_form->NotCaptured);
-    QVERIFY(m_form->MapUnknown); // AutoZoom on and no zoom link
+    QVERIFY(!m_form->recapture().notCaptured());
+    QVERIFY(m_form->calibration().mapUnknown()); // AutoZoom on and no zoom link
     QVERIFY(m_form->isVisible());
     QCOMPARE(m_screen->windowVisibleAtGrab.last(), false);
-    const QPoint view = m_form->Image1->mapToGlobal(QPoint(0, 0));
+    const QPoint view = ui(m_form).Image1->mapToGlobal(QPoint(0, 0));
     QCOMPARE(m_screen->grabbedAreas.last(), QRect(view, QSize(818, 544)));
 
-    const QImage& grab = m_form->Image1->picture();
+    const QImage& grab = ui(m_form).Image1->picture();
     QCOMPARE(grab.size(), QSize(819, 545));
     for (int y = 0; y < 544; ++y) {
         for (int x = 0; x < 818; ++x) {
@@ -109,10 +110,10 @@ void tst_Recapture::buttonGrabs() {
     makeForm("[settings]\r\nautomaximize=1\r\n");
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    m_form->SpeedButton1->click();
+    ui(m_form).SpeedButton1->click();
     QCOMPARE(m_screen->grabbedAreas.size(), 1);
-    QVERIFY(!m_form->NotCaptured);
-    QVERIFY(!m_form->MapUnknown); // AutoZoom off
+    QVERIFY(!m_form->recapture().notCaptured());
+    QVERIFY(!m_form->calibration().mapUnknown()); // AutoZoom off
 }
 
 void tst_Recapture::maximizedGrabsTheWholeScreen() {
@@ -126,8 +127,8 @@ void tst_Recapture::maximizedGrabsTheWholeScreen() {
 
     for (const QRect& area : m_screen->grabbedAreas) {
         const QPoint origin = area.topLeft();
-        QCOMPARE(origin, m_form->Image1->mapToGlobal(QPoint(0, 0)));
-        const QImage& grab = m_form->Image1->picture();
+        QCOMPARE(origin, ui(m_form).Image1->mapToGlobal(QPoint(0, 0)));
+        const QImage& grab = ui(m_form).Image1->picture();
         QCOMPARE(grab.size(), QSize(1920, 1080));
         QCOMPARE(grab.pixel(0, 0), m_screen->desktop.pixel(origin));
         QCOMPARE(grab.pixel(1919 - origin.x(), 0), m_screen->desktop.pixel(1919, origin.y()));
@@ -150,7 +151,7 @@ void tst_Recapture::burstOfResizesGivesOneGrab() {
     QTest::qWait(700);
     QCOMPARE(m_screen->grabbedAreas.size(), 1);
     QVERIFY(m_screen->grabTimes.first() - lastResize >= 495);
-    QCOMPARE(m_form->Image1->picture().width(), 852 + 50 - 33);
+    QCOMPARE(ui(m_form).Image1->picture().width(), 852 + 50 - 33);
 }
 
 void tst_Recapture::heartbeatSeesMoves() {
@@ -159,9 +160,9 @@ void tst_Recapture::heartbeatSeesMoves() {
 
     m_form->move(200, 120); // a move alone fires no resize: the heartbeat notices it
     QTRY_COMPARE_WITH_TIMEOUT(m_screen->grabbedAreas.size(), 1, 3000);
-    QCOMPARE(m_form->LastLeft, m_form->x());
-    QCOMPARE(m_form->LastTop, m_form->y());
-    QCOMPARE(m_screen->grabbedAreas.first().topLeft(), m_form->Image1->mapToGlobal(QPoint()));
+    QCOMPARE(m_form->recapture().lastPosition().x(), m_form->x());
+    QCOMPARE(m_form->recapture().lastPosition().y(), m_form->y());
+    QCOMPARE(m_screen->grabbedAreas.first().topLeft(), ui(m_form).Image1->mapToGlobal(QPoint()));
 }
 
 void tst_Recapture::moveAndMoveBackGiveNoGrab() {
@@ -184,21 +185,21 @@ void tst_Recapture::maximizedNeverRecaptures() {
     QTest::mouseClick(m_form.get(), Qt::LeftButton, {}, QPoint(20, 530));
     QTest::qWait(1200);
     QCOMPARE(m_screen->grabbedAreas.size(), 0);
-    QVERIFY(!m_form->Timer3->enabled());
+    QVERIFY(!ui(m_form).Timer3->enabled());
 }
 
 void tst_Recapture::recaptureDropsZoomLink() {
     makeForm("[settings]\r\nautomaximize=0\r\nautozoom=1\r\n");
     showAndSettle();
-    m_form->MapUnknown = false;
-    m_form->shapezoom->show(); // the zoom link holds
+    m_form->calibration().setMapUnknown(false);
+    ui(m_form).shapezoom->show(); // the zoom link holds
 
-    m_form->Timer3->setEnabled(true);
+    ui(m_form).Timer3->setEnabled(true);
     m_form->Timer3Timer();
 
-    QVERIFY(m_form->shapezoom->isHidden());
-    QVERIFY(m_form->MapUnknown);
-    QVERIFY(!m_form->Timer3->enabled());
+    QVERIFY(ui(m_form).shapezoom->isHidden());
+    QVERIFY(m_form->calibration().mapUnknown());
+    QVERIFY(!ui(m_form).Timer3->enabled());
 }
 
 void tst_Recapture::failedGrabShowsWindowAgain() {
@@ -208,11 +209,11 @@ void tst_Recapture::failedGrabShowsWindowAgain() {
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     m_screen->failGrab = true;
 
-    m_form->SpeedButton1->click();
+    ui(m_form).SpeedButton1->click();
 
     QCOMPARE(errors.texts(), QStringList("The screen cannot be read."));
     QVERIFY(m_form->isVisible());
-    QVERIFY(m_form->Image1->picture().isNull());
+    QVERIFY(ui(m_form).Image1->picture().isNull());
     QVERIFY(!m_form->isMaximized()); // the steps after the failing one did not run
 }
 

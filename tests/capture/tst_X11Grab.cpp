@@ -2,9 +2,10 @@
 // window beneath Ringwacht, the window moved over them, and every grabbed pixel compared with
 // what the screen shows there. Runs bare, under openbox and under openbox with xcompmgr
 // (support/with-xserver.sh).
+#include "support/FormControls.h"
 #include "app/uRingwacht.h"
-#include "platform/ScreenSourceFactory.h"
-#include "platform/X11ScreenSource.h"
+#include "platform/screen/ScreenSourceFactory.h"
+#include "platform/screen/X11ScreenSource.h"
 #include "support/ErrorRecorder.h"
 #include "support/RootPicture.h"
 #include "support/TestAppDir.h"
@@ -86,11 +87,11 @@ void tst_X11Grab::initTestCase() {
     m_form = std::make_unique<TForm2>(*m_screen, m_dir->exeName());
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    QTRY_VERIFY_WITH_TIMEOUT(!m_form->NotCaptured, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_form->recapture().notCaptured(), 5000);
     QTest::qWait(1000);
     // The capture view's place relative to the window's outer corner: the frame's left
     // border and title bar, plus the toolbar.
-    m_viewOffset = m_screen->screenPosition(*m_form->Image1) - m_form->pos();
+    m_viewOffset = m_screen->screenPosition(*ui(m_form).Image1) - m_form->pos();
     qInfo("capture view at %d, %d from the window's outer corner", m_viewOffset.x(),
           m_viewOffset.y());
 }
@@ -105,18 +106,18 @@ void tst_X11Grab::cleanupTestCase() {
 // grab (for a moment after showing, the window is still unframed at the screen's corner).
 QPoint tst_X11Grab::settledViewPosition() {
     const auto offset = [this] {
-        return m_screen->screenPosition(*m_form->Image1) - m_form->pos();
+        return m_screen->screenPosition(*ui(m_form).Image1) - m_form->pos();
     };
     QElapsedTimer waited;
     waited.start();
     while (offset() != m_viewOffset && waited.elapsed() < 10000)
         QTest::qWait(10);
-    return m_screen->screenPosition(*m_form->Image1);
+    return m_screen->screenPosition(*ui(m_form).Image1);
 }
 
 void tst_X11Grab::compareWithScreen(const QImage& grab, const QPoint& view) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const QSize viewSize = m_form->Image1->size();
+    const QSize viewSize = ui(m_form).Image1->size();
     QCOMPARE(grab.size(), viewSize);
     int wrong = 0;
     QPoint firstWrong;
@@ -153,14 +154,14 @@ void tst_X11Grab::grabMatchesTheScreenBeneath_data() {
 
 void tst_X11Grab::grabMatchesTheScreenBeneath() {
     QFETCH(QPoint, windowAt);
-    const qint64 before = m_form->Image1->picture().cacheKey();
+    const qint64 before = ui(m_form).Image1->picture().cacheKey();
     m_form->move(windowAt);
     // The heartbeat notices the move; the recapture follows 500 ms later.
-    QTRY_VERIFY_WITH_TIMEOUT(m_form->Image1->picture().cacheKey() != before, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(ui(m_form).Image1->picture().cacheKey() != before, 5000);
     const QPoint view = settledViewPosition();
-    compareWithScreen(m_form->Image1->picture(), view);
+    compareWithScreen(ui(m_form).Image1->picture(), view);
     qInfo("%s: window hidden %lld ms", qPrintable(qEnvironmentVariable("RINGWACHT_TEST_SESSION")),
-          m_form->lastHiddenMs());
+          m_form->recapture().lastHiddenMs());
 }
 
 void tst_X11Grab::buttonGrabsRepeatedly() {
@@ -169,9 +170,9 @@ void tst_X11Grab::buttonGrabsRepeatedly() {
     QTest::qWait(1000); // let the recapture of the move pass
     QList<qint64> hidden;
     for (int i = 0; i < 5; ++i) {
-        m_form->SpeedButton1->click();
-        hidden << m_form->lastHiddenMs();
-        compareWithScreen(m_form->Image1->picture(), settledViewPosition());
+        ui(m_form).SpeedButton1->click();
+        hidden << m_form->recapture().lastHiddenMs();
+        compareWithScreen(ui(m_form).Image1->picture(), settledViewPosition());
         QTest::qWait(100);
     }
     std::sort(hidden.begin(), hidden.end());
@@ -182,17 +183,17 @@ void tst_X11Grab::buttonGrabsRepeatedly() {
 }
 
 void tst_X11Grab::templateCutFromGrabSurvivesRestart() {
-    m_form->SpeedButton1->click();
+    ui(m_form).SpeedButton1->click();
     const QPoint view = settledViewPosition();
-    compareWithScreen(m_form->Image1->picture(), view);
+    compareWithScreen(ui(m_form).Image1->picture(), view);
     const QPoint pointer(300, 150); // capture coordinates
-    m_form->SpeedButton2->click();
-    m_form->Button1->click(); // "Maak icoon"
+    ui(m_form).SpeedButton2->click();
+    ui(m_form).Button1->click(); // "Maak icoon"
     m_form->Image1MouseMove(pointer.x(), pointer.y());
     m_form->Image1Click();
 
     TForm2 restarted(*m_screen, m_dir->exeName());
-    const Bitmap& icon = restarted.SpeedButton2->picture();
+    const Bitmap& icon = restarted.slotStore().templateOf(1);
     QCOMPARE(icon.width(), 16);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     for (int j = 0; j < 15; ++j) {
@@ -213,10 +214,10 @@ void tst_X11Grab::templateCutFromGrabSurvivesRestart() {
 // Hiding and showing the window for a grab must not look like a move to the heartbeat, or
 // every grab would schedule the next one.
 void tst_X11Grab::idleWindowDoesNotGrab() {
-    m_form->SpeedButton1->click();
-    const qint64 key = m_form->Image1->picture().cacheKey();
+    ui(m_form).SpeedButton1->click();
+    const qint64 key = ui(m_form).Image1->picture().cacheKey();
     QTest::qWait(2500);
-    QCOMPARE(m_form->Image1->picture().cacheKey(), key);
+    QCOMPARE(ui(m_form).Image1->picture().cacheKey(), key);
 }
 
 QTEST_MAIN(tst_X11Grab)

@@ -1,3 +1,4 @@
+#include "support/FormControls.h"
 #include "export/EditorLaunch.h"
 #include "export/GridCrop.h"
 #include "support/ErrorRecorder.h"
@@ -70,9 +71,9 @@ void tst_SaveEdit::saveAndStartEditor() {
                        .toLocal8Bit());
     TForm2& form = f.start();
     const QImage capture = makeNoise(819, 545, 200, 4);
-    form.Image1->setPicture(capture);
+    ui(form).Image1->setPicture(capture);
 
-    form.SpeedButton3->click();
+    ui(form).SpeedButton3->click();
 
     const QString file = f.dir.path() + "RingwachtTemp.bmp";
     const QByteArray bytes = f.readFile("RingwachtTemp.bmp");
@@ -96,7 +97,7 @@ void tst_SaveEdit::unwritableFolderStartsNoEditor() {
     MemoryScreenSource screen;
     TForm2 form(screen, dir.exeName());
     errors.reports.clear(); // start-up could not write its settings either
-    form.SpeedButton3->click();
+    ui(form).SpeedButton3->click();
     QCOMPARE(errors.texts().size(), 1);
     QVERIFY2(errors.texts().first().startsWith(
                  QStringLiteral("Cannot create file \"%1RingwachtTemp.bmp\".").arg(dir.path())),

@@ -1,5 +1,5 @@
-#include "platform/Bitmap.h"
-#include "platform/BmpFile.h"
+#include "platform/files/Bitmap.h"
+#include "platform/files/BmpFile.h"
 #include "platform/Exceptions.h"
 #include "support/BmpFixtures.h"
 #include "support/FileSizeLimit.h"

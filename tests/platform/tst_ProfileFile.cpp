@@ -1,5 +1,5 @@
 #include "platform/Exceptions.h"
-#include "platform/ProfileFile.h"
+#include "platform/files/ProfileFile.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestAppDir.h"
 

@@ -1,3 +1,4 @@
+#include "support/FormControls.h"
 #include "support/FormFixture.h"
 
 #include <QtTest>
@@ -21,7 +22,7 @@ private:
 void tst_GridRectangle::init() {
     f = std::make_unique<FormFixture>();
     form = &f->start();
-    form->sbGrid->click();
+    ui(form).sbGrid->click();
 }
 
 void tst_GridRectangle::cleanup() {
@@ -43,10 +44,10 @@ void tst_GridRectangle::cursorZones() {
     QFETCH(QPoint, at);
     QFETCH(int, cursor);
     form->Shape1MouseMove(at.x(), at.y());
-    QCOMPARE(form->ShapeMouseX, at.x());
-    QCOMPARE(form->ShapeMouseY, at.y());
-    QCOMPARE(int(form->Shape1->cursor().shape()), cursor);
-    QCOMPARE(int(form->Shape1->dragCursor()), cursor);
+    QCOMPARE(form->gridRectangle().lastPointer().x(), at.x());
+    QCOMPARE(form->gridRectangle().lastPointer().y(), at.y());
+    QCOMPARE(int(ui(form).Shape1->cursor().shape()), cursor);
+    QCOMPARE(int(ui(form).Shape1->dragCursor()), cursor);
 }
 
 void tst_GridRectangle::dragOver_data() {
@@ -78,12 +79,12 @@ void tst_GridRectangle::dragOver() {
     QFETCH(QList<QRect>, after);
     form->Shape1MouseMove(grab.x(), grab.y());
     form->Shape1StartDrag();
-    QCOMPARE(form->DragLastX, 0);
-    QCOMPARE(form->DragStartX, grab.x());
+    QCOMPARE(form->gridRectangle().lastDragOver().x(), 0);
+    QCOMPARE(form->gridRectangle().grabPoint().x(), grab.x());
     for (qsizetype i = 0; i < overs.size(); ++i) {
         form->Shape1DragOver(overs[i].x(), overs[i].y());
-        QCOMPARE(form->Shape1->geometry(), after[i]);
-        QCOMPARE(form->DragLastX, overs[i].x());
+        QCOMPARE(ui(form).Shape1->geometry(), after[i]);
+        QCOMPARE(form->gridRectangle().lastDragOver().x(), overs[i].x());
     }
 }
 
@@ -91,14 +92,14 @@ void tst_GridRectangle::dragOver() {
 void tst_GridRectangle::mouseDrag() {
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
-    Shape* shape = form->Shape1;
+    Shape* shape = ui(form).Shape1;
     QTest::mouseMove(shape, QPoint(100, 100));
     QCOMPARE(int(shape->cursor().shape()), int(Qt::SizeAllCursor));
     QTest::mousePress(shape, Qt::LeftButton, {}, QPoint(100, 100));
     QVERIFY(shape->dragging());
     QTest::mouseMove(shape, QPoint(130, 120));
     QCOMPARE(shape->pos(), QPoint(182, 58));
-    QCOMPARE(form->ShapeMouseX, 100); // no mouse-move handling during the drag
+    QCOMPARE(form->gridRectangle().lastPointer().x(), 100); // no mouse-move handling during the drag
     QTest::mouseRelease(shape, Qt::LeftButton, {}, QPoint(100, 100));
     QVERIFY(!shape->dragging());
 }

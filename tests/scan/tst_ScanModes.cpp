@@ -1,3 +1,4 @@
+#include "support/FormControls.h"
 #include "platform/Exceptions.h"
 #include "support/ErrorRecorder.h"
 #include "support/FormFixture.h"
@@ -46,16 +47,16 @@ void tst_ScanModes::cleanup() {
 }
 
 void tst_ScanModes::teach(const MapFixture& map) {
-    form->Image1->setPicture(map.picture);
-    form->NotCaptured = false;
+    ui(form).Image1->setPicture(map.picture);
+    form->recapture().setNotCaptured(false);
     for (int kind = 0; kind < 3; ++kind)
-        form->GetIconButton(kind + 1)->setPicture(Bitmap(cacheIcon(kind)));
+        form->slotStore().setTemplate(kind + 1, Bitmap(cacheIcon(kind)));
 }
 
 // A red ring pixel at the left of the circle around the icon's centre pixel.
 bool tst_ScanModes::circledAt(const QPoint& iconTopLeft, int radius) const {
     const QPoint left = iconTopLeft + QPoint(7 - radius, 7);
-    const QImage& capture = form->Image1->picture();
+    const QImage& capture = ui(form).Image1->picture();
     return capture.valid(left) && capture.pixel(left) == Red;
 }
 
@@ -72,61 +73,61 @@ void tst_ScanModes::modes() {
     QFETCH(int, button);
     QFETCH(bool, gridShown);
     QFETCH(bool, startEnabled);
-    form->sbGrid->click(); // from another mode
-    SpeedButton* buttons[] = {form->sbMuis, form->sbGrid, form->sbFull};
+    ui(form).sbGrid->click(); // from another mode
+    SpeedButton* buttons[] = {ui(form).sbMuis, ui(form).sbGrid, ui(form).sbFull};
     buttons[button]->click();
     QVERIFY(buttons[button]->down());
-    QCOMPARE(!form->Shape1->isHidden(), gridShown);
-    QCOMPARE(form->sb_oog->isEnabled(), startEnabled);
+    QCOMPARE(!ui(form).Shape1->isHidden(), gridShown);
+    QCOMPARE(ui(form).sb_oog->isEnabled(), startEnabled);
 }
 
 void tst_ScanModes::trackBarSetsScale() {
-    form->TrackBar1->setValue(3);
-    QCOMPARE(form->ScaleMeters, 20);
-    QCOMPARE(form->lbSchaal->text(), QStringLiteral("20m"));
+    ui(form).TrackBar1->setValue(3);
+    QCOMPARE(form->safetyCircles().scaleMeters(), 20);
+    QCOMPARE(ui(form).lbSchaal->text(), QStringLiteral("20m"));
     QCOMPARE(form->MetersPerPixel(), 0.37);
-    form->lbSchaal->setText("untouched");
-    form->TrackBar1->setValue(3); // the same position runs nothing
-    QCOMPARE(form->lbSchaal->text(), QStringLiteral("untouched"));
-    form->TrackBar1->setValue(9); // held within 1 to 7
-    QCOMPARE(form->ScaleMeters, 400);
+    ui(form).lbSchaal->setText("untouched");
+    ui(form).TrackBar1->setValue(3); // the same position runs nothing
+    QCOMPARE(ui(form).lbSchaal->text(), QStringLiteral("untouched"));
+    ui(form).TrackBar1->setValue(9); // held within 1 to 7
+    QCOMPARE(form->safetyCircles().scaleMeters(), 400);
 }
 
 void tst_ScanModes::pointerScanCirclesTheIconUnderThePointer() {
     const MapFixture map = makeMap(819, 545, 20, 5);
     teach(map);
-    form->SearchIcon = {false, true, true, true};
+    searchSlots(*form, {true, true, true});
     const PlacedIcon target = map.icons.at(3);
     const QPoint centre = target.topLeft + QPoint(7, 7);
 
     form->Image1MouseMove(centre.x() + 4, centre.y() - 3);
-    QCOMPARE(form->MouseX, centre.x() + 4);
-    QVERIFY(form->Timer1->enabled());
+    QCOMPARE(form->scanRun().lastPointer().x(), centre.x() + 4);
+    QVERIFY(ui(form).Timer1->enabled());
     QTRY_VERIFY(circledAt(target.topLeft));
-    QVERIFY(!form->Timer1->enabled());
+    QVERIFY(!ui(form).Timer1->enabled());
     QVERIFY(!circledAt(map.icons.at(4).topLeft));
 }
 
 void tst_ScanModes::movesIgnoredOutsidePointerMode() {
     teach(makeMap(819, 545, 5, 5));
-    form->sbFull->click();
+    ui(form).sbFull->click();
     form->Image1MouseMove(100, 100);
-    QVERIFY(!form->Timer1->enabled());
-    QCOMPARE(form->MouseX, 0);
-    form->sbMuis->click();
-    form->NotCaptured = true;
+    QVERIFY(!ui(form).Timer1->enabled());
+    QCOMPARE(form->scanRun().lastPointer().x(), 0);
+    ui(form).sbMuis->click();
+    form->recapture().setNotCaptured(true);
     form->Image1MouseMove(100, 100);
-    QVERIFY(!form->Timer1->enabled());
+    QVERIFY(!ui(form).Timer1->enabled());
 }
 
 void tst_ScanModes::fullViewScanCirclesEveryIconOfSearchedSlots() {
     // Icons far enough apart that no circle crosses another icon.
     const MapFixture map = makeMap(819, 545, 40, 11, 60);
     teach(map);
-    form->TrackBar1->setValue(7);
-    form->SearchIcon = {false, true, false, true};
-    form->sbFull->click();
-    form->sb_oog->click();
+    ui(form).TrackBar1->setValue(7);
+    searchSlots(*form, {true, false, true});
+    ui(form).sbFull->click();
+    ui(form).sb_oog->click();
 
     int circled = 0;
     for (const PlacedIcon& icon : map.icons) {
@@ -136,18 +137,18 @@ void tst_ScanModes::fullViewScanCirclesEveryIconOfSearchedSlots() {
         circled += icon.kind != 1;
     }
     QVERIFY(circled >= 10);
-    QVERIFY(form->Bevel1->isHidden());
-    QVERIFY(form->sbStop->isHidden());
-    QCOMPARE(form->Bevel1->x(), form->Image1->x() + form->Image1->width() - 1);
+    QVERIFY(ui(form).Bevel1->isHidden());
+    QVERIFY(ui(form).sbStop->isHidden());
+    QCOMPARE(ui(form).Bevel1->x(), ui(form).Image1->x() + ui(form).Image1->width() - 1);
 }
 
 void tst_ScanModes::gridScanStaysInTheRectangle() {
     const MapFixture map = makeMap(819, 545, 40, 13, 60);
     teach(map);
-    form->TrackBar1->setValue(7);
-    form->SearchIcon = {false, true, true, true};
-    form->sbGrid->click();
-    form->sb_oog->click();
+    ui(form).TrackBar1->setValue(7);
+    searchSlots(*form, {true, true, true});
+    ui(form).sbGrid->click();
+    ui(form).sb_oog->click();
 
     // Positions: capture columns 119 to 471, rows 38 to 336.
     const QRect positions(152 - 33, 38, 353, 299);
@@ -165,21 +166,21 @@ void tst_ScanModes::stopButtonEndsTheScan() {
     f->writeFile("Setup.ini", "[settings]\r\nfill=0\r\n");
     const MapFixture map = makeMap(819, 545, 40, 17);
     teach(map);
-    form->SearchIcon = {false, true, true, true};
-    form->sbFull->click();
+    searchSlots(*form, {true, true, true});
+    ui(form).sbFull->click();
     form->show();
     int columnsSeen = 0;
     // A press of the stop button arrives in the pump after some column.
     QTimer::singleShot(0, form, [&] {
-        columnsSeen = form->Bevel1->x() - form->Image1->x();
-        form->sbStop->click();
+        columnsSeen = ui(form).Bevel1->x() - ui(form).Image1->x();
+        ui(form).sbStop->click();
     });
-    form->sb_oog->click();
+    ui(form).sb_oog->click();
 
-    QVERIFY(form->Bevel1->isHidden());
-    QVERIFY(form->sbStop->isHidden());
+    QVERIFY(ui(form).Bevel1->isHidden());
+    QVERIFY(ui(form).sbStop->isHidden());
     QCOMPARE(columnsSeen, 0);
-    QCOMPARE(form->Bevel1->x(), form->Image1->x()); // ended after the first column
+    QCOMPARE(ui(form).Bevel1->x(), ui(form).Image1->x()); // ended after the first column
     for (const PlacedIcon& icon : map.icons)
         QVERIFY(!circledAt(icon.topLeft));
 }
@@ -187,10 +188,10 @@ void tst_ScanModes::stopButtonEndsTheScan() {
 void tst_ScanModes::fillSettings() {
     const MapFixture map = makeMap(400, 300, 6, 21);
     teach(map);
-    form->SearchIcon = {false, true, true, true};
+    searchSlots(*form, {true, true, true});
     form->MarkCache(100, 100);
     QVERIFY(f->dir.readIni().endsWith("fill=1\r\nfill_light=90\r\n"));
-    const QImage& capture = form->Image1->picture();
+    const QImage& capture = ui(form).Image1->picture();
     QCOMPARE(capture.pixel(107, 107), map.picture.pixel(107, 107) & qRgb(255, 230, 230));
 
     TestAppDir& dir = f->dir;
@@ -206,12 +207,12 @@ void tst_ScanModes::failingCircleStillCleansUp() {
     f->writeFile("Setup.ini", "[settings]\r\nfill_light=abc\r\n");
     const MapFixture map = makeMap(819, 545, 10, 23);
     teach(map);
-    form->SearchIcon = {false, true, true, true};
-    form->sbFull->click();
-    form->sb_oog->click();
+    searchSlots(*form, {true, true, true});
+    ui(form).sbFull->click();
+    ui(form).sb_oog->click();
     QCOMPARE(errors.texts(), QStringList("'abc' is not a valid integer value."));
-    QVERIFY(form->Bevel1->isHidden());
-    QVERIFY(form->sbStop->isHidden());
+    QVERIFY(ui(form).Bevel1->isHidden());
+    QVERIFY(ui(form).sbStop->isHidden());
 }
 
 QTEST_MAIN(tst_ScanModes)

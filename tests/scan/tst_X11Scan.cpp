@@ -2,8 +2,9 @@
 // template picked from the grab with the loupe, a full-view scan, and the circles looked for
 // on the screen itself: around every icon of that kind, with the right centre and radius,
 // and nowhere else.
+#include "support/FormControls.h"
 #include "app/uRingwacht.h"
-#include "platform/ScreenSourceFactory.h"
+#include "platform/screen/ScreenSourceFactory.h"
 #include "support/MapFixture.h"
 #include "support/RootPicture.h"
 #include "support/TestAppDir.h"
@@ -35,10 +36,10 @@ void tst_X11Scan::pickedTemplateFindsEveryIcon() {
     form.move(100, 60);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTRY_VERIFY_WITH_TIMEOUT(!form.NotCaptured, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!form.recapture().notCaptured(), 5000);
     QTest::qWait(300);
-    const QPoint view = screen->screenPosition(*form.Image1);
-    const QRect viewRect(view, form.Image1->size() - QSize(1, 1)); // the grabbed part
+    const QPoint view = screen->screenPosition(*ui(form).Image1);
+    const QRect viewRect(view, ui(form).Image1->size() - QSize(1, 1)); // the grabbed part
 
     // Kind-0 icons whose whole circle lies in the view; pick the template from the first.
     QList<QPoint> centres, others, allOfKind;
@@ -52,13 +53,13 @@ void tst_X11Scan::pickedTemplateFindsEveryIcon() {
     }
     QVERIFY2(centres.size() >= 2, "the map places too few icons in the view");
     const QPoint pick = centres.first() - view;
-    form.SpeedButton2->click();
-    form.Button1->click(); // "Maak icoon"
+    ui(form).SpeedButton2->click();
+    ui(form).Button1->click(); // "Maak icoon"
     form.Image1MouseMove(pick.x(), pick.y());
     form.Image1Click();
 
-    form.sbFull->click();
-    form.sb_oog->click();
+    ui(form).sbFull->click();
+    ui(form).sb_oog->click();
     QTest::qWait(300);
 
     const QImage shown =

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/uRingwacht.h"
-#include "platform/MemoryScreenSource.h"
+#include "support/MemoryScreenSource.h"
 #include "support/TestAppDir.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Bitmap.h"
+#include "platform/files/Bitmap.h"
 #include "scan/ScanEngine.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "support/ScanOracle.h"
 
-#include "platform/Bitmap.h"
+#include "platform/files/Bitmap.h"
 #include "platform/Color.h"
 #include "templates/SlotTable.h"
 

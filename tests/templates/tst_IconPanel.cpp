@@ -1,5 +1,6 @@
-#include "platform/Hints.h"
-#include "platform/OpenDialog.h"
+#include "support/FormControls.h"
+#include "platform/controls/Hints.h"
+#include "platform/controls/OpenDialog.h"
 #include "support/BmpFixtures.h"
 #include "support/ErrorRecorder.h"
 #include "support/FormFixture.h"
@@ -52,52 +53,52 @@ void tst_IconPanel::cleanup() {
 
 void tst_IconPanel::flagsWrittenOnlyWhenTheBoxChanges() {
     removeIni();
-    form->SpeedButton2->click(); // slot 1 is on: the box goes from off to on
+    ui(form).SpeedButton2->click(); // slot 1 is on: the box goes from off to on
     QVERIFY(iniWritten());
     QCOMPARE(f->dir.readIni(), "[settings]\r\n" + FlagsAtStart);
-    QVERIFY(!form->Panel2->isHidden());
-    QCOMPARE(form->Panel2->Tag, 1);
-    QCOMPARE(form->Panel2->geometry(), QRect(33, 232, 296, 169));
+    QVERIFY(!ui(form).Panel2->isHidden());
+    QCOMPARE(form->iconPanel().slot(), 1);
+    QCOMPARE(ui(form).Panel2->geometry(), QRect(33, 232, 296, 169));
 
     removeIni();
-    form->SpeedButton4->click(); // slot 2 is off: on to off, same four values written
+    ui(form).SpeedButton4->click(); // slot 2 is off: on to off, same four values written
     QCOMPARE(f->dir.readIni(), "[settings]\r\n" + FlagsAtStart);
-    QCOMPARE(form->Panel2->y(), 260);
-    QVERIFY(!form->SearchIcon[2]);
+    QCOMPARE(ui(form).Panel2->y(), 260);
+    QVERIFY(!form->slotStore().searched(2));
 
     removeIni();
-    form->SpeedButton5->click(); // slot 3 is off as well: nothing written
+    ui(form).SpeedButton5->click(); // slot 3 is off as well: nothing written
     QVERIFY(!iniWritten());
-    QCOMPARE(form->Panel2->Tag, 3);
-    QCOMPARE(form->Panel2->y(), 288);
+    QCOMPARE(form->iconPanel().slot(), 3);
+    QCOMPARE(ui(form).Panel2->y(), 288);
 }
 
 void tst_IconPanel::userSwitchesSlotOn() {
-    form->SpeedButton4->click();
-    QVERIFY(form->Shape3->isHidden());
-    form->cbScan->click();
-    QVERIFY(form->SearchIcon[2]);
-    QVERIFY(!form->Shape3->isHidden());
+    ui(form).SpeedButton4->click();
+    QVERIFY(ui(form).Shape3->isHidden());
+    ui(form).cbScan->click();
+    QVERIFY(form->slotStore().searched(2));
+    QVERIFY(!ui(form).Shape3->isHidden());
     QVERIFY(f->dir.readIni().contains("icon2=1\r\n"));
-    QVERIFY(!form->Panel2->isHidden()); // the box leaves the panel open
+    QVERIFY(!ui(form).Panel2->isHidden()); // the box leaves the panel open
 }
 
 void tst_IconPanel::zoomSlotTexts() {
-    form->SpeedButton6->click();
-    QCOMPARE(form->Panel2->y(), 68);
-    QCOMPARE(form->cbScan->text(), QStringLiteral("Automatische zoom"));
-    QCOMPARE(hintOf(form->cbScan), ZoomHint);
-    QVERIFY(!form->cbScan->isChecked());
+    ui(form).SpeedButton6->click();
+    QCOMPARE(ui(form).Panel2->y(), 68);
+    QCOMPARE(ui(form).cbScan->text(), QStringLiteral("Automatische zoom"));
+    QCOMPARE(hintOf(ui(form).cbScan), ZoomHint);
+    QVERIFY(!ui(form).cbScan->isChecked());
 
-    form->cbScan->click();
-    QVERIFY(form->AutoZoom);
-    QVERIFY(!form->Shape5->isHidden());
+    ui(form).cbScan->click();
+    QVERIFY(form->slotStore().autoZoom());
+    QVERIFY(!ui(form).Shape5->isHidden());
     QVERIFY(f->dir.readIni().contains("autozoom=1\r\n"));
-    QVERIFY(!form->MapUnknown); // the map state changes only at the next grab
+    QVERIFY(!form->calibration().mapUnknown()); // the map state changes only at the next grab
 
-    form->SpeedButton2->click();
-    QCOMPARE(form->cbScan->text(), QStringLiteral("Zoeken naar dit icoon"));
-    QCOMPARE(hintOf(form->cbScan), IconHint);
+    ui(form).SpeedButton2->click();
+    QCOMPARE(ui(form).cbScan->text(), QStringLiteral("Zoeken naar dit icoon"));
+    QCOMPARE(hintOf(ui(form).cbScan), IconHint);
 }
 
 void tst_IconPanel::preview_data() {
@@ -111,10 +112,10 @@ void tst_IconPanel::preview_data() {
 void tst_IconPanel::preview() {
     QFETCH(QImage, icon);
     QFETCH(int, block);
-    form->SpeedButton5->setPicture(Bitmap(icon));
-    form->SpeedButton5->click();
+    form->slotStore().setTemplate(3, Bitmap(icon));
+    ui(form).SpeedButton5->click();
 
-    const QImage& preview = form->Image3->picture();
+    const QImage& preview = ui(form).Image3->picture();
     QCOMPARE(preview.size(), QSize(128, 128));
     for (int y = 0; y < 128; ++y) {
         for (int x = 0; x < 128; ++x) {
@@ -126,12 +127,12 @@ void tst_IconPanel::preview() {
 }
 
 void tst_IconPanel::clearIcon() {
-    form->SpeedButton2->setPicture(Bitmap(distinctPixels(16, 16)));
-    form->SpeedButton2->click();
-    form->Button2->click();
-    QVERIFY(form->SpeedButton2->picture().isEmpty());
-    QVERIFY(form->Panel2->isHidden());
-    QVERIFY(form->SearchIcon[1]);     // the flag stays
+    form->slotStore().setTemplate(1, Bitmap(distinctPixels(16, 16)));
+    ui(form).SpeedButton2->click();
+    ui(form).Button2->click();
+    QVERIFY(form->slotStore().templateOf(1).isEmpty());
+    QVERIFY(ui(form).Panel2->isHidden());
+    QVERIFY(form->slotStore().searched(1));     // the flag stays
     QVERIFY(!f->exists("icon1.bmp")); // nothing written
 }
 
@@ -144,24 +145,24 @@ void tst_IconPanel::openFile() {
         askedFilter = filter;
         return f->dir.path() + "chosen.bmp";
     });
-    form->SpeedButton4->click();
-    form->Button4->click();
+    ui(form).SpeedButton4->click();
+    ui(form).Button4->click();
 
-    QCOMPARE(askedDir, form->AppDir);
+    QCOMPARE(askedDir, form->setup().appDir());
     QCOMPARE(askedFilter, QStringLiteral("Bitmap bestanden (*.bmp)"));
-    QCOMPARE(form->SpeedButton4->picture().image(), big.expected);
-    QVERIFY(form->Panel2->isHidden());
+    QCOMPARE(form->slotStore().templateOf(2).image(), big.expected);
+    QVERIFY(ui(form).Panel2->isHidden());
     QVERIFY(!f->exists("icon2.bmp"));
-    QVERIFY(!form->SearchIcon[2]);
+    QVERIFY(!form->slotStore().searched(2));
 }
 
 void tst_IconPanel::openFileCancelled() {
-    form->SpeedButton2->setPicture(Bitmap(distinctPixels(16, 16)));
+    form->slotStore().setTemplate(1, Bitmap(distinctPixels(16, 16)));
     OpenDialog::setRunner([](const QString&, const QString&) { return QString(); });
-    form->SpeedButton2->click();
-    form->Button4->click();
-    QVERIFY(form->Panel2->isHidden());
-    QCOMPARE(form->SpeedButton2->picture().image(), distinctPixels(16, 16));
+    ui(form).SpeedButton2->click();
+    ui(form).Button4->click();
+    QVERIFY(ui(form).Panel2->isHidden());
+    QCOMPARE(form->slotStore().templateOf(1).image(), distinctPixels(16, 16));
 }
 
 void tst_IconPanel::openInvalidFile() {
@@ -169,32 +170,32 @@ void tst_IconPanel::openInvalidFile() {
     f->writeFile("bad.bmp", "GIF89a not a bitmap");
     OpenDialog::setRunner(
         [&](const QString&, const QString&) { return f->dir.path() + "bad.bmp"; });
-    form->SpeedButton2->setPicture(Bitmap(distinctPixels(16, 16)));
-    form->SpeedButton2->click();
-    form->Button4->click();
+    form->slotStore().setTemplate(1, Bitmap(distinctPixels(16, 16)));
+    ui(form).SpeedButton2->click();
+    ui(form).Button4->click();
     QCOMPARE(errors.texts(), QStringList("Bitmap image is not valid."));
-    QVERIFY(!form->Panel2->isHidden());
-    QCOMPARE(form->SpeedButton2->picture().image(), distinctPixels(16, 16));
+    QVERIFY(!ui(form).Panel2->isHidden());
+    QCOMPARE(form->slotStore().templateOf(1).image(), distinctPixels(16, 16));
 }
 
 // The countdown starts when the pointer comes onto the toolbar, not when the panel opens;
 // the pointer on the panel stops it.
 void tst_IconPanel::autoHide() {
     form->Panel1MouseEnter();
-    QVERIFY(form->Timer2->enabled());
-    form->SpeedButton2->click();
-    QVERIFY(form->Timer2->enabled()); // opening leaves the timer alone
-    QTRY_VERIFY_WITH_TIMEOUT(form->Panel2->isHidden(), 4000);
-    QVERIFY(!form->Timer2->enabled());
+    QVERIFY(ui(form).Timer2->enabled());
+    ui(form).SpeedButton2->click();
+    QVERIFY(ui(form).Timer2->enabled()); // opening leaves the timer alone
+    QTRY_VERIFY_WITH_TIMEOUT(ui(form).Panel2->isHidden(), 4000);
+    QVERIFY(!ui(form).Timer2->enabled());
 
     form->Panel1MouseEnter();
-    form->SpeedButton2->click();
+    ui(form).SpeedButton2->click();
     form->Panel2MouseEnter();
-    QVERIFY(!form->Timer2->enabled());
+    QVERIFY(!ui(form).Timer2->enabled());
     QTest::qWait(2300);
-    QVERIFY(!form->Panel2->isHidden());
-    form->Button3->click(); // "x"
-    QVERIFY(form->Panel2->isHidden());
+    QVERIFY(!ui(form).Panel2->isHidden());
+    ui(form).Button3->click(); // "x"
+    QVERIFY(ui(form).Panel2->isHidden());
 }
 
 QTEST_MAIN(tst_IconPanel)

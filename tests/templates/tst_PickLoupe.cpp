@@ -1,3 +1,4 @@
+#include "support/FormControls.h"
 #include "support/BmpFixtures.h"
 #include "support/FormFixture.h"
 #include "templates/PickLoupe.h"
@@ -42,8 +43,8 @@ private:
 void tst_PickLoupe::init() {
     f = std::make_unique<FormFixture>();
     form = &f->start();
-    form->Image1->setPicture(captureOf(819, 545));
-    form->NotCaptured = false;
+    ui(form).Image1->setPicture(captureOf(819, 545));
+    form->recapture().setNotCaptured(false);
 }
 
 void tst_PickLoupe::cleanup() {
@@ -52,19 +53,19 @@ void tst_PickLoupe::cleanup() {
 
 void tst_PickLoupe::startPick(SpeedButton* slotButton) {
     slotButton->click();
-    form->Button1->click(); // "Maak icoon"
-    QVERIFY(form->Panel2->isHidden());
-    QVERIFY(!form->Image2->isHidden());
+    ui(form).Button1->click(); // "Maak icoon"
+    QVERIFY(ui(form).Panel2->isHidden());
+    QVERIFY(!ui(form).Image2->isHidden());
 }
 
 void tst_PickLoupe::loupeFollowsPointer() {
-    startPick(form->SpeedButton4);
-    QCOMPARE(form->Image2->Tag, 2);
+    startPick(ui(form).SpeedButton4);
+    QCOMPARE(form->iconPick().slot(), 2);
     form->Image1MouseMove(100, 50);
 
-    QCOMPARE(form->Image2->pos(), QPoint(200, 50));
-    const QImage& capture = form->Image1->picture();
-    const QImage& loupe = form->Image2->picture();
+    QCOMPARE(ui(form).Image2->pos(), QPoint(200, 50));
+    const QImage& capture = ui(form).Image1->picture();
+    const QImage& loupe = ui(form).Image2->picture();
     QCOMPARE(loupe.size(), QSize(68, 68));
     for (int i = 0; i < 68; ++i) {
         QCOMPARE(loupe.pixel(i, 0), Black);
@@ -85,7 +86,7 @@ void tst_PickLoupe::loupeFollowsPointer() {
     for (int d = 0; d < 63; ++d)
         QCOMPARE(loupe.pixel(2 + d, 10), capture.pixel(93 + d * 15 / 63, 43 + 8 * 15 / 63));
 
-    const QImage& pick = form->PickBitmap;
+    const QImage& pick = form->iconPick().pickBitmap();
     QCOMPARE(pick.size(), QSize(16, 16));
     QCOMPARE(pick.pixel(0, 0), capture.pixel(93, 43));
     QCOMPARE(pick.pixel(7, 7), capture.pixel(100, 50));
@@ -98,15 +99,15 @@ void tst_PickLoupe::loupeFollowsPointer() {
 
 // Pixels of the source square beyond the grab come out white.
 void tst_PickLoupe::pickBitmapAtTheEdge() {
-    startPick(form->SpeedButton2);
+    startPick(ui(form).SpeedButton2);
     form->Image1MouseMove(3, 540);
-    const QImage& capture = form->Image1->picture();
-    const QImage& pick = form->PickBitmap;
+    const QImage& capture = ui(form).Image1->picture();
+    const QImage& pick = form->iconPick().pickBitmap();
     QCOMPARE(pick.pixel(0, 0), White); // capture (-4, 533)
     QCOMPARE(pick.pixel(4, 0), capture.pixel(0, 533));
     QCOMPARE(pick.pixel(4, 11), capture.pixel(0, 544));
     QCOMPARE(pick.pixel(4, 12), White); // capture (0, 545)
-    QCOMPARE(form->Image2->picture().pixel(2, 2), White);
+    QCOMPARE(ui(form).Image2->picture().pixel(2, 2), White);
 }
 
 void tst_PickLoupe::guardIgnoresMoves_data() {
@@ -120,53 +121,53 @@ void tst_PickLoupe::guardIgnoresMoves_data() {
 void tst_PickLoupe::guardIgnoresMoves() {
     QFETCH(bool, captured);
     QFETCH(int, mode);
-    form->NotCaptured = !captured;
+    form->recapture().setNotCaptured(!captured);
     if (mode == 1)
-        form->sbGrid->setDown(true);
+        ui(form).sbGrid->setDown(true);
     if (mode == 2)
-        form->sbFull->setDown(true);
-    startPick(form->SpeedButton2);
+        ui(form).sbFull->setDown(true);
+    startPick(ui(form).SpeedButton2);
     form->Image1MouseMove(100, 50);
 
-    QCOMPARE(form->Image2->pos(), QPoint(400, 128)); // still at its design place
-    QVERIFY(form->PickBitmap.isNull());
+    QCOMPARE(ui(form).Image2->pos(), QPoint(400, 128)); // still at its design place
+    QVERIFY(form->iconPick().pickBitmap().isNull());
     form->Image1Click(); // commits what the pick bitmap holds: nothing yet
-    QVERIFY(form->SpeedButton2->picture().isEmpty());
+    QVERIFY(form->slotStore().templateOf(1).isEmpty());
     QCOMPARE(f->readFile("icon1.bmp").size(), 0);
 }
 
 void tst_PickLoupe::clickCommitsToTheLoupeSlot() {
-    form->SpeedButton2->setPicture(Bitmap(distinctPixels(16, 16)));
-    startPick(form->SpeedButton4);
-    startPick(form->SpeedButton5); // the pick goes over to slot 3
+    form->slotStore().setTemplate(1, Bitmap(distinctPixels(16, 16)));
+    startPick(ui(form).SpeedButton4);
+    startPick(ui(form).SpeedButton5); // the pick goes over to slot 3
     form->Image1MouseMove(100, 50);
     form->Image1Click();
 
-    QVERIFY(form->Image2->isHidden());
-    QCOMPARE(form->SpeedButton5->picture().image(), form->PickBitmap);
-    QVERIFY(form->SpeedButton4->picture().isEmpty());
+    QVERIFY(ui(form).Image2->isHidden());
+    QCOMPARE(form->slotStore().templateOf(3).image(), form->iconPick().pickBitmap());
+    QVERIFY(form->slotStore().templateOf(2).isEmpty());
     QCOMPARE(f->readFile("icon1.bmp").size(), 1078); // all four written
     QCOMPARE(f->readFile("icon2.bmp").size(), 0);
     QCOMPARE(f->readFile("icon3.bmp").size(), 1078);
     QVERIFY(f->exists("zoom.bmp"));
 
     // Later loupe updates change only the pick bitmap; a click without a loupe does nothing.
-    const QImage committed = form->SpeedButton5->picture().image();
-    startPick(form->SpeedButton6);
+    const QImage committed = form->slotStore().templateOf(3).image();
+    startPick(ui(form).SpeedButton6);
     form->Image1MouseMove(300, 200);
-    QCOMPARE(form->SpeedButton5->picture().image(), committed);
+    QCOMPARE(form->slotStore().templateOf(3).image(), committed);
 }
 
 // A template cut from the grab, saved and read back at the next start, holds exactly the
 // capture pixels it was cut from.
 void tst_PickLoupe::pickSurvivesRestart() {
-    const QImage capture = form->Image1->picture();
-    startPick(form->SpeedButton2);
+    const QImage capture = ui(form).Image1->picture();
+    startPick(ui(form).SpeedButton2);
     form->Image1MouseMove(250, 120);
     form->Image1Click();
 
     TForm2& again = f->restart();
-    const Bitmap& icon = again.SpeedButton2->picture();
+    const Bitmap& icon = again.slotStore().templateOf(1);
     QCOMPARE(icon.width(), 16);
     for (int j = 0; j < 15; ++j)
         for (int i = 0; i < 15; ++i)

@@ -1,3 +1,4 @@
+#include "support/FormControls.h"
 #include "platform/Exceptions.h"
 #include "support/BmpFixtures.h"
 #include "support/ErrorRecorder.h"
@@ -24,13 +25,13 @@ void tst_SlotStore::startupReadsTemplateFiles() {
     f.writeFile("icon3.bmp", QByteArray());
     TForm2& form = f.start();
 
-    QCOMPARE(form.GetIconButton(1)->picture().image(), rle.expected);
-    QCOMPARE(form.GetIconButton(2)->picture().width(), 32);
-    QCOMPARE(form.GetIconButton(2)->picture().image(), big.expected);
-    QVERIFY(form.GetIconButton(3)->picture().isEmpty());
-    QVERIFY(form.GetIconButton(100)->picture().isEmpty());
-    QCOMPARE(form.GetIconButton(3)->picture().pixel(0, 0), InvalidColor);
-    QCOMPARE(form.GetIconButton(1)->picture().pixel(16, 0), InvalidColor);
+    QCOMPARE(form.slotStore().templateOf(1).image(), rle.expected);
+    QCOMPARE(form.slotStore().templateOf(2).width(), 32);
+    QCOMPARE(form.slotStore().templateOf(2).image(), big.expected);
+    QVERIFY(form.slotStore().templateOf(3).isEmpty());
+    QVERIFY(form.slotStore().templateOf(100).isEmpty());
+    QCOMPARE(form.slotStore().templateOf(3).pixel(0, 0), InvalidColor);
+    QCOMPARE(form.slotStore().templateOf(1).pixel(16, 0), InvalidColor);
 }
 
 void tst_SlotStore::saveWritesAllFourAsHeld() {
@@ -40,7 +41,7 @@ void tst_SlotStore::saveWritesAllFourAsHeld() {
     f.writeFile("icon1.bmp", rle.bytes);
     f.writeFile("icon2.bmp", big.bytes);
     TForm2& form = f.start();
-    form.GetIconButton(3)->setPicture(Bitmap(distinctPixels(16, 16)));
+    form.slotStore().setTemplate(3, Bitmap(distinctPixels(16, 16)));
 
     form.SaveIcons();
 
@@ -51,10 +52,10 @@ void tst_SlotStore::saveWritesAllFourAsHeld() {
     QCOMPARE(f.readFile("zoom.bmp").size(), 0);
 
     TForm2& again = f.restart();
-    QCOMPARE(again.GetIconButton(3)->picture().image(), distinctPixels(16, 16));
-    QVERIFY(again.GetIconButton(100)->picture().isEmpty());
-    QVERIFY(!again.Shape5->isVisibleTo(&again)); // indicators still follow the flags
-    QVERIFY(again.Shape2->isVisibleTo(&again));
+    QCOMPARE(again.slotStore().templateOf(3).image(), distinctPixels(16, 16));
+    QVERIFY(again.slotStore().templateOf(100).isEmpty());
+    QVERIFY(!ui(again).Shape5->isVisibleTo(&again)); // indicators still follow the flags
+    QVERIFY(ui(again).Shape2->isVisibleTo(&again));
 }
 
 void tst_SlotStore::invalidTemplateStopsStartup() {
@@ -65,11 +66,11 @@ void tst_SlotStore::invalidTemplateStopsStartup() {
     TForm2& form = f.start();
 
     QCOMPARE(errors.texts(), QStringList("Bitmap image is not valid."));
-    QVERIFY(form.GetIconButton(1)->picture().isEmpty());
-    QVERIFY(form.GetIconButton(2)->picture().isEmpty()); // not read after the failure
-    QVERIFY(form.SearchIcon[1]);                         // the flags came before
-    QCOMPARE(form.GridHandle, 0);
-    QVERIFY(!form.Timer4->enabled());
+    QVERIFY(form.slotStore().templateOf(1).isEmpty());
+    QVERIFY(form.slotStore().templateOf(2).isEmpty()); // not read after the failure
+    QVERIFY(form.slotStore().searched(1));                         // the flags came before
+    QCOMPARE(form.gridRectangle().gridHandle(), 0);
+    QVERIFY(!ui(form).Timer4->enabled());
     QVERIFY(!f.dir.readIni().contains("automaximize"));
 }
 
@@ -78,7 +79,7 @@ void tst_SlotStore::saveStopsAtTheFirstFileThatFails() {
     FormFixture f;
     TForm2& form = f.start();
     QVERIFY(QDir(f.dir.path()).mkdir("icon2.bmp")); // a folder where the file should go
-    form.GetIconButton(1)->setPicture(Bitmap(distinctPixels(16, 16)));
+    form.slotStore().setTemplate(1, Bitmap(distinctPixels(16, 16)));
 
     try {
         form.SaveIcons();

@@ -1,0 +1,93 @@
+#include "capture/Recapture.h"
+
+#include "calibration/MapCalibration.h"
+#include "capture/ScreenGrab.h"
+#include "platform/controls/ImageControl.h"
+#include "platform/controls/Timer.h"
+#include "platform/screen/ScreenSource.h"
+#include "templates/SlotStore.h"
+
+#include <QElapsedTimer>
+#include <QWidget>
+
+Recapture::Recapture(const Controls& controls, ScreenSource& screen, MapCalibration& calibration,
+                     SlotStore& slotStore)
+    : m_c(controls), m_screen(screen), m_calibration(calibration), m_slots(slotStore) {}
+
+void Recapture::rememberPosition() {
+    m_lastLeft = m_c.window->x();
+    m_lastTop = m_c.window->y();
+}
+
+QRect Recapture::captureRect() const {
+    return QRect(m_screen.screenPosition(*m_c.view), m_c.view->size());
+}
+
+// Where the capture view of the maximised window lies on the screen. Before the window has
+// been maximised for the first time, that is the top left of the screen's work area plus the
+// window's own frame and the view's place in the client area.
+QPoint Recapture::maximizedViewOrigin() const {
+    const QWidget& window = *m_c.window;
+    if (window.isMaximized())
+        return captureRect().topLeft();
+    const QPoint clientOrigin = m_screen.screenPosition(window);
+    const QPoint frameOffset = clientOrigin - window.frameGeometry().topLeft();
+    return m_screen.primaryAvailableGeometry().topLeft() + frameOffset + m_c.view->pos();
+}
+
+QImage Recapture::captureScreen(const CapturePlan& plan) {
+    return grabScreen(plan, m_screen);
+}
+
+void Recapture::takeScreenshot() {
+    QWidget& window = *m_c.window;
+    m_notCaptured = false;
+    // The place is taken while the window is still mapped; a hidden window has none.
+    const CapturePlan plan =
+        m_autoMaximize
+            ? planMaximizedCapture(m_screen.primaryScreenGeometry(), maximizedViewOrigin())
+            : planViewCapture(captureRect());
+    QElapsedTimer hidden;
+    hidden.start();
+    m_screen.hideWindow(window);
+    QImage grab;
+    try {
+        grab = captureScreen(plan);
+    } catch (...) {
+        window.show();
+        m_lastHiddenMs = hidden.elapsed();
+        throw;
+    }
+    m_c.view->setPicture(grab);
+    window.show();
+    m_lastHiddenMs = hidden.elapsed();
+    if (m_autoMaximize)
+        window.setWindowState(window.windowState() | Qt::WindowMaximized);
+    m_calibration.grabTaken(m_slots.autoZoom());
+}
+
+void Recapture::windowChanged() {
+    if (m_autoMaximize)
+        return;
+    m_c.recaptureDelay->setEnabled(false);
+    m_c.recaptureDelay->setEnabled(true);
+}
+
+void Recapture::recaptureDue() {
+    m_c.recaptureDelay->setEnabled(false);
+    m_calibration.dropLink();
+    takeScreenshot();
+}
+
+void Recapture::heartbeat() {
+    m_c.heartbeat->setEnabled(false);
+    if (m_c.window->x() != m_lastLeft || m_c.window->y() != m_lastTop)
+        windowChanged();
+    rememberPosition();
+    m_calibration.showMapState();
+    m_c.heartbeat->setEnabled(true);
+}
+
+void Recapture::startHeartbeat() {
+    m_c.heartbeat->setEnabled(true);
+}

@@ -1,5 +1,0 @@
-#include "export/EditorLaunch.h"
-
-QString defaultImageEditor() {
-    return QStringLiteral("mspaint.exe");
-}

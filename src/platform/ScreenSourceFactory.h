@@ -1,8 +1,0 @@
-#pragma once
-
-#include "platform/ScreenSource.h"
-
-#include <memory>
-
-// The screen source for the platform the application runs on.
-std::unique_ptr<ScreenSource> createScreenSource();

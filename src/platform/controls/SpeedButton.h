@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/files/Bitmap.h"
+
+#include <QImage>
+#include <QToolButton>
+
+// A toolbar button with a picture and no caption. A checkable one stays down while checked;
+// exclusive groups of them are a QButtonGroup's job.
+class SpeedButton : public QToolButton {
+    Q_OBJECT
+public:
+    explicit SpeedButton(QWidget* parent = nullptr);
+
+    int Tag = 0;
+
+    // The picture; `disabled` is shown while the button is disabled (a picture holding
+    // two images). An empty picture shows nothing.
+    void setGlyph(const QImage& glyph, const QImage& disabled = QImage());
+    const QImage& glyph() const { return m_picture.image(); }
+
+    // The picture with the file it came from, if any (template slots keep their files).
+    void setPicture(const Bitmap& picture);
+    const Bitmap& picture() const { return m_picture; }
+
+    // Down is checked. Setting a button of an exclusive group down releases the others and
+    // emits no click.
+    bool down() const { return isChecked(); }
+    void setDown(bool down) { setChecked(down); }
+
+private:
+    Bitmap m_picture;
+};

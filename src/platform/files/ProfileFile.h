@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <QByteArray>
+#include <QString>
+
+// An INI file read and written by the rules of the Windows private-profile functions, so a
+// file written here stays readable by the original platform's tools and the other way round:
+//  - section and key names are found without regard to case (the first matching section
+//    counts); lines starting with ';' are comments;
+//  - a value read loses the blanks around it and quotation marks enclosing all of it, and is
+//    cut to 2047 characters; "key=" reads as the empty text;
+//  - a missing file reads like a file without the key;
+//  - a write creates the file and the section when missing, replaces the value of an existing
+//    key in its own line, appends a new key at the end of its section and leaves every other
+//    line as it was. LF and CRLF files keep their line endings; a new file gets CRLF.
+// Values are bytes in the file's own 8-bit encoding; nothing is re-encoded.
+//
+// A write never leaves a half-written file: the new content goes to a temporary file that is
+// renamed over the old one.
+//
+// Every read opens and parses the file anew, unless the object holds it: then the file is
+// read and parsed once, at the first access after hold(), and writes go to the file and to
+// what is held.
+class ProfileFile {
+public:
+    static constexpr int MaxValueLength = 2047;
+
+    explicit ProfileFile(QString fileName);
+
+    const QString& fileName() const { return m_fileName; }
+
+    // Reads and parses the file once for every later read and write of this object.
+    void hold();
+
+    // The value of key in section, or nothing when the file, section or key is missing.
+    std::optional<QByteArray> readValue(const QByteArray& section, const QByteArray& key) const;
+
+    // The value of key in section, or defaultValue when it is missing.
+    QByteArray readString(const QByteArray& section, const QByteArray& key,
+                          const QByteArray& defaultValue) const;
+
+    // Stores value for key in section. Raises EIniFileException "Unable to write to <path>".
+    void writeString(const QByteArray& section, const QByteArray& key, const QByteArray& value);
+
+private:
+    struct Text;
+    std::shared_ptr<const Text> text() const;
+
+    QString m_fileName;
+    bool m_holding = false;
+    mutable std::shared_ptr<const Text> m_held;
+};

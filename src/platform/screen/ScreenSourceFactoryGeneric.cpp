@@ -1,0 +1,6 @@
+#include "platform/screen/QtScreenSource.h"
+#include "platform/screen/ScreenSourceFactory.h"
+
+std::unique_ptr<ScreenSource> createScreenSource() {
+    return std::make_unique<QtScreenSource>();
+}

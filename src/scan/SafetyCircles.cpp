@@ -1,0 +1,39 @@
+#include "scan/SafetyCircles.h"
+
+#include "app/Setup.h"
+#include "platform/controls/ImageControl.h"
+#include "scan/MapScale.h"
+#include "scan/SafetyCircle.h"
+
+#include <optional>
+#include <QLabel>
+#include <QSlider>
+
+SafetyCircles::SafetyCircles(ImageControl& view, QSlider& scaleBar, QLabel& scaleLabel,
+                             Setup& setup)
+    : m_view(view), m_scaleBar(scaleBar), m_scaleLabel(scaleLabel), m_setup(setup) {}
+
+double SafetyCircles::metersPerPixel() const {
+    const MapScaleStep* step = scaleStepFor(m_scaleMeters);
+    return step ? step->metersPerPixel : scaleStepFor(200)->metersPerPixel;
+}
+
+void SafetyCircles::scaleBarChanged() {
+    if (const MapScaleStep* step = scaleStepAt(m_scaleBar.value()))
+        m_scaleMeters = step->meters;
+    m_scaleLabel.setText(scaleCaption(m_scaleMeters));
+}
+
+QRect SafetyCircles::markCache(int x, int y) {
+    const QPoint centre(x + 7, y + 7);
+    const int radius = safetyRadius(metersPerPixel());
+    std::optional<int> shade;
+    {
+        const Setup::Action oneRead(m_setup);
+        if (m_setup.flag(Setup::Key::Fill))
+            shade = fillShade(m_setup.integer(Setup::Key::FillLight));
+    }
+    const QRect drawn = drawSafetyCircle(m_view.picture(), centre, radius, shade);
+    m_view.repaint(drawn); // at once, so each circle shows while a long scan runs
+    return drawn;
+}

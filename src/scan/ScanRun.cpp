@@ -1,0 +1,111 @@
+#include "scan/ScanRun.h"
+
+#include "calibration/MapCalibration.h"
+#include "platform/controls/ImageControl.h"
+#include "platform/controls/SpeedButton.h"
+#include "platform/controls/Timer.h"
+#include "scan/GridRectangle.h"
+#include "scan/SafetyCircles.h"
+#include "scan/ScanEngine.h"
+#include "templates/SlotStore.h"
+#include "templates/SlotTable.h"
+
+#include <QCoreApplication>
+
+// The window as the scan engine sees it.
+class ScanRun::Host : public ScanHost {
+public:
+    explicit Host(ScanRun& run) : m_run(run) {}
+
+    const QImage& capture() override { return m_run.m_c.view->picture(); }
+    const Bitmap& slotTemplate(int slot) override { return m_run.m_slots.templateOf(slot); }
+    bool slotSearched(int slot) override { return m_run.m_slots.searched(slot); }
+    void columnStarted(int x) override {
+        QWidget& line = *m_run.m_c.scanLine;
+        line.move(m_run.m_c.view->x() + x, line.y());
+    }
+    QRect hit(int slot, int x, int y) override {
+        if (isZoomSlot(slot)) {
+            m_run.m_calibration.linkZoom(x, y);
+            return m_run.m_c.view->picture().rect(); // marks and debug paint anywhere
+        }
+        return m_run.m_circles.markCache(x, y);
+    }
+    bool columnDone() override {
+        QCoreApplication::processEvents();
+        // Only the region scan modes can be stopped: there "Start scan" is enabled.
+        return !(m_run.m_c.startButton->isEnabled() && m_run.m_stopRequested);
+    }
+
+private:
+    ScanRun& m_run;
+};
+
+ScanRun::ScanRun(const Controls& controls, GridRectangle& grid, SlotStore& slotStore,
+                 SafetyCircles& circles, MapCalibration& calibration)
+    : m_c(controls), m_grid(grid), m_slots(slotStore), m_circles(circles),
+      m_calibration(calibration) {}
+
+void ScanRun::showScanLine(int top, int height) {
+    QWidget& line = *m_c.scanLine;
+    line.setGeometry(line.x(), top, line.width(), height);
+    line.show();
+    m_stopRequested = false;
+}
+
+void ScanRun::endScan() {
+    m_c.scanLine->hide();
+    m_stopRequested = true;
+    m_c.stopButton->hide();
+}
+
+void ScanRun::scanArea(int x, int y, int radius, int margin, bool stopAtFirst, bool zoomMode) {
+    ScanRegion region{};
+    if (radius == -1 && m_c.gridMode->down()) {
+        const QRect grid = m_grid.captureArea();
+        region = {grid.left(), grid.right(), grid.top(), grid.bottom()};
+        showScanLine(grid.top(), grid.height());
+    } else if (radius == -1) {
+        const ImageControl& view = *m_c.view;
+        region = {0, view.width() - 1, 0, view.height() - 1};
+        showScanLine(view.y(), view.height());
+    } else {
+        region = {x - radius, x + radius, y - radius, y + radius};
+    }
+    m_c.scanLine->raise();
+
+    Host host(*this);
+    try {
+        ::scanArea(region, ScanOptions{margin, stopAtFirst, zoomMode}, host);
+    } catch (...) {
+        // A failing hit must not leave the scan line and the stop button standing.
+        endScan();
+        throw;
+    }
+    endScan();
+}
+
+void ScanRun::startRegionScan() {
+    m_c.stopButton->show();
+    scanArea(0, 0, -1, 4, false, false);
+}
+
+void ScanRun::stop() {
+    m_c.stopButton->hide();
+    m_c.scanLine->hide();
+    m_stopRequested = true;
+}
+
+void ScanRun::pointerMoved(int x, int y) {
+    // Restart the debounce: the pointer scan follows a 2 ms pause in the moves.
+    m_c.pointerPause->setEnabled(false);
+    m_c.pointerPause->setEnabled(true);
+    m_mouseX = x;
+    m_mouseY = y;
+}
+
+void ScanRun::pointerPaused() {
+    m_c.pointerPause->setEnabled(false);
+    scanArea(m_mouseX - 7, m_mouseY - 7, m_mouseScanRadius, 4, true,
+             m_calibration.mapUnknown());
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/files/Bitmap.h"
+
+#include <array>
+#include <QObject>
+#include <QString>
+
+class Setup;
+
+// The four template slots (icon slots 1, 2 and 3 and the zoom slot 100) with their search
+// flags: the templates as held, the flags as read at start-up and changed by the icon panel.
+// The toolbar shows what the store holds; it follows templateChanged and flagsShown.
+//
+// Files: the templates live in icon1.bmp, icon2.bmp, icon3.bmp and zoom.bmp in the program
+// folder (a 0-byte file is an empty template). They are read at start-up and written, all
+// four at once, by save().
+class SlotStore : public QObject {
+    Q_OBJECT
+public:
+    explicit SlotStore(Setup& setup, QObject* parent = nullptr);
+
+    // A slot's template; an empty one for a slot number that names none.
+    const Bitmap& templateOf(int slot) const;
+    void setTemplate(int slot, const Bitmap& icon);
+    void clearTemplate(int slot) { setTemplate(slot, Bitmap()); }
+
+    // The search flag of an icon slot (1 to 3), or the auto-zoom flag of the zoom slot.
+    bool flag(int slot) const;
+    void setFlag(int slot, bool set);
+    bool searched(int slot) const { return flag(slot); } // an icon slot is searched
+    bool autoZoom() const { return flag(ZoomSlotNumber); }
+
+    // Start-up: the icon slots are emptied, the four flags read from the settings file (a
+    // missing key gets its default), shown and written back, and every template file that
+    // exists loaded. A file that cannot be read raises its error there: the slots after it
+    // stay empty.
+    void startUp();
+
+    // Shows the four flags (flagsShown) and writes them to the settings file.
+    void publishFlags();
+
+    // Writes the four template files in slot order; stops at the first that cannot be
+    // written (EFileError naming it).
+    void save() const;
+
+    static constexpr int ZoomSlotNumber = 100;
+
+signals:
+    void templateChanged(int slot);
+    void flagsShown();
+
+private:
+    static size_t indexOf(int slot); // 0 to 3; 4 for no slot
+    QString filePath(size_t index) const;
+
+    Setup& m_setup;
+    std::array<Bitmap, 4> m_templates;
+    std::array<bool, 4> m_flags{};
+};

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "app/uRingwacht.h"
+#include "templates/SlotStore.h"
+#include "calibration/MapCalibration.h"
+#include "capture/Recapture.h"
+#include "scan/GridRectangle.h"
+#include "scan/SafetyCircles.h"
+#include "scan/ScanRun.h"
+#include "templates/IconPanel.h"
+#include "templates/IconPick.h"
+#include "app/Setup.h"
+#include "platform/controls/ImageControl.h"
+#include "platform/controls/Panel.h"
+#include "platform/controls/Shape.h"
+#include "platform/controls/SpeedButton.h"
+#include "platform/controls/Timer.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+
+// The main window's controls, found by their designer names.
+struct FormControls {
+    explicit FormControls(TForm2& form) : form(&form) {}
+
+    template <typename T> T* find(const char* name) const {
+        return form->findChild<T*>(QLatin1String(name));
+    }
+
+    TForm2* form;
+    ImageControl* Image1 = find<ImageControl>("Image1");
+    ImageControl* Image2 = find<ImageControl>("Image2");
+    Shape* Shape1 = find<Shape>("Shape1");
+    QFrame* Bevel1 = find<QFrame>("Bevel1");
+    Shape* shapezoom = find<Shape>("shapezoom");
+    Panel* Panel1 = find<Panel>("Panel1");
+    Panel* Panel2 = find<Panel>("Panel2");
+    Shape* Shape5 = find<Shape>("Shape5");
+    Shape* Shape4 = find<Shape>("Shape4");
+    Shape* Shape3 = find<Shape>("Shape3");
+    Shape* Shape2 = find<Shape>("Shape2");
+    SpeedButton* SpeedButton1 = find<SpeedButton>("SpeedButton1");
+    QLabel* lbSchaal = find<QLabel>("lbSchaal");
+    SpeedButton* SpeedButton2 = find<SpeedButton>("SpeedButton2");
+    SpeedButton* sb_oog = find<SpeedButton>("sb_oog");
+    SpeedButton* sbGrid = find<SpeedButton>("sbGrid");
+    SpeedButton* sbFull = find<SpeedButton>("sbFull");
+    SpeedButton* sbMuis = find<SpeedButton>("sbMuis");
+    SpeedButton* SpeedButton3 = find<SpeedButton>("SpeedButton3");
+    SpeedButton* SpeedButton4 = find<SpeedButton>("SpeedButton4");
+    SpeedButton* SpeedButton5 = find<SpeedButton>("SpeedButton5");
+    SpeedButton* SpeedButton6 = find<SpeedButton>("SpeedButton6");
+    SpeedButton* sbStop = find<SpeedButton>("sbStop");
+    QSlider* TrackBar1 = find<QSlider>("TrackBar1");
+    ImageControl* Image3 = find<ImageControl>("Image3");
+    QPushButton* Button1 = find<QPushButton>("Button1");
+    QPushButton* Button2 = find<QPushButton>("Button2");
+    QCheckBox* cbScan = find<QCheckBox>("cbScan");
+    QPushButton* Button3 = find<QPushButton>("Button3");
+    QPushButton* Button4 = find<QPushButton>("Button4");
+    Timer* Timer1 = find<Timer>("Timer1");
+    Timer* Timer2 = find<Timer>("Timer2");
+    Timer* Timer3 = find<Timer>("Timer3");
+    Timer* Timer4 = find<Timer>("Timer4");
+};
+
+inline FormControls ui(TForm2& form) {
+    return FormControls(form);
+}
+inline FormControls ui(TForm2* form) {
+    return FormControls(*form);
+}
+template <typename Ptr> FormControls ui(const Ptr& form) {
+    return FormControls(*form);
+}
+
+// Switches the search of icon slots 1, 2 and 3 on or off, as the icon panel's box does.
+inline void searchSlots(TForm2& form, std::initializer_list<bool> flags) {
+    int slot = 1;
+    for (bool on : flags)
+        form.slotStore().setFlag(slot++, on);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/screen/ScreenSource.h"
+
+#include <QList>
+
+// A screen held in memory: grabs copy from `desktop`, placed at the origin. Records whether
+// the window was visible at each grab, so tests can tell that it was off the screen.
+class MemoryScreenSource : public ScreenSource {
+public:
+    explicit MemoryScreenSource(QImage desktop = QImage());
+
+    QImage desktop;
+    QList<QRect> grabbedAreas;
+    QList<bool> windowVisibleAtGrab;
+    QList<qint64> grabTimes; // QDateTime::currentMSecsSinceEpoch() of each grab
+    bool failGrab = false;
+
+    QPoint screenPosition(const QWidget& widget) const override;
+    QRect primaryScreenGeometry() const override;
+    QRect primaryAvailableGeometry() const override;
+    void hideWindow(QWidget& window) override;
+    QImage grab(const QRect& area) override;
+
+private:
+    QWidget* m_window = nullptr;
+};

@@ -1,9 +1,9 @@
 // A full-view "Start scan" in the real window: a 1920 x 1080 capture with about 60 icons of
 // three kinds, the event pump after every column and a repaint after every circle included.
 // Run on an X server (scripts/bench.sh starts one).
-#include "app/uRingwacht.h"
-#include "support/MemoryScreenSource.h"
+#include "support/FormControls.h"
 #include "support/MapFixture.h"
+#include "support/MemoryScreenSource.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -27,15 +27,16 @@ void BM_WindowFullViewScan(benchmark::State& state) {
     QCoreApplication::processEvents();
     const MapFixture map = makeMap(width, height, 60, 42);
     for (int kind = 0; kind < 3; ++kind)
-        form.GetIconButton(kind + 1)->setPicture(Bitmap(cacheIcon(kind)));
-    form.SearchIcon = {false, true, true, true};
-    form.NotCaptured = false;
-    form.sbFull->click();
+        form.slotStore().setTemplate(kind + 1, Bitmap(cacheIcon(kind)));
+    searchSlots(form, {true, true, true});
+    form.recapture().setNotCaptured(false);
+    const FormControls controls(form);
+    controls.sbFull->click();
     for (auto _ : state) {
-        form.Image1->setPicture(map.picture);
-        form.sb_oog->click();
+        controls.Image1->setPicture(map.picture);
+        controls.sb_oog->click();
     }
-    state.counters["columns"] = form.Image1->width();
+    state.counters["columns"] = controls.Image1->width();
 }
 
 BENCHMARK(BM_WindowFullViewScan)->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();

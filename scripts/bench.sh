@@ -4,8 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh build test bench
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DRINGWACHT_TESTS=ON \
-    -DRINGWACHT_BENCH=ON >/dev/null
-cmake --build build-bench --target scan_bench window_scan_bench
+scripts/build.sh --preset bench
 build-bench/bench/scan_bench "$@"
 XVFB_SCREEN=2560x1440x24 tests/support/with-xserver.sh bare build-bench/bench/window_scan_bench

@@ -70,7 +70,7 @@ wait_for 5 sh -c "xdotool getwindowname $wid | grep -q 'map onbekend'" ||
 shot 1-over-the-map
 step "move over the map" "grab taken; title \"$(title)\""
 
-read -r plus_x plus_y level < "$maps/zoom.txt"
+read -r plus_x plus_y _ < "$maps/zoom.txt"
 xdotool mousemove $((plus_x + 5)) $((plus_y + 6))
 xdotool mousemove $((plus_x + 8)) $((plus_y + 8))
 wait_for 5 sh -c "xdotool getwindowname $wid | grep -q '(kaart)'" || fail "title: $(title)"
@@ -105,8 +105,8 @@ circled=0 missing=0 stray=0
 while read -r kind x y; do
     cx=$((x + 7)) cy=$((y + 7))
     # Icons whose whole circle lies in the grabbed part of the view, away from the control.
-    [ $((cx - 60)) -ge "$view_x" ] && [ $((cy - 60)) -ge "$view_y" ] || continue
-    [ $((cx + 60)) -lt $((view_x + 818)) ] && [ $((cy + 60)) -lt $((view_y + 544)) ] || continue
+    ((cx - 60 >= view_x && cy - 60 >= view_y)) || continue
+    ((cx + 60 < view_x + 818 && cy + 60 < view_y + 544)) || continue
     ring=$(pixel "$out/5-full-scan.png" $((cx - radius)) "$cy")
     if [ "$kind" != 3 ]; then
         if [ "$ring" = "255,0,0" ]; then circled=$((circled + 1)); else missing=$((missing + 1)); fi
@@ -114,7 +114,7 @@ while read -r kind x y; do
         stray=$((stray + 1))
     fi
 done <"$maps/icons.txt"
-[ "$missing" -eq 0 ] && [ "$stray" -eq 0 ] && [ "$circled" -gt 0 ] ||
+((missing == 0 && stray == 0 && circled > 0)) ||
     fail "circles: $circled found, $missing missing, $stray around switched-off icons"
 step "full-view scan" "$circled icons circled (radius $radius), none missing or stray"
 
@@ -130,11 +130,12 @@ convert "$out/5-full-scan.png" -crop "$((w - 1))x$((h - 1))+$((ox + 212))+$((oy 
     "$out/saved/view-part.png"
 convert "$saved" -crop "$((w - 1))x$((h - 1))+0+0" +repage "$out/saved/file-part.png"
 diff=$(compare -metric AE "$out/saved/view-part.png" "$out/saved/file-part.png" null: 2>&1 || true)
-[ "$size" -eq $((54 + (w * 3 + 3) / 4 * 4 * h)) ] && [ "$diff" = 0 ] ||
+[[ $size -eq $((54 + (w * 3 + 3) / 4 * 4 * h)) && $diff == 0 ]] ||
     fail "saved file: $size bytes, ${w}x$h, $diff pixels differ from the view"
 step "save & edit" "RingwachtTemp.bmp ${w}x$h, 24 bits, same pixels as the view"
 
-grep -q "editor=cp" "$app/Setup.ini" && grep -q "debug=0" "$app/Setup.ini" ||
+grep -q "editor=cp" "$app/Setup.ini" || fail "Setup.ini without editor=cp"
+grep -q "debug=0" "$app/Setup.ini" ||
     fail "Setup.ini: $(tr '\r\n' '  ' <"$app/Setup.ini")"
 [ -s "$app/icon1.bmp" ] || fail "icon1.bmp"
 step "files" "Setup.ini holds every key read; templates in place"

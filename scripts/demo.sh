@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh build test demo
-scripts/build.sh -DRINGWACHT_TESTS=ON >/dev/null
+scripts/build.sh --preset dev >/dev/null
 XVFB_SCREEN=1280x800x24 tests/support/with-xserver.sh openbox \
     scripts/demo-journey.sh "${1:-out/demo}"
 echo "Screenshots: ${1:-out/demo}"

@@ -1,9 +1,29 @@
 #!/bin/bash
-# test.sh: installs what is missing, builds with warnings as errors and runs every test
-# (the screen tests on virtual X servers of their own).
+# test.sh: installs what is missing, builds and runs every check, printing each stage's time:
+#  - the format of the C++ sources and shellcheck over the scripts;
+#  - GCC build (warnings as errors) with every test, the screen tests on virtual X servers of
+#    their own;
+#  - Clang build with AddressSanitizer and UndefinedBehaviorSanitizer (warnings as errors)
+#    running the window and unit tests, its compile commands serving clang-tidy.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh build test
-scripts/build.sh -DRINGWACHT_WERROR=ON -DRINGWACHT_TESTS=ON
-cd build
-ctest --output-on-failure -j2
+
+started=$(date +%s)
+stage() {
+    local name=$1 t0
+    shift
+    t0=$(date +%s)
+    echo "=== $name"
+    "$@"
+    echo "=== $name: $(($(date +%s) - t0)) s"
+}
+
+stage "packages" scripts/install-deps.sh build test lint
+stage "format" scripts/check-format.sh
+stage "shellcheck" shellcheck scripts/*.sh tests/support/*.sh tests/e2e/*.sh .ci/run
+stage "GCC build" scripts/build.sh --preset dev
+stage "GCC tests" ctest --preset dev
+stage "Clang ASan+UBSan build" scripts/build.sh --preset asan
+stage "Clang ASan+UBSan tests" ctest --preset asan
+stage "clang-tidy" scripts/check-tidy.sh build-asan
+echo "=== all checks passed in $(($(date +%s) - started)) s"

@@ -8,10 +8,10 @@ int main(int argc, char* argv[]) {
     // per screen pixel, so the platform must not scale the window.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication app(argc, argv);
-    app.setQuitOnLastWindowClosed(true);
+    QApplication::setQuitOnLastWindowClosed(true);
 
     const auto screen = createScreenSource();
     TForm2 Form2(*screen, QApplication::applicationFilePath());
     Form2.show();
-    return app.exec();
+    return QApplication::exec();
 }

@@ -15,7 +15,7 @@
 
 int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    const QStringList args = QCoreApplication::arguments();
     if (args.size() < 4) {
         QTextStream(stderr) << "usage: ringwacht-samplemap <folder> <width> <height> [level]\n";
         return 2;

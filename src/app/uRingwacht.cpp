@@ -6,13 +6,13 @@
 #include "calibration/MapCalibration.h"
 #include "capture/Recapture.h"
 #include "export/SaveEdit.h"
-#include "platform/ErrorReport.h"
 #include "platform/controls/Hints.h"
 #include "platform/controls/ImageControl.h"
 #include "platform/controls/Panel.h"
 #include "platform/controls/Shape.h"
 #include "platform/controls/SpeedButton.h"
 #include "platform/controls/Timer.h"
+#include "platform/ErrorReport.h"
 #include "scan/GridRectangle.h"
 #include "scan/SafetyCircles.h"
 #include "scan/ScanRun.h"
@@ -288,12 +288,12 @@ void TForm2::createOwners(ScreenSource& screen) {
     m_grid = std::make_unique<GridRectangle>(*Shape1, *Image1);
     m_circles = std::make_unique<SafetyCircles>(*Image1, *TrackBar1, *lbSchaal, *m_setup);
     m_calibration = std::make_unique<MapCalibration>(
-        MapCalibration::Controls{this, Image1, shapezoom, TrackBar1, lbSchaal, Shape5,
-                                 SpeedButton6, sbMuis},
+        MapCalibration::Controls{this, Image1, shapezoom, TrackBar1, lbSchaal, Shape5, SpeedButton6,
+                                 sbMuis},
         *m_setup, [this] { sbGridClick(); });
-    m_scanRun = std::make_unique<ScanRun>(
-        ScanRun::Controls{Image1, Bevel1, sbStop, sb_oog, sbGrid, Timer1}, *m_grid, *m_slots,
-        *m_circles, *m_calibration);
+    m_scanRun =
+        std::make_unique<ScanRun>(ScanRun::Controls{Image1, Bevel1, sbStop, sb_oog, sbGrid, Timer1},
+                                  *m_grid, *m_slots, *m_circles, *m_calibration);
     m_recapture = std::make_unique<Recapture>(Recapture::Controls{this, Image1, Timer3, Timer4},
                                               screen, *m_calibration, *m_slots);
 }

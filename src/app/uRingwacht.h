@@ -2,13 +2,13 @@
 
 #include "platform/controls/OpenDialog.h"
 
+#include <cstdint>
+#include <memory>
 #include <QImage>
 #include <QList>
 #include <QRect>
 #include <QString>
 #include <QWidget>
-#include <cstdint>
-#include <memory>
 
 class GridRectangle;
 class IconPanel;

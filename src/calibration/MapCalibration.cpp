@@ -106,8 +106,7 @@ void MapCalibration::dropLink() {
 void MapCalibration::showMapState() {
     const bool isLinked = linked();
     QPalette palette = m_c.scaleLabel->palette();
-    palette.setColor(QPalette::WindowText,
-                     isLinked ? QColor(255, 0, 0) : QColor(128, 128, 128));
+    palette.setColor(QPalette::WindowText, isLinked ? QColor(255, 0, 0) : QColor(128, 128, 128));
     m_c.scaleLabel->setPalette(palette);
     m_c.scaleBar->setVisible(!isLinked);
 

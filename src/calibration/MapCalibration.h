@@ -21,18 +21,17 @@ class SpeedButton;
 class MapCalibration {
 public:
     struct Controls {
-        QWidget* window;        // its title carries the map state
-        ImageControl* view;     // the capture view
-        Shape* marker;          // the zoom marker
-        QSlider* scaleBar;      // the scale track bar
-        QLabel* scaleLabel;     // the scale label
-        Shape* zoomIndicator;   // the zoom slot's indicator, blinks while unknown
-        SpeedButton* zoomSlot;  // the zoom slot's button, hints the state
+        QWidget* window;       // its title carries the map state
+        ImageControl* view;    // the capture view
+        Shape* marker;         // the zoom marker
+        QSlider* scaleBar;     // the scale track bar
+        QLabel* scaleLabel;    // the scale label
+        Shape* zoomIndicator;  // the zoom slot's indicator, blinks while unknown
+        SpeedButton* zoomSlot; // the zoom slot's button, hints the state
         SpeedButton* pointerMode;
     };
     // forcePointerMode runs after the pointer-scan mode button was set down by the display.
-    MapCalibration(const Controls& controls, Setup& setup,
-                   std::function<void()> pointerModeForced);
+    MapCalibration(const Controls& controls, Setup& setup, std::function<void()> pointerModeForced);
     ~MapCalibration();
     MapCalibration(const MapCalibration&) = delete;
     MapCalibration& operator=(const MapCalibration&) = delete;

@@ -43,10 +43,9 @@ void Recapture::takeScreenshot() {
     QWidget& window = *m_c.window;
     m_notCaptured = false;
     // The place is taken while the window is still mapped; a hidden window has none.
-    const CapturePlan plan =
-        m_autoMaximize
-            ? planMaximizedCapture(m_screen.primaryScreenGeometry(), maximizedViewOrigin())
-            : planViewCapture(captureRect());
+    const CapturePlan plan = m_autoMaximize ? planMaximizedCapture(m_screen.primaryScreenGeometry(),
+                                                                   maximizedViewOrigin())
+                                            : planViewCapture(captureRect());
     QElapsedTimer hidden;
     hidden.start();
     m_screen.hideWindow(window);

@@ -20,9 +20,9 @@ class Recapture {
 public:
     struct Controls {
         QWidget* window;
-        ImageControl* view;     // the capture view
-        Timer* recaptureDelay;  // 500 ms after the last move or resize
-        Timer* heartbeat;       // 200 ms
+        ImageControl* view;    // the capture view
+        Timer* recaptureDelay; // 500 ms after the last move or resize
+        Timer* heartbeat;      // 200 ms
     };
     Recapture(const Controls& controls, ScreenSource& screen, MapCalibration& calibration,
               SlotStore& slotStore);

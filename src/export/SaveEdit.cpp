@@ -3,8 +3,8 @@
 #include "app/Setup.h"
 #include "export/EditorLaunch.h"
 #include "export/GridCrop.h"
-#include "platform/Exceptions.h"
 #include "platform/controls/ImageControl.h"
+#include "platform/Exceptions.h"
 #include "platform/files/AtomicWrite.h"
 
 #include <QBuffer>

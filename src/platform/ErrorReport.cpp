@@ -16,7 +16,7 @@ ErrorPresenter& presenter() {
 } // namespace
 
 QString applicationTitle() {
-    const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     if (name.isEmpty())
         return name;
     return name.left(1).toUpper() + name.mid(1).toLower();

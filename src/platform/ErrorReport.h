@@ -25,15 +25,23 @@ void setErrorPresenter(ErrorPresenter presenter);
 // Runs fn; an error it raises is reported and goes no further.
 void runGuarded(const std::function<void()>& fn);
 
+namespace guardedDetail {
+template <typename Fn, typename... Args>
+void call(std::true_type /*takesArgs*/, const Fn& fn, Args&... args) {
+    runGuarded([&] { fn(args...); });
+}
+template <typename Fn, typename... Args>
+void call(std::false_type /*takesArgs*/, const Fn& fn, Args&... /*args*/) {
+    runGuarded([&] { fn(); });
+}
+} // namespace guardedDetail
+
 // Wraps fn so that every call runs guarded, for connecting to Qt signals. The signal's
-// arguments are passed on when fn takes them.
+// arguments are passed on when fn takes them. The return type is spelled out so that Qt can
+// ask which arguments the wrapper takes without instantiating its body.
 template <typename Fn> auto guarded(Fn fn) {
-    // The return type is spelled out so that Qt can ask which arguments the wrapper takes
-    // without instantiating its body.
     return [fn](auto&&... args) -> void {
-        if constexpr (std::is_invocable_v<const Fn&, decltype(args)...>)
-            runGuarded([&] { fn(args...); });
-        else
-            runGuarded([&] { fn(); });
+        guardedDetail::call(
+            std::bool_constant<std::is_invocable_v<const Fn&, decltype(args)&...>>{}, fn, args...);
     };
 }

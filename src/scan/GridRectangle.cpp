@@ -16,8 +16,7 @@ void GridRectangle::setVisible(bool visible) {
 void GridRectangle::pointerMoved(int x, int y) {
     m_shapeMouseX = x;
     m_shapeMouseY = y;
-    const bool moveZone =
-        x < m_frame.width() - m_gridHandle && y < m_frame.height() - m_gridHandle;
+    const bool moveZone = x < m_frame.width() - m_gridHandle && y < m_frame.height() - m_gridHandle;
     const Qt::CursorShape cursor = moveZone ? Qt::SizeAllCursor : Qt::SizeFDiagCursor;
     m_frame.setCursor(cursor);
     m_frame.setDragCursor(cursor);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // How the scan stays fast while keeping the plain loop's every observable rule:
@@ -31,6 +32,21 @@ struct SlotCore {
     uint32_t probe = NoProbe;
     std::vector<uint32_t> colours;
     qint64 sourceKey = 0; // the template image's cache key the colours came from
+};
+
+// Scan rows whose core square lies inside the capture vertically, inclusive.
+struct RowRange {
+    int first;
+    int last;
+    bool contains(int y) const { return y >= first && y <= last; }
+};
+
+// What testing one position gave: a miss, a hit (`dirty` is what its actions drew on), or a
+// hit that ends the column (zoom mode with stop at first).
+struct PositionResult {
+    enum class Outcome { Miss, Hit, EndOfColumn };
+    Outcome outcome = Outcome::Miss;
+    QRect dirty;
 };
 
 struct CaptureView {
@@ -126,11 +142,14 @@ private:
         return true;
     }
 
-    // The rows of the region whose core square lies inside the capture vertically.
-    bool rowRange(int& first, int& last) const {
-        first = std::max(m_region.y0, -m_coreFirst);
-        last = std::min(m_region.y1, m_capture.height - 1 - m_coreLast);
-        return first <= last;
+    // The rows of the region whose core square lies inside the capture vertically; nothing
+    // when there are none.
+    std::optional<RowRange> rowRange() const {
+        const RowRange range{std::max(m_region.y0, -m_coreFirst),
+                             std::min(m_region.y1, m_capture.height - 1 - m_coreLast)};
+        if (range.first > range.last)
+            return std::nullopt;
+        return range;
     }
 
     bool columnInside(int x) const {
@@ -156,8 +175,8 @@ private:
         for (auto& rows : m_probeRows)
             rows.clear();
         m_blockStart = from;
-        int first, last;
-        if (from > to || !rowRange(first, last))
+        const std::optional<RowRange> rows = rowRange();
+        if (from > to || !rows)
             return;
         int x0 = from, x1 = to;
         while (x0 <= x1 && !columnInside(x0))
@@ -168,7 +187,7 @@ private:
                         m_slots[2].probe == NoProbe))
             return;
         const uint32_t p0 = m_slots[0].probe, p1 = m_slots[1].probe, p2 = m_slots[2].probe;
-        for (int y = first; y <= last; ++y) {
+        for (int y = rows->first; y <= rows->last; ++y) {
             const uint32_t* line =
                 m_capture.bits + (y + m_coreFirst) * m_capture.stride + m_coreFirst;
             // Most rows hold no probe colour at all: find that out with a loop without
@@ -188,13 +207,13 @@ private:
 
     // After a hit changed `dirty`: reads the probe rows of columns from..to again there.
     void updateProbeRows(const QRect& dirty, int from, int to) {
-        int first, last;
-        if (dirty.isEmpty() || !rowRange(first, last))
+        const std::optional<RowRange> range = rowRange();
+        if (dirty.isEmpty() || !range)
             return;
         const int x0 = std::max(from, dirty.left() - m_coreFirst);
         const int x1 = std::min(to, dirty.right() - m_coreFirst);
-        const int y0 = std::max(first, dirty.top() - m_coreFirst);
-        const int y1 = std::min(last, dirty.bottom() - m_coreFirst);
+        const int y0 = std::max(range->first, dirty.top() - m_coreFirst);
+        const int y1 = std::min(range->last, dirty.bottom() - m_coreFirst);
         for (int x = x0; x <= x1; ++x) {
             if (!columnInside(x))
                 continue;
@@ -212,56 +231,65 @@ private:
         }
     }
 
+    // Tests the column's candidate rows in order. After a hit the columns ahead in the block
+    // are read again where it drew, and this column's rows below the hit are read anew (the
+    // hit may have drawn there too).
     void scanColumn(int x, int blockEnd) {
-        // The block's rows for this column; after a hit, the column's remaining rows read anew
-        // (a hit changes only the columns ahead in the block's lists, never this one's).
+        // The block's list is walked in place; only a hit makes a list of its own.
         const std::vector<int>* rows = &m_probeRows[size_t(x - m_blockStart)];
-        std::vector<int> rest;
-        for (size_t k = 0; k < rows->size(); ++k) {
+        std::vector<int> below;
+        size_t k = 0;
+        while (k < rows->size()) {
             const int y = (*rows)[k];
-            QRect dirty;
-            if (!testPosition(x, y, dirty))
+            const PositionResult result = testPosition(x, y);
+            if (result.outcome == PositionResult::Outcome::Miss) {
+                ++k;
                 continue;
-            if (m_columnDone)
-                break;
-            updateProbeRows(dirty, x + 1, blockEnd);
-            int first, last;
-            std::vector<int> next;
-            if (rowRange(first, last) && columnInside(x) && y + 1 <= last)
-                probeRowsOf(x, std::max(first, y + 1), last, next);
-            rest.swap(next);
-            rows = &rest;
-            k = size_t(-1);
+            }
+            updateProbeRows(result.dirty, x + 1, blockEnd);
+            if (result.outcome == PositionResult::Outcome::EndOfColumn)
+                return;
+            below = rowsBelow(x, y);
+            rows = &below;
+            k = 0;
         }
-        m_columnDone = false;
     }
 
-    // Tests every slot at (x, y) as the plain loop does. True when anything was hit;
-    // `dirty` collects what the hits changed.
-    bool testPosition(int x, int y, QRect& dirty) {
-        int first, last;
-        if (!rowRange(first, last) || y < first || y > last || !columnInside(x))
-            return false;
+    // The candidate rows of column x below row y, read from the capture as it is now.
+    std::vector<int> rowsBelow(int x, int y) const {
+        std::vector<int> rows;
+        const std::optional<RowRange> range = rowRange();
+        if (range && columnInside(x) && y + 1 <= range->last)
+            probeRowsOf(x, std::max(range->first, y + 1), range->last, rows);
+        return rows;
+    }
+
+    // Tests every slot at (x, y) as the plain loop does.
+    PositionResult testPosition(int x, int y) {
+        PositionResult result;
+        std::optional<RowRange> range = rowRange();
+        if (!range || !range->contains(y) || !columnInside(x))
+            return result;
         uint32_t probe = m_capture.at(x + m_coreFirst, y + m_coreFirst);
-        bool hit = false;
         for (int s = 0; s < m_slotCount; ++s) {
             const SlotCore& core = m_slots[size_t(s)];
             if (!core.active || core.probe != probe || !coreMatches(core, x, y))
                 continue;
-            dirty |= m_host.hit(core.slot, x, y);
-            hit = true;
+            result.dirty |= m_host.hit(core.slot, x, y);
+            result.outcome = PositionResult::Outcome::Hit;
             m_capture.fetch(m_host.capture()); // the hit may have drawn into it
             if (m_options.zoomMode && m_options.stopAtFirst) {
-                m_columnDone = true; // the rest of this column
-                return true;
+                result.outcome = PositionResult::Outcome::EndOfColumn;
+                break;
             }
             if (m_options.stopAtFirst)
                 break; // the other slots at this position
-            if (!rowRange(first, last) || y > last || !columnInside(x))
+            range = rowRange();
+            if (!range || !range->contains(y) || !columnInside(x))
                 break;
             probe = m_capture.at(x + m_coreFirst, y + m_coreFirst);
         }
-        return hit;
+        return result;
     }
 
     const ScanRegion m_region;
@@ -274,7 +302,6 @@ private:
     int m_slotCount = 0;
     std::array<std::vector<int>, BlockColumns> m_probeRows;
     int m_blockStart = 0;
-    bool m_columnDone = false;
 };
 
 } // namespace

@@ -106,6 +106,5 @@ void ScanRun::pointerMoved(int x, int y) {
 
 void ScanRun::pointerPaused() {
     m_c.pointerPause->setEnabled(false);
-    scanArea(m_mouseX - 7, m_mouseY - 7, m_mouseScanRadius, 4, true,
-             m_calibration.mapUnknown());
+    scanArea(m_mouseX - 7, m_mouseY - 7, m_mouseScanRadius, 4, true, m_calibration.mapUnknown());
 }

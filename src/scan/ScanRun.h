@@ -19,12 +19,12 @@ class Timer;
 class ScanRun {
 public:
     struct Controls {
-        ImageControl* view;      // the capture view
-        QWidget* scanLine;       // the 9-pixel frame that shows the column being scanned
-        SpeedButton* stopButton; // shown while a region scan runs
+        ImageControl* view;       // the capture view
+        QWidget* scanLine;        // the 9-pixel frame that shows the column being scanned
+        SpeedButton* stopButton;  // shown while a region scan runs
         SpeedButton* startButton; // enabled exactly in the region scan modes
         SpeedButton* gridMode;
-        Timer* pointerPause;     // the pointer scan's 2 ms debounce
+        Timer* pointerPause; // the pointer scan's 2 ms debounce
     };
     ScanRun(const Controls& controls, GridRectangle& grid, SlotStore& slotStore,
             SafetyCircles& circles, MapCalibration& calibration);

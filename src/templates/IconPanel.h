@@ -34,10 +34,10 @@ public:
     bool isOpen() const;
 
     void open(int slot);
-    void makeIcon();   // "Maak icoon"
-    void clearIcon();  // "Wis icoon"
-    void close();      // "x"
-    void openFile();   // "Open bestand"
+    void makeIcon();    // "Maak icoon"
+    void clearIcon();   // "Wis icoon"
+    void close();       // "x"
+    void openFile();    // "Open bestand"
     void flagToggled(); // the check box changed, by the user or by open()
     void toolbarEntered();
     void panelEntered();

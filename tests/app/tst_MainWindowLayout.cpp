@@ -1,8 +1,8 @@
-#include "support/FormControls.h"
 #include "app/uRingwacht.h"
 #include "platform/controls/Hints.h"
-#include "support/MemoryScreenSource.h"
 #include "support/ErrorRecorder.h"
+#include "support/FormControls.h"
+#include "support/MemoryScreenSource.h"
 #include "support/TestAppDir.h"
 
 #include <QtTest>
@@ -127,8 +127,9 @@ void tst_MainWindowLayout::window() {
     QVERIFY(!ui(m_form).sb_oog->isEnabled());
     QCOMPARE(ui(m_form).lbSchaal->text(), QStringLiteral("200m"));
     QVERIFY(ui(m_form).lbSchaal->alignment() & Qt::AlignHCenter);
-    for (SpeedButton* b : {ui(m_form).SpeedButton1, ui(m_form).sb_oog, ui(m_form).sbGrid, ui(m_form).sbFull,
-                           ui(m_form).sbMuis, ui(m_form).SpeedButton3, ui(m_form).sbStop})
+    for (SpeedButton* b :
+         {ui(m_form).SpeedButton1, ui(m_form).sb_oog, ui(m_form).sbGrid, ui(m_form).sbFull,
+          ui(m_form).sbMuis, ui(m_form).SpeedButton3, ui(m_form).sbStop})
         QVERIFY2(!b->glyph().isNull(), qPrintable(b->objectName()));
 }
 

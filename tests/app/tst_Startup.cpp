@@ -1,8 +1,8 @@
-#include "support/FormControls.h"
 #include "app/uRingwacht.h"
 #include "platform/controls/Hints.h"
-#include "support/MemoryScreenSource.h"
 #include "support/ErrorRecorder.h"
+#include "support/FormControls.h"
+#include "support/MemoryScreenSource.h"
 #include "support/TestAppDir.h"
 
 #include <QDir>
@@ -48,7 +48,7 @@ void tst_Startup::firstStart() {
     for (int slot : {1, 2, 3, 100})
         QVERIFY(form.GetIconButton(slot)->glyph().isNull());
     QCOMPARE(form.GetIconButton(7), nullptr);
-    QCOMPARE(form.GetIconButton(0), ui(form).sbStop); // the last button carrying Tag 0
+    QCOMPARE(form.GetIconButton(0), ui(form).sbStop);          // the last button carrying Tag 0
     QCOMPARE(ui(form).SpeedButton1->toolTipDuration(), 10000); // a shown hint stays 10 s
     QVERIFY(ui(form).Image1->picture().isNull());
 }

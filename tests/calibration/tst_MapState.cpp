@@ -1,5 +1,5 @@
-#include "support/FormControls.h"
 #include "platform/controls/Hints.h"
+#include "support/FormControls.h"
 #include "support/FormFixture.h"
 
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
-#include "support/FormControls.h"
 #include "calibration/MapView.h"
+#include "support/FormControls.h"
 #include "support/FormFixture.h"
 #include "support/MapFixture.h"
 
@@ -113,7 +113,7 @@ void tst_MapView::debugPaintIsSeenByTheNextTest() {
     QVERIFY(!form.IsMapView()); // 980 changes, painted red as read
     QCOMPARE(ui(form).Image1->picture().pixel(580, 108), Red);
     QCOMPARE(ui(form).Image1->picture().pixel(629, 252), Red); // the last line has the total
-    QVERIFY(form.IsMapView());                             // the same lines are all red now
+    QVERIFY(form.IsMapView());                                 // the same lines are all red now
 }
 
 void tst_MapView::firstTestWritesItsKeys() {

@@ -1,9 +1,9 @@
 // The zoom link on a real X server: a zoom control ('+' sign and slider with its grey mark)
 // drawn on the screen beneath the window, the pointer moved onto the '+' with real X input,
 // and the title and scale label checked.
-#include "support/FormControls.h"
 #include "app/uRingwacht.h"
 #include "platform/screen/ScreenSourceFactory.h"
+#include "support/FormControls.h"
 #include "support/MapFixture.h"
 #include "support/RootPicture.h"
 #include "support/TestAppDir.h"

@@ -1,8 +1,8 @@
-#include "support/FormControls.h"
 #include "calibration/ZoomLink.h"
-#include "platform/ErrorReport.h"
 #include "platform/controls/MessageDialog.h"
+#include "platform/ErrorReport.h"
 #include "support/ErrorRecorder.h"
+#include "support/FormControls.h"
 #include "support/FormFixture.h"
 #include "support/MapFixture.h"
 

@@ -1,7 +1,7 @@
-#include "support/FormControls.h"
 #include "app/uRingwacht.h"
-#include "support/MemoryScreenSource.h"
 #include "support/ErrorRecorder.h"
+#include "support/FormControls.h"
+#include "support/MemoryScreenSource.h"
 #include "support/TestAppDir.h"
 
 #include <memory>

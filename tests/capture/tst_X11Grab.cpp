@@ -2,11 +2,11 @@
 // window beneath Ringwacht, the window moved over them, and every grabbed pixel compared with
 // what the screen shows there. Runs bare, under openbox and under openbox with xcompmgr
 // (support/with-xserver.sh).
-#include "support/FormControls.h"
 #include "app/uRingwacht.h"
 #include "platform/screen/ScreenSourceFactory.h"
 #include "platform/screen/X11ScreenSource.h"
 #include "support/ErrorRecorder.h"
+#include "support/FormControls.h"
 #include "support/RootPicture.h"
 #include "support/TestAppDir.h"
 

@@ -1,7 +1,7 @@
-#include "support/FormControls.h"
 #include "export/EditorLaunch.h"
 #include "export/GridCrop.h"
 #include "support/ErrorRecorder.h"
+#include "support/FormControls.h"
 #include "support/FormFixture.h"
 #include "support/MapFixture.h"
 

@@ -1,6 +1,6 @@
+#include "platform/Exceptions.h"
 #include "platform/files/Bitmap.h"
 #include "platform/files/BmpFile.h"
-#include "platform/Exceptions.h"
 #include "support/BmpFixtures.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestAppDir.h"
@@ -84,7 +84,7 @@ void tst_Bitmap::pickedTemplateIs32BitFile() {
     QCOMPARE(qFromLittleEndian<uint32_t>(bytes.constData() + 30), 0u); // no compression
     // The last row of the file is the top row of the picture: blue, green, red, reserved.
     const QRgb topLeft = pixels.pixel(0, 0);
-    const char* top = bytes.constData() + 54 + 15 * 64;
+    const char* top = bytes.constData() + 54 + qsizetype(15) * 64;
     QCOMPARE(uchar(top[0]), uchar(qBlue(topLeft)));
     QCOMPARE(uchar(top[1]), uchar(qGreen(topLeft)));
     QCOMPARE(uchar(top[2]), uchar(qRed(topLeft)));

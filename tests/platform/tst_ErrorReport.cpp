@@ -1,6 +1,6 @@
+#include "platform/controls/Timer.h"
 #include "platform/ErrorReport.h"
 #include "platform/Exceptions.h"
-#include "platform/controls/Timer.h"
 #include "support/ErrorRecorder.h"
 
 #include <QtTest>

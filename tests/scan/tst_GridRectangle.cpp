@@ -99,7 +99,8 @@ void tst_GridRectangle::mouseDrag() {
     QVERIFY(shape->dragging());
     QTest::mouseMove(shape, QPoint(130, 120));
     QCOMPARE(shape->pos(), QPoint(182, 58));
-    QCOMPARE(form->gridRectangle().lastPointer().x(), 100); // no mouse-move handling during the drag
+    QCOMPARE(form->gridRectangle().lastPointer().x(),
+             100); // no mouse-move handling during the drag
     QTest::mouseRelease(shape, Qt::LeftButton, {}, QPoint(100, 100));
     QVERIFY(!shape->dragging());
 }

@@ -124,6 +124,18 @@ void tst_ScanEngine::sameAsOracle_data() {
             h.searched = {false, true, false, false};
         },
         wholeOf(map.picture), zoom};
+    QTest::newRow("zoom mode, stop at first: a hit draws a sign into a later column")
+        << Scenario{[map](RecordingScanHost& h) {
+                        h.image = map.picture;
+                        placeIcon(h.image, cacheIcon(1), {200, 40});
+                        h.templates = {Bitmap(), Bitmap(), Bitmap(), Bitmap(cacheIcon(1))};
+                        h.onHit = [](RecordingScanHost& host, const RecordingScanHost::Hit& hit) {
+                            if (hit.x != 200)
+                                return QRect();
+                            return placeIcon(host.image, cacheIcon(1), {hit.x + 3, hit.y + 30});
+                        };
+                    },
+                    wholeOf(map.picture), zoom};
     QTest::newRow("zoom mode without stop at first")
         << Scenario{[map](RecordingScanHost& h) {
                         h.image = map.picture;

@@ -1,6 +1,6 @@
-#include "support/FormControls.h"
 #include "platform/Exceptions.h"
 #include "support/ErrorRecorder.h"
+#include "support/FormControls.h"
 #include "support/FormFixture.h"
 #include "support/MapFixture.h"
 

@@ -2,9 +2,9 @@
 // template picked from the grab with the loupe, a full-view scan, and the circles looked for
 // on the screen itself: around every icon of that kind, with the right centre and radius,
 // and nowhere else.
-#include "support/FormControls.h"
 #include "app/uRingwacht.h"
 #include "platform/screen/ScreenSourceFactory.h"
+#include "support/FormControls.h"
 #include "support/MapFixture.h"
 #include "support/RootPicture.h"
 #include "support/TestAppDir.h"

@@ -51,7 +51,7 @@ QByteArray headers(int width, int height, int bitCount, uint32_t compression, Bm
         put32(b, 46, uint32_t(palette.size()));
     }
     for (int i = 0; i < palette.size(); ++i) {
-        char* p = b.data() + 14 + headerSize + i * entry;
+        char* p = b.data() + 14 + headerSize + qsizetype(i) * entry;
         p[0] = char(qBlue(palette[i]));
         p[1] = char(qGreen(palette[i]));
         p[2] = char(qRed(palette[i]));
@@ -94,7 +94,7 @@ BmpFixture paletteBmp(int width, int height, int bitCount, bool rle8, BmpHeader 
             pixels.append('\0').append('\0'); // end of line
             continue;
         }
-        QByteArray line(((width * bitCount + 31) / 32) * 4, '\0');
+        QByteArray line(qsizetype((width * bitCount + 31) / 32) * 4, '\0');
         for (int x = 0; x < width; ++x) {
             const int bit = x * bitCount;
             line[bit / 8] = char(uchar(line[bit / 8]) | (indices[x] << (8 - bitCount - bit % 8)));
@@ -114,11 +114,11 @@ BmpFixture directBmp(int width, int height, int bitCount) {
     f.expected = QImage(width, height, QImage::Format_RGB32);
     const int bytesPerPixel = bitCount / 8;
     const int stride = ((width * bitCount + 31) / 32) * 4;
-    QByteArray pixels(stride * height, '\0');
+    QByteArray pixels(qsizetype(stride) * height, '\0');
     for (int row = 0; row < height; ++row) {
         const int y = height - 1 - row;
         for (int x = 0; x < width; ++x) {
-            char* p = pixels.data() + row * stride + x * bytesPerPixel;
+            char* p = pixels.data() + qsizetype(row) * stride + qsizetype(x) * bytesPerPixel;
             if (bitCount == 16) {
                 // 5 bits a channel, shifted to the high bits of 8.
                 const int r = (x * 3) % 32, g = (y * 5) % 32, b = (x + y) % 32;

@@ -4,7 +4,7 @@
 #include <sys/resource.h>
 
 // While it lives, no file this process writes can grow beyond `bytes`: a write past it comes
-// back short, as on a full disk. Works for root too, unlike a read-only folder.
+// back short, as on a full disk. Works for root too, which writes into a read-only folder anyway.
 class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t bytes) {

@@ -1,20 +1,20 @@
 #pragma once
 
+#include "app/Setup.h"
 #include "app/uRingwacht.h"
-#include "templates/SlotStore.h"
 #include "calibration/MapCalibration.h"
 #include "capture/Recapture.h"
-#include "scan/GridRectangle.h"
-#include "scan/SafetyCircles.h"
-#include "scan/ScanRun.h"
-#include "templates/IconPanel.h"
-#include "templates/IconPick.h"
-#include "app/Setup.h"
 #include "platform/controls/ImageControl.h"
 #include "platform/controls/Panel.h"
 #include "platform/controls/Shape.h"
 #include "platform/controls/SpeedButton.h"
 #include "platform/controls/Timer.h"
+#include "scan/GridRectangle.h"
+#include "scan/SafetyCircles.h"
+#include "scan/ScanRun.h"
+#include "templates/IconPanel.h"
+#include "templates/IconPick.h"
+#include "templates/SlotStore.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -31,11 +31,11 @@ protected:
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    const QStringList args = QApplication::arguments();
     if (args.size() != 5)
         return 2;
     PatternWindow window;
     window.setGeometry(args[1].toInt(), args[2].toInt(), args[3].toInt(), args[4].toInt());
     window.show();
-    return app.exec();
+    return QApplication::exec();
 }

@@ -1,7 +1,7 @@
 #include "support/ScanOracle.h"
 
-#include "platform/files/Bitmap.h"
 #include "platform/Color.h"
+#include "platform/files/Bitmap.h"
 #include "templates/SlotTable.h"
 
 namespace {

@@ -26,7 +26,8 @@ for _ in $(seq 100); do
     [ -s "$fdfile" ] && break
     sleep 0.05
 done
-export DISPLAY=":$(head -n1 "$fdfile")"
+DISPLAY=":$(head -n1 "$fdfile")"
+export DISPLAY
 
 case "$session" in
 bare) ;;

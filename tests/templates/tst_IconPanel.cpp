@@ -1,8 +1,8 @@
-#include "support/FormControls.h"
 #include "platform/controls/Hints.h"
 #include "platform/controls/OpenDialog.h"
 #include "support/BmpFixtures.h"
 #include "support/ErrorRecorder.h"
+#include "support/FormControls.h"
 #include "support/FormFixture.h"
 
 #include <QtTest>
@@ -132,8 +132,8 @@ void tst_IconPanel::clearIcon() {
     ui(form).Button2->click();
     QVERIFY(form->slotStore().templateOf(1).isEmpty());
     QVERIFY(ui(form).Panel2->isHidden());
-    QVERIFY(form->slotStore().searched(1));     // the flag stays
-    QVERIFY(!f->exists("icon1.bmp")); // nothing written
+    QVERIFY(form->slotStore().searched(1)); // the flag stays
+    QVERIFY(!f->exists("icon1.bmp"));       // nothing written
 }
 
 void tst_IconPanel::openFile() {

@@ -1,5 +1,5 @@
-#include "support/FormControls.h"
 #include "support/BmpFixtures.h"
+#include "support/FormControls.h"
 #include "support/FormFixture.h"
 #include "templates/PickLoupe.h"
 

@@ -1,7 +1,7 @@
-#include "support/FormControls.h"
 #include "platform/Exceptions.h"
 #include "support/BmpFixtures.h"
 #include "support/ErrorRecorder.h"
+#include "support/FormControls.h"
 #include "support/FormFixture.h"
 
 #include <QDir>
@@ -68,7 +68,7 @@ void tst_SlotStore::invalidTemplateStopsStartup() {
     QCOMPARE(errors.texts(), QStringList("Bitmap image is not valid."));
     QVERIFY(form.slotStore().templateOf(1).isEmpty());
     QVERIFY(form.slotStore().templateOf(2).isEmpty()); // not read after the failure
-    QVERIFY(form.slotStore().searched(1));                         // the flags came before
+    QVERIFY(form.slotStore().searched(1));             // the flags came before
     QCOMPARE(form.gridRectangle().gridHandle(), 0);
     QVERIFY(!ui(form).Timer4->enabled());
     QVERIFY(!f.dir.readIni().contains("automaximize"));

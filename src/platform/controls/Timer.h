@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QTimer>
 
-// A repeating timer with the desktop toolkit's semantics the window relies on: the interval
+// A repeating timer with the semantics the window relies on: the interval
 // counts from the moment the timer is enabled; disabling and enabling it again restarts the
 // interval, while enabling a timer that is already enabled changes nothing. Handlers disable
 // the timer themselves where they want it to fire once. OnTimer runs under the error guard.

@@ -10,7 +10,7 @@ QString writeFileAtomically(const QString& fileName, const QByteArray& data) {
         return file.errorString();
     const qint64 written = file.write(data);
     if (written != data.size()) {
-        const QString reason =
+        QString reason =
             written < 0 ? file.errorString()
                         : QStringLiteral("only %1 of %2 bytes could be written; is the disk full?")
                               .arg(written)

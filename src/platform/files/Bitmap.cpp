@@ -1,8 +1,8 @@
 #include "platform/files/Bitmap.h"
 
+#include "platform/Exceptions.h"
 #include "platform/files/AtomicWrite.h"
 #include "platform/files/BmpFile.h"
-#include "platform/Exceptions.h"
 
 #include <QDir>
 #include <QFile>

@@ -16,4 +16,4 @@ QImage decodeBmp(const QByteArray& data, const QString& fileName);
 // An uncompressed 32-bit BMP of the image (blue, green, red and a reserved zero byte per
 // pixel, rows bottom-up, no colour table): 1078 bytes for 16 x 16. Qt's own writer writes
 // 24 bits. An empty image gives no bytes.
-QByteArray encodeBmp32(const QImage& image);
+QByteArray encodeBmp32(const QImage& source);

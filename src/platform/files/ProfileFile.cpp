@@ -1,7 +1,7 @@
 #include "platform/files/ProfileFile.h"
 
-#include "platform/files/AtomicWrite.h"
 #include "platform/Exceptions.h"
+#include "platform/files/AtomicWrite.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include <QString>
 
 // An INI file read and written by the rules of the Windows private-profile functions, so a
-// file written here stays readable by the original platform's tools and the other way round:
+// file written here stays readable by Windows programs and the other way round:
 //  - section and key names are found without regard to case (the first matching section
 //    counts); lines starting with ';' are comments;
 //  - a value read loses the blanks around it and quotation marks enclosing all of it, and is

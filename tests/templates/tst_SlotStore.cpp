@@ -32,6 +32,10 @@ void tst_SlotStore::startupReadsTemplateFiles() {
     QVERIFY(form.slotStore().templateOf(100).isEmpty());
     QCOMPARE(form.slotStore().templateOf(3).pixel(0, 0), InvalidColor);
     QCOMPARE(form.slotStore().templateOf(1).pixel(16, 0), InvalidColor);
+    // The slot buttons show what the store holds.
+    QCOMPARE(form.GetIconButton(2)->glyph(), big.expected);
+    form.slotStore().clearTemplate(2);
+    QVERIFY(form.GetIconButton(2)->glyph().isNull());
 }
 
 void tst_SlotStore::saveWritesAllFourAsHeld() {

@@ -8,7 +8,6 @@ class Panel : public QFrame {
 public:
     explicit Panel(QWidget* parent = nullptr);
 
-    int Tag = 0;
 
 signals:
     void mouseEntered();

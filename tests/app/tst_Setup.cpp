@@ -31,18 +31,30 @@ void tst_Setup::keys_data() {
     QTest::addColumn<Setup::Key>("key");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("defaultValue");
-    QTest::newRow("icon1") << Setup::Key::Icon1 << "icon1" << "1";
-    QTest::newRow("icon2") << Setup::Key::Icon2 << "icon2" << "0";
-    QTest::newRow("icon3") << Setup::Key::Icon3 << "icon3" << "0";
-    QTest::newRow("autozoom") << Setup::Key::AutoZoom << "autozoom" << "0";
-    QTest::newRow("automaximize") << Setup::Key::AutoMaximize << "automaximize" << "1";
-    QTest::newRow("gridresize") << Setup::Key::GridResize << "gridresize" << "50";
-    QTest::newRow("mousescan") << Setup::Key::MouseScan << "mousescan" << "10";
-    QTest::newRow("fill") << Setup::Key::Fill << "fill" << "1";
-    QTest::newRow("fill_light") << Setup::Key::FillLight << "fill_light" << "90";
-    QTest::newRow("editor") << Setup::Key::Editor << "editor" << "xdg-open";
-    QTest::newRow("debug") << Setup::Key::Debug << "debug" << "0";
-    QTest::newRow("mapThreshhold") << Setup::Key::MapThreshhold << "mapThreshhold" << "500";
+    QTest::newRow("icon1") << Setup::Key::Icon1 << "icon1"
+                           << "1";
+    QTest::newRow("icon2") << Setup::Key::Icon2 << "icon2"
+                           << "0";
+    QTest::newRow("icon3") << Setup::Key::Icon3 << "icon3"
+                           << "0";
+    QTest::newRow("autozoom") << Setup::Key::AutoZoom << "autozoom"
+                              << "0";
+    QTest::newRow("automaximize") << Setup::Key::AutoMaximize << "automaximize"
+                                  << "1";
+    QTest::newRow("gridresize") << Setup::Key::GridResize << "gridresize"
+                                << "50";
+    QTest::newRow("mousescan") << Setup::Key::MouseScan << "mousescan"
+                               << "10";
+    QTest::newRow("fill") << Setup::Key::Fill << "fill"
+                          << "1";
+    QTest::newRow("fill_light") << Setup::Key::FillLight << "fill_light"
+                                << "90";
+    QTest::newRow("editor") << Setup::Key::Editor << "editor"
+                            << "xdg-open";
+    QTest::newRow("debug") << Setup::Key::Debug << "debug"
+                           << "0";
+    QTest::newRow("mapThreshhold") << Setup::Key::MapThreshhold << "mapThreshhold"
+                                   << "500";
 }
 
 // Every key with its default; a first read writes the default and returns it.

@@ -11,7 +11,6 @@ class ImageControl : public QWidget {
 public:
     explicit ImageControl(QWidget* parent = nullptr);
 
-
     QImage& picture() { return m_picture; }
     const QImage& picture() const { return m_picture; }
     void setPicture(const QImage& picture);

@@ -8,7 +8,6 @@ class Panel : public QFrame {
 public:
     explicit Panel(QWidget* parent = nullptr);
 
-
 signals:
     void mouseEntered();
 

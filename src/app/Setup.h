@@ -35,7 +35,10 @@ public:
 
     static QString section() { return QStringLiteral("settings"); }
 
-    // The program folder with its trailing separator; every file of the program lies there.
+    // The program file's full path, and its folder with the trailing separator, where every
+    // file of the program lies. The folder is set from the path at start-up.
+    const QString& programFile() const { return m_programFile; }
+    void setProgramFile(const QString& path) { m_programFile = path; }
     const QString& appDir() const { return m_appDir; }
     void setAppDir(const QString& appDir) { m_appDir = appDir; }
     QString fileName() const { return m_appDir + QStringLiteral("Setup.ini"); }
@@ -66,6 +69,7 @@ public:
     };
 
 private:
+    QString m_programFile;
     QString m_appDir;
     int m_actionDepth = 0;
     std::optional<ProfileFile> m_held;

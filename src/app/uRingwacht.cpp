@@ -23,10 +23,10 @@
 #include <QPushButton>
 #include <QSlider>
 
-TForm2::TForm2(ScreenSource& screen, const QString& exeName, QWidget* parent)
-    : QWidget(parent), m_exeName(exeName) {
+TForm2::TForm2(ScreenSource& screen, const QString& exeName, QWidget* parent) : QWidget(parent) {
     createControls();
     createOwners(screen);
+    m_setup->setProgramFile(exeName);
     connectEvents();
     runGuarded([this] { FormCreate(); });
 }
@@ -103,7 +103,7 @@ void TForm2::FormCreate() {
     m_recapture->rememberPosition();
     m_recapture->setNotCaptured(true);
     m_calibration->setMapUnknown(false);
-    m_setup->setAppDir(appDirOf(m_exeName));
+    m_setup->setAppDir(appDirOf(m_setup->programFile()));
     m_iconPick->reset();
     m_circles->setScaleMeters(200);
     m_slots->startUp();

@@ -172,7 +172,6 @@ private:
 
     QList<SpeedButton*> m_toolbarButtons; // in creation order
     QButtonGroup* m_modeGroup = nullptr;
-    QString m_exeName;
 
     std::unique_ptr<Setup> m_setup;
     std::unique_ptr<SlotStore> m_slots;

@@ -41,6 +41,7 @@ void SlotStore::setTemplate(int slot, const Bitmap& icon) {
     if (i >= m_templates.size())
         return;
     m_templates[i] = icon;
+    m_mayWrite[i] = true; // what the user gave the slot, or what its file held
     emit templateChanged(slot);
 }
 
@@ -55,9 +56,16 @@ void SlotStore::setFlag(int slot, bool set) {
         m_flags[i] = set;
 }
 
+bool SlotStore::mayWrite(int slot) const {
+    const size_t i = indexOf(slot);
+    return i < m_mayWrite.size() && m_mayWrite[i];
+}
+
 void SlotStore::startUp() {
-    for (int slot = 1; slot <= 3; ++slot)
+    for (int slot = 1; slot <= 3; ++slot) {
         clearTemplate(slot);
+        m_mayWrite[indexOf(slot)] = false; // not yet what its file holds
+    }
     for (size_t i = 0; i < FlagKeys.size(); ++i)
         m_flags[i] = m_setup.flag(FlagKeys[i]);
     publishFlags();
@@ -65,6 +73,7 @@ void SlotStore::startUp() {
         const QString file = filePath(i);
         if (QFile::exists(file))
             setTemplate(Slots[i].slot, Bitmap::loadFromFile(file));
+        m_mayWrite[i] = true;
     }
 }
 
@@ -75,6 +84,8 @@ void SlotStore::publishFlags() {
 }
 
 void SlotStore::save() const {
-    for (size_t i = 0; i < Slots.size(); ++i)
-        m_templates[i].saveToFile(filePath(i));
+    for (size_t i = 0; i < Slots.size(); ++i) {
+        if (m_mayWrite[i])
+            m_templates[i].saveToFile(filePath(i));
+    }
 }

@@ -13,8 +13,10 @@ class Setup;
 // The toolbar shows what the store holds; it follows templateChanged and flagsShown.
 //
 // Files: the templates live in icon1.bmp, icon2.bmp, icon3.bmp and zoom.bmp in the program
-// folder (a 0-byte file is an empty template). They are read at start-up and written, all
-// four at once, by save().
+// folder (a 0-byte file is an empty template). They are read at start-up and written by
+// save(). A slot's file is written only when the slot holds what its file had (its start-up
+// step ran) or what the user gave it since: when start-up stopped early, the files it never
+// read are left as they are.
 class SlotStore : public QObject {
     Q_OBJECT
 public:
@@ -40,9 +42,12 @@ public:
     // Shows the four flags (flagsShown) and writes them to the settings file.
     void publishFlags();
 
-    // Writes the four template files in slot order; stops at the first that cannot be
-    // written (EFileError naming it).
+    // Writes the template files of the slots that may be written, in slot order; stops at the
+    // first that cannot be written (EFileError naming it).
     void save() const;
+
+    // Whether save() writes the slot's file.
+    bool mayWrite(int slot) const;
 
     static constexpr int ZoomSlotNumber = 100;
 
@@ -57,4 +62,5 @@ private:
     Setup& m_setup;
     std::array<Bitmap, 4> m_templates;
     std::array<bool, 4> m_flags{};
+    std::array<bool, 4> m_mayWrite{};
 };

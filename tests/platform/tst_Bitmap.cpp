@@ -5,8 +5,10 @@
 #include "support/FileSizeLimit.h"
 #include "support/TestAppDir.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -33,6 +35,8 @@ private slots:
     void badFiles_data();
     void badFiles();
     void missingFileNamesIt();
+    void specialFiles_data();
+    void specialFiles();
     void failedWriteKeepsTheOldFile();
 };
 
@@ -158,6 +162,45 @@ void tst_Bitmap::missingFileNamesIt() {
     } catch (const EFileError& e) {
         QVERIFY2(e.message().startsWith(QStringLiteral("Cannot open file \"%1\".").arg(name)),
                  qPrintable(e.message()));
+    }
+}
+
+void tst_Bitmap::specialFiles_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    const QString notRegular = "It is not a regular file.";
+    const QString tooLarge = "It is larger than the 16 MB a template may have.";
+    QTest::newRow("named pipe") << "fifo" << notRegular;
+    QTest::newRow("link to /dev/zero") << "zero" << notRegular;
+    QTest::newRow("folder") << "folder" << notRegular;
+    QTest::newRow("2 GB sparse file") << "sparse" << tooLarge;
+    QTest::newRow("one byte over the cap") << "over" << tooLarge;
+}
+
+// Only regular files of at most 16 MiB are read: a pipe would hang the program, a device or a
+// huge file would read without end. Each is refused at once, naming the file.
+void tst_Bitmap::specialFiles() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    TestAppDir dir;
+    const QString name = dir.path() + "icon1.bmp";
+    if (kind == "fifo") {
+        QCOMPARE(mkfifo(QFile::encodeName(name).constData(), 0600), 0);
+    } else if (kind == "zero") {
+        QVERIFY(QFile::link("/dev/zero", name));
+    } else if (kind == "folder") {
+        QVERIFY(QDir().mkdir(name));
+    } else {
+        QFile f(name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.write("BM") == 2);
+        QVERIFY(f.resize(kind == "sparse" ? (qint64(2) << 30) : Bitmap::MaxFileBytes + 1));
+    }
+    try {
+        Bitmap::loadFromFile(name);
+        QFAIL("no error raised");
+    } catch (const EFileError& e) {
+        QCOMPARE(e.message(), QStringLiteral("Cannot open file \"%1\". %2").arg(name, reason));
     }
 }
 

@@ -13,6 +13,7 @@ private slots:
     void startupReadsTemplateFiles();
     void saveWritesAllFourAsHeld();
     void invalidTemplateStopsStartup();
+    void filesNeverReadAreNeverWritten();
     void saveStopsAtTheFirstFileThatFails();
 };
 
@@ -76,6 +77,37 @@ void tst_SlotStore::invalidTemplateStopsStartup() {
     QCOMPARE(form.gridRectangle().gridHandle(), 0);
     QVERIFY(!ui(form).Timer4->enabled());
     QVERIFY(!f.dir.readIni().contains("automaximize"));
+}
+
+// Start-up stopped at a bad icon1.bmp: the files it never read keep their bytes through every
+// later save; a slot the user fills is written.
+void tst_SlotStore::filesNeverReadAreNeverWritten() {
+    ErrorRecorder errors;
+    FormFixture f;
+    const QByteArray bad("this is no bitmap at all");
+    const QByteArray icon2 = directBmp(16, 16, 24).bytes;
+    const QByteArray icon3 = paletteBmp(16, 16, 8, true).bytes;
+    const QByteArray zoom = directBmp(16, 16, 32).bytes;
+    f.writeFile("icon1.bmp", bad);
+    f.writeFile("icon2.bmp", icon2);
+    f.writeFile("icon3.bmp", icon3);
+    f.writeFile("zoom.bmp", zoom);
+    TForm2& form = f.start();
+    QCOMPARE(errors.texts(), QStringList("Bitmap image is not valid."));
+
+    form.SaveIcons();
+    QCOMPARE(f.readFile("icon1.bmp"), bad);
+    QCOMPARE(f.readFile("icon2.bmp"), icon2);
+    QCOMPARE(f.readFile("icon3.bmp"), icon3);
+    QCOMPARE(f.readFile("zoom.bmp"), zoom);
+
+    form.slotStore().setTemplate(2, Bitmap(distinctPixels(16, 16))); // as a pick does
+    form.SaveIcons();
+    QCOMPARE(f.readFile("icon2.bmp").size(), 1078);
+    QCOMPARE(f.readFile("icon1.bmp"), bad);
+    QCOMPARE(f.readFile("icon3.bmp"), icon3);
+    QCOMPARE(f.readFile("zoom.bmp"), zoom);
+    QCOMPARE(errors.texts().size(), 1);
 }
 
 void tst_SlotStore::saveStopsAtTheFirstFileThatFails() {

@@ -6,17 +6,32 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 Bitmap::Bitmap(const QImage& pixels)
     : m_image(pixels.isNull() ? QImage() : pixels.convertToFormat(QImage::Format_RGB32)) {}
 
 Bitmap Bitmap::loadFromFile(const QString& fileName) {
+    const auto cannotOpen = [&fileName](const QString& reason) {
+        return EFileError(QStringLiteral("Cannot open file \"%1\". %2")
+                              .arg(QDir::toNativeSeparators(fileName), reason));
+    };
+    // Only a regular file (also behind a link): a pipe would block the program and a device
+    // would never end.
+    const QFileInfo info(fileName);
+    if (info.exists() && !info.isFile())
+        throw cannotOpen(QStringLiteral("It is not a regular file."));
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw EFileError(QStringLiteral("Cannot open file \"%1\". %2")
-                             .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+        throw cannotOpen(file.errorString());
+    if (file.size() > MaxFileBytes)
+        throw cannotOpen(QStringLiteral("It is larger than the %1 MB a template may have.")
+                             .arg(MaxFileBytes / (1024 * 1024)));
     Bitmap bitmap;
-    bitmap.m_fileBytes = file.readAll();
+    bitmap.m_fileBytes = file.read(MaxFileBytes + 1);
+    if (bitmap.m_fileBytes.size() > MaxFileBytes)
+        throw cannotOpen(QStringLiteral("It is larger than the %1 MB a template may have.")
+                             .arg(MaxFileBytes / (1024 * 1024)));
     bitmap.m_image = decodeBmp(bitmap.m_fileBytes, fileName);
     bitmap.m_fromFile = true;
     return bitmap;

@@ -15,7 +15,12 @@ public:
     Bitmap() = default;
     explicit Bitmap(const QImage& pixels);
 
-    // Raises EFileError (cannot open, cut short) or EInvalidGraphic.
+    // The largest file read: 16 MiB holds a 2048 x 2048 picture at 32 bits, far more than any
+    // template needs.
+    static constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
+
+    // Reads a BMP file. Raises EFileError naming the file (it cannot be opened, it is no
+    // regular file, it is larger than MaxFileBytes, or it is cut short) or EInvalidGraphic.
     static Bitmap loadFromFile(const QString& fileName);
 
     // Writes to a temporary file renamed over fileName, so a failure leaves the old file.

@@ -58,19 +58,22 @@ wid=$(main_window) || fail "the main window did not open after the error"
 origin() { xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}'; }
 click() {
     read -r ox oy < <(origin)
-    xdotool mousemove $((ox + $1)) $((oy + $2)) click 1
+    xdotool mousemove $((ox + $1)) $((oy + $2))
+    sleep 0.2
+    xdotool click 1
     sleep 0.3
 }
 # A pick into slot 1: its button, "Maak icoon", then a click on the capture view, which writes
-# the template files.
+# the template files (the recapture after the window opened gave the loupe a grab to show).
 click 15 243
 click $((33 + 159 + 45)) $((232 + 16 + 12))
 click 600 400
+picked() { [ "$(head -c 2 "$app/icon1.bmp")" = BM ]; }
 for _ in $(seq 50); do
-    [ "$(stat -c %s "$app/icon1.bmp")" -eq 0 ] && break
+    picked && break
     sleep 0.1
 done
-[ "$(stat -c %s "$app/icon1.bmp")" -eq 0 ] || fail "the pick did not write icon1.bmp"
+picked || fail "the pick did not write icon1.bmp"
 (cd "$app" && echo "$sums" | md5sum --quiet -c -) || fail "valid template files were changed"
 kill -0 "$pid" || fail "Ringwacht ended"
 stop

@@ -4,7 +4,8 @@
 #  - GCC build (warnings as errors) with every test, the screen tests on virtual X servers of
 #    their own;
 #  - Clang build with AddressSanitizer and UndefinedBehaviorSanitizer (warnings as errors)
-#    running the window and unit tests, its compile commands serving clang-tidy.
+#    running the window and unit tests and each fuzz target for 20 s, its compile commands
+#    serving clang-tidy.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,5 +26,6 @@ stage "GCC build" scripts/build.sh --preset dev
 stage "GCC tests" ctest --preset dev
 stage "Clang ASan+UBSan build" scripts/build.sh --preset asan
 stage "Clang ASan+UBSan tests" ctest --preset asan
+stage "fuzz smoke" scripts/fuzz.sh 20
 stage "clang-tidy" scripts/check-tidy.sh build-asan
 echo "=== all checks passed in $(($(date +%s) - started)) s"

@@ -1,4 +1,5 @@
 #include "app/uRingwacht.h"
+#include "platform/ProcessSetup.h"
 #include "platform/screen/ScreenSourceFactory.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@ int main(int argc, char* argv[]) {
     // The window is laid out in screen pixels and the capture view shows the grab one pixel
     // per screen pixel, so the platform must not scale the window.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    prepareProcess();
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(true);
 

@@ -13,7 +13,7 @@ EditorCommand editorCommand(const QString& editorSetting, const QString& filePat
     return command;
 }
 
-void startEditor(const EditorCommand& command) {
-    if (!command.program.isEmpty())
-        QProcess::startDetached(command.program, command.arguments);
+bool startEditor(const EditorCommand& command) {
+    return !command.program.isEmpty() &&
+           QProcess::startDetached(command.program, command.arguments);
 }

@@ -12,8 +12,9 @@ struct EditorCommand {
 };
 EditorCommand editorCommand(const QString& editorSetting, const QString& filePath);
 
-// Starts the editor and does not wait for it; a program that cannot be started is ignored.
-void startEditor(const EditorCommand& command);
+// Starts the editor and does not wait for it. False when it could not be started (no such
+// program, or an empty setting).
+bool startEditor(const EditorCommand& command);
 
 // The program that opens a picture when no editor is set: Paint on Windows, elsewhere the
 // desktop's own choice through xdg-open.

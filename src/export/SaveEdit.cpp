@@ -4,6 +4,7 @@
 #include "export/EditorLaunch.h"
 #include "export/GridCrop.h"
 #include "platform/controls/ImageControl.h"
+#include "platform/controls/MessageDialog.h"
 #include "platform/Exceptions.h"
 #include "platform/files/AtomicWrite.h"
 
@@ -29,5 +30,9 @@ void saveGridAndEdit(ImageControl& view, const QRect& grid, Setup& setup) {
         throw EFileError(QStringLiteral("Cannot create file \"%1\". %2")
                              .arg(QDir::toNativeSeparators(file), failure));
 
-    startEditor(editorCommand(setup.text(Setup::Key::Editor), file));
+    const EditorCommand editor = editorCommand(setup.text(Setup::Key::Editor), file);
+    if (!startEditor(editor))
+        showWarningMessage(
+            view.window(),
+            QStringLiteral("De editor \"%1\" kan niet worden gestart.").arg(editor.program));
 }

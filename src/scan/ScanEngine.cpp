@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int TemplateSide = 16;
 constexpr int BlockColumns = 128;
 constexpr uint32_t NoProbe = 0xFFFFFFFFu; // no masked pixel equals it
 constexpr uint32_t ColourMask = 0x00FFFFFFu;

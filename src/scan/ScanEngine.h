@@ -18,6 +18,9 @@ class Bitmap;
 // afresh after every pump and after every hit, so what a hit draws into the capture is seen
 // by every position tested after it.
 
+// The side of the window a scan position names.
+constexpr int TemplateSide = 16;
+
 struct ScanRegion {
     int x0, x1, y0, y1; // scan positions, inclusive
 };
@@ -37,7 +40,7 @@ public:
 };
 
 struct ScanOptions {
-    int margin = 4;
+    int margin = 4;           // at most 8, so the core square holds at least its probe pixel
     bool stopAtFirst = false; // icon slots: one hit per position; zoom: one per column
     bool zoomMode = false;    // search the zoom slot only
 };

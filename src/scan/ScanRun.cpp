@@ -10,7 +10,29 @@
 #include "templates/SlotStore.h"
 #include "templates/SlotTable.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <QCoreApplication>
+#include <utility>
+
+namespace {
+
+// The positions from (x - radius, y - radius) to (x + radius, y + radius), computed without
+// overflow and cut to the positions whose 16 x 16 window touches the capture: a position
+// beyond them cannot match, so a huge radius scans what there is instead of spending a column
+// pump on every column of the square. A negative radius gives no positions.
+ScanRegion squareRegion(int x, int y, int radius, const QSize& capture) {
+    const auto cut = [](int64_t from, int64_t to, int size) {
+        const int64_t first = std::max<int64_t>(from, -(TemplateSide - 1));
+        const int64_t last = std::min<int64_t>(to, std::max(size, 0) - 1);
+        return std::pair<int, int>(int(first), int(std::max(last, first - 1)));
+    };
+    const auto [x0, x1] = cut(int64_t(x) - radius, int64_t(x) + radius, capture.width());
+    const auto [y0, y1] = cut(int64_t(y) - radius, int64_t(y) + radius, capture.height());
+    return {x0, x1, y0, y1};
+}
+
+} // namespace
 
 // The window as the scan engine sees it.
 class ScanRun::Host : public ScanHost {
@@ -70,7 +92,7 @@ void ScanRun::scanArea(int x, int y, int radius, int margin, bool stopAtFirst, b
         region = {0, view.width() - 1, 0, view.height() - 1};
         showScanLine(view.y(), view.height());
     } else {
-        region = {x - radius, x + radius, y - radius, y + radius};
+        region = squareRegion(x, y, radius, m_c.view->picture().size());
     }
     m_c.scanLine->raise();
 

@@ -1,6 +1,9 @@
 #include "export/EditorLaunch.h"
 #include "export/GridCrop.h"
+#include "platform/controls/MessageDialog.h"
+#include "platform/ProcessSetup.h"
 #include "support/ErrorRecorder.h"
+#include "support/FileSizeLimit.h"
 #include "support/FormControls.h"
 #include "support/FormFixture.h"
 #include "support/MapFixture.h"
@@ -15,6 +18,8 @@ private slots:
     void editorArguments();
     void saveAndStartEditor();
     void unwritableFolderStartsNoEditor();
+    void editorThatCannotStartIsNamed();
+    void fileSizeLimitGivesTheErrorBox();
 };
 
 // Grid rectangle at client (152, 38), 353 x 299: capture columns 119 to 470 and rows 38 to
@@ -102,6 +107,37 @@ void tst_SaveEdit::unwritableFolderStartsNoEditor() {
     QVERIFY2(errors.texts().first().startsWith(
                  QStringLiteral("Cannot create file \"%1RingwachtTemp.bmp\".").arg(dir.path())),
              qPrintable(errors.texts().first()));
+}
+
+void tst_SaveEdit::editorThatCannotStartIsNamed() {
+    QStringList warnings;
+    setWarningPresenter([&warnings](const QString& text) { warnings << text; });
+    FormFixture f;
+    f.dir.writeIni("[settings]\r\neditor=/no/such/editor --new\r\n");
+    TForm2& form = f.start();
+    ui(form).SpeedButton3->click();
+    setWarningPresenter({});
+    QCOMPARE(warnings, QStringList("De editor \"/no/such/editor\" kan niet worden gestart."));
+    QVERIFY(f.exists("RingwachtTemp.bmp"));
+}
+
+// Past the file-size limit the system would end the program; ready as at its start, the
+// write fails instead and the box reports it.
+void tst_SaveEdit::fileSizeLimitGivesTheErrorBox() {
+    prepareProcess();
+    ErrorRecorder errors;
+    FormFixture f;
+    f.dir.writeIni("[settings]\r\neditor=/no/such/editor\r\n");
+    TForm2& form = f.start();
+    {
+        FileSizeLimit limit(4096, false); // the crop takes about 300 kB
+        ui(form).SpeedButton3->click();
+    }
+    QCOMPARE(errors.texts().size(), 1);
+    QVERIFY2(errors.texts().first().startsWith(
+                 QStringLiteral("Cannot create file \"%1RingwachtTemp.bmp\".").arg(f.dir.path())),
+             qPrintable(errors.texts().first()));
+    QVERIFY(!f.exists("RingwachtTemp.bmp"));
 }
 
 QTEST_MAIN(tst_SaveEdit)

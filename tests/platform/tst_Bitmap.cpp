@@ -35,6 +35,7 @@ private slots:
     void badFiles_data();
     void badFiles();
     void missingFileNamesIt();
+    void skippedRunLengthPixelsAreColourZero();
     void specialFiles_data();
     void specialFiles();
     void failedWriteKeepsTheOldFile();
@@ -134,6 +135,10 @@ void tst_Bitmap::badFiles_data() {
     QTest::newRow("header size 20") << badHeaderSize << invalid;
     QTest::newRow("7 bits per pixel") << badDepth << invalid;
     QTest::newRow("run-length coding at 24 bits") << rleWithWrongDepth << invalid;
+    QByteArray huge = paletteBmp(16, 16, 8, true).bytes;
+    qToLittleEndian<int32_t>(2049, huge.data() + 18);
+    qToLittleEndian<int32_t>(2048, huge.data() + 22);
+    QTest::newRow("run-length code announcing 2049 x 2048") << huge << invalid;
     QTest::newRow("shorter than its file header") << QByteArray("BM\x10\x00") << cutShort;
     QTest::newRow("header cut") << good.left(30) << cutShort;
     QTest::newRow("pixels cut") << good.left(good.size() - 10) << cutShort;
@@ -162,6 +167,25 @@ void tst_Bitmap::missingFileNamesIt() {
     } catch (const EFileError& e) {
         QVERIFY2(e.message().startsWith(QStringLiteral("Cannot open file \"%1\".").arg(name)),
                  qPrintable(e.message()));
+    }
+}
+
+// Pixels a run-length code never sets (here: the code ends the bitmap at once) take palette
+// colour 0, every time, instead of whatever the memory held.
+void tst_Bitmap::skippedRunLengthPixelsAreColourZero() {
+    QByteArray bytes = paletteBmp(16, 16, 8, true).bytes;
+    const uint32_t pixelOffset = qFromLittleEndian<uint32_t>(bytes.constData() + 10);
+    bytes.truncate(pixelOffset);
+    bytes.append("\x00\x01", 2);                     // end of bitmap
+    qToLittleEndian<uint32_t>(2, bytes.data() + 34); // the size of the coded pixels
+    qToLittleEndian<uint32_t>(uint32_t(bytes.size()), bytes.data() + 2);
+    const auto colourZero = qRgb(uchar(bytes[54 + 2]), uchar(bytes[54 + 1]), uchar(bytes[54]));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const QImage image = decodeBmp(bytes, "rle.bmp");
+        QCOMPARE(image.size(), QSize(16, 16));
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                QCOMPARE(image.pixel(x, y), colourZero);
     }
 }
 

@@ -27,6 +27,8 @@ private slots:
     void stopButtonEndsTheScan();
     void fillSettings();
     void failingCircleStillCleansUp();
+    void hugePointerSquare_data();
+    void hugePointerSquare();
 
 private:
     // The window with a map grabbed and the three icon templates taught.
@@ -213,6 +215,26 @@ void tst_ScanModes::failingCircleStillCleansUp() {
     QCOMPARE(errors.texts(), QStringList("'abc' is not a valid integer value."));
     QVERIFY(ui(form).Bevel1->isHidden());
     QVERIFY(ui(form).sbStop->isHidden());
+}
+
+void tst_ScanModes::hugePointerSquare_data() {
+    QTest::addColumn<int>("radius");
+    QTest::newRow("a million") << 1000000;
+    QTest::newRow("the largest integer") << 2147483647;
+}
+
+// A pointer square larger than the capture scans the capture's positions only, without an
+// integer overflow, and finds what a full-view scan finds.
+void tst_ScanModes::hugePointerSquare() {
+    QFETCH(int, radius);
+    const MapFixture map = makeMap(819, 545, 40, 11, 60);
+    teach(map);
+    ui(form).TrackBar1->setValue(7);
+    searchSlots(*form, {true, true, true});
+    form->ScanArea(400, 300, radius, 4, true, false);
+    for (const PlacedIcon& icon : map.icons)
+        QVERIFY(icon.topLeft.x() + 7 - 27 < 0 || circledAt(icon.topLeft, 27));
+    QCOMPARE(ui(form).Bevel1->x(), 33 + 818); // the last column scanned is the capture's last
 }
 
 QTEST_MAIN(tst_ScanModes)

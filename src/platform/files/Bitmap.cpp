@@ -28,7 +28,8 @@ Bitmap Bitmap::loadFromFile(const QString& fileName) {
         throw cannotOpen(QStringLiteral("It is larger than the %1 MB a template may have.")
                              .arg(MaxFileBytes / (1024 * 1024)));
     Bitmap bitmap;
-    bitmap.m_fileBytes = file.read(MaxFileBytes + 1);
+    // One byte more than the file holds shows a file still growing past the cap.
+    bitmap.m_fileBytes = file.read(file.size() + 1);
     if (bitmap.m_fileBytes.size() > MaxFileBytes)
         throw cannotOpen(QStringLiteral("It is larger than the %1 MB a template may have.")
                              .arg(MaxFileBytes / (1024 * 1024)));

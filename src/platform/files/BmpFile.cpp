@@ -2,7 +2,9 @@
 
 #include "platform/Exceptions.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImageReader>
 #include <QtEndian>
 
 namespace {
@@ -86,6 +88,9 @@ Header readHeader(const QByteArray& data, const QString& fileName) {
         invalid();
     if (h.compression != BiRgb && h.compression != BiBitfields && h.height < 0)
         invalid(); // run-length coded bitmaps are always bottom-up
+    // A few bytes of run-length code can announce a huge picture; no template is one.
+    if (h.width * (h.height < 0 ? -h.height : h.height) > MaxBmpPixels)
+        invalid();
     return h;
 }
 
@@ -106,8 +111,18 @@ QImage decodeBmp(const QByteArray& data, const QString& fileName) {
     const Header h = readHeader(data, fileName);
     if (data.size() < requiredSize(h))
         cutShort(fileName);
-    QImage image = QImage::fromData(data, "BMP");
+    // Qt's reader leaves the pixels that run-length codes skip (and rows a bogus pixel offset
+    // leaves unread) as the memory happened to be. It reuses an image of the right size and
+    // format, so it gets one cleared to colour index 0 (or black).
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "bmp");
+    QImage image(reader.size(), reader.imageFormat());
     if (image.isNull())
+        invalid();
+    image.fill(0);
+    if (!reader.read(&image) || image.isNull())
         invalid();
     return image.convertToFormat(QImage::Format_RGB32);
 }

@@ -11,6 +11,9 @@
 //    header is not one of a bitmap;
 //  - EFileError naming the file: the data ends before the header or pixels it announces.
 // The image comes back in QImage::Format_RGB32. A 0-byte file is an empty image.
+// A picture of more than MaxBmpPixels pixels (2048 x 2048) is not valid: no template is that
+// large, and a few bytes of run-length code could otherwise claim gigabytes.
+constexpr qint64 MaxBmpPixels = qint64(2048) * 2048;
 QImage decodeBmp(const QByteArray& data, const QString& fileName);
 
 // An uncompressed 32-bit BMP of the image (blue, green, red and a reserved zero byte per

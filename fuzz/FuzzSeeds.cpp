@@ -1,0 +1,78 @@
+// ringwacht_fuzz_seeds <folder>: writes the seed corpora of the fuzz targets into
+// <folder>/{bmp,profile,strtoint,scan}: BMP files of every depth, run-length coded and with
+// the old core header; settings files as the program and a hand edit leave them; numbers in
+// every accepted form and some refused ones; a few scan inputs.
+#include "support/BmpFixtures.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QStringList>
+
+namespace {
+
+int g_failures = 0;
+
+void write(const QString& folder, const QString& name, const QByteArray& bytes) {
+    QDir().mkpath(folder);
+    QFile file(folder + QLatin1Char('/') + name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        ++g_failures;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() != 2) {
+        qWarning("usage: ringwacht_fuzz_seeds <folder>");
+        return 2;
+    }
+    const QString out = args[1];
+
+    const QString bmp = out + QStringLiteral("/bmp");
+    int n = 0;
+    for (int depth : {1, 4, 8})
+        write(bmp, QString::number(n++), paletteBmp(16, 16, depth).bytes);
+    write(bmp, QString::number(n++), paletteBmp(16, 16, 8, true).bytes);
+    write(bmp, QString::number(n++), paletteBmp(13, 7, 8, true).bytes);
+    write(bmp, QString::number(n++), paletteBmp(16, 16, 4, false, BmpHeader::Core12).bytes);
+    for (int depth : {16, 24, 32})
+        write(bmp, QString::number(n++), directBmp(16, 16, depth).bytes);
+    write(bmp, QString::number(n++), directBmp(32, 32, 24).bytes);
+    write(bmp, QString::number(n++), directBmp(3, 20, 24).bytes);
+
+    const QString profile = out + QStringLiteral("/profile");
+    write(profile, QStringLiteral("0"),
+          "[settings]\r\nicon1=1\r\nicon2=0\r\nicon3=0\r\nautozoom=0\r\nautomaximize=1\r\n"
+          "gridresize=50\r\nmousescan=10\r\n");
+    write(profile, QStringLiteral("1"),
+          "; hand edited\n[Other]\nx=1\n\n[SETTINGS]\n  Fill = \"1\" \nfill_light='90'\n"
+          "editor=\"C:\\Program Files\\Paint\\paint.exe\" /x\n[settings]\nicon1=0\n");
+    write(profile, QStringLiteral("2"),
+          "mousescan=5\r\n[settings]\r\nkey=\r\n=value\r\nnoequals\r\n");
+    write(profile, QStringLiteral("3"), "[settings\r\ndebug=1\r\n]\r\nmapThreshhold=$1F4");
+
+    const QString numbers = out + QStringLiteral("/strtoint");
+    n = 0;
+    for (const char* text : {"10", "  -2147483648", "+2147483647", "2147483648", "$7FFFFFFF",
+                             "0x1f", "X10", "-$80000000", "01", "1 ", "", " ", "abc", "0x"})
+        write(numbers, QString::number(n++), text);
+
+    const QString scan = out + QStringLiteral("/scan");
+    for (int seed = 0; seed < 8; ++seed) {
+        QByteArray input;
+        input.append(char(20 + seed))
+            .append(char(18 + seed))
+            .append(char(6))
+            .append(char(seed * 9));
+        for (int k = 0; k < 4; ++k)
+            input.append(char(16 + seed));
+        for (int k = 0; k < 600; ++k)
+            input.append(char((k * 37 + seed * 11) & (seed % 2 ? 0x55 : 0xff)));
+        write(scan, QString::number(seed), input);
+    }
+    return g_failures == 0 ? 0 : 1;
+}

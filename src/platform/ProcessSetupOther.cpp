@@ -1,0 +1,4 @@
+#include "platform/ProcessSetup.h"
+
+// No signal stops a process at a file-size limit here.
+void prepareProcess() {}

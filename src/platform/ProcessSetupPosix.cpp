@@ -1,0 +1,7 @@
+#include "platform/ProcessSetup.h"
+
+#include <csignal>
+
+void prepareProcess() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}

@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
         qWarning("usage: ringwacht_fuzz_seeds <folder>");
         return 2;
     }
-    const QString out = args[1];
+    const QString& out = args[1];
 
     const QString bmp = out + QStringLiteral("/bmp");
     int n = 0;

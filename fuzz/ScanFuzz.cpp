@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (int s = 0; s < 4; ++s)
                 fprintf(stderr, "template %d: %dx%d searched %d\n", s,
                         engine.templates[size_t(s)].width(), engine.templates[size_t(s)].height(),
-                        s < 3 ? int(engine.searched[size_t(s + 1)]) : -1);
+                        s < 3 ? int(engine.searched[size_t(s) + 1]) : -1);
             for (const auto& hit : engine.hits)
                 fprintf(stderr, "engine hit %d (%d,%d)\n", hit.slot, hit.x, hit.y);
             for (const auto& hit : oracle.hits)

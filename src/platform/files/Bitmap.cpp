@@ -26,13 +26,13 @@ Bitmap Bitmap::loadFromFile(const QString& fileName) {
         throw cannotOpen(file.errorString());
     if (file.size() > MaxFileBytes)
         throw cannotOpen(QStringLiteral("It is larger than the %1 MB a template may have.")
-                             .arg(MaxFileBytes / (1024 * 1024)));
+                             .arg(MaxFileBytes / (qint64(1024) * 1024)));
     Bitmap bitmap;
     // One byte more than the file holds shows a file still growing past the cap.
     bitmap.m_fileBytes = file.read(file.size() + 1);
     if (bitmap.m_fileBytes.size() > MaxFileBytes)
         throw cannotOpen(QStringLiteral("It is larger than the %1 MB a template may have.")
-                             .arg(MaxFileBytes / (1024 * 1024)));
+                             .arg(MaxFileBytes / (qint64(1024) * 1024)));
     bitmap.m_image = decodeBmp(bitmap.m_fileBytes, fileName);
     bitmap.m_fromFile = true;
     return bitmap;

@@ -17,7 +17,7 @@ public:
 
     // The largest file read: 16 MiB holds a 2048 x 2048 picture at 32 bits, far more than any
     // template needs.
-    static constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
+    static constexpr qint64 MaxFileBytes = qint64(16) * 1024 * 1024;
 
     // Reads a BMP file. Raises EFileError naming the file (it cannot be opened, it is no
     // regular file, it is larger than MaxFileBytes, or it is cut short) or EInvalidGraphic.

@@ -5,6 +5,7 @@
 #include "platform/Exceptions.h"
 #include "platform/files/Bitmap.h"
 #include "platform/files/BmpFile.h"
+#include "ScratchFolder.h"
 #include "support/RecordingScanHost.h"
 #include "support/ScanOracle.h"
 
@@ -13,16 +14,11 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
-#include <QTemporaryDir>
 
 namespace {
 
 const QString& scratchFile() {
-    // In memory where the system has it: the program's writes reach the disk.
-    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
-                                 ? QStringLiteral("/dev/shm/ringwacht-fuzz-XXXXXX")
-                                 : QDir::tempPath() + QStringLiteral("/ringwacht-fuzz-XXXXXX"));
-    static const QString name = dir.path() + QStringLiteral("/icon1.bmp");
+    static const QString name = scratchPath(QStringLiteral("icon1.bmp"));
     return name;
 }
 

@@ -3,13 +3,13 @@
 // around it dropped, enclosing quotes dropped, at most 2047 characters). A held file must
 // answer as a fresh one does.
 #include "platform/files/ProfileFile.h"
+#include "ScratchFolder.h"
 
 #include <cstdlib>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QList>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -47,11 +47,7 @@ QList<Entry> entriesOf(const QByteArray& content) {
 }
 
 const QString& scratchFile() {
-    // In memory where the system has it: the program's writes reach the disk.
-    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
-                                 ? QStringLiteral("/dev/shm/ringwacht-fuzz-XXXXXX")
-                                 : QDir::tempPath() + QStringLiteral("/ringwacht-fuzz-XXXXXX"));
-    static const QString name = dir.path() + QStringLiteral("/Setup.ini");
+    static const QString name = scratchPath(QStringLiteral("Setup.ini"));
     return name;
 }
 

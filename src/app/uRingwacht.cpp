@@ -52,7 +52,7 @@ void TForm2::connectEvents() {
     Timer2->OnTimer = [this] { Timer2Timer(); };
     Timer1->OnTimer = [this] { Timer1Timer(); };
     connect(m_slots.get(), &SlotStore::templateChanged, this,
-            [this](int slot) { GetIconButton(slot)->setPicture(m_slots->templateOf(slot)); });
+            [this](int slot) { GetIconButton(slot)->showTemplate(m_slots->templateOf(slot).image()); });
     connect(m_slots.get(), &SlotStore::flagsShown, this, [this] { showIndicators(); });
     connect(SpeedButton3, &QToolButton::clicked, this, guarded([this] { SpeedButton3Click(); }));
     connect(sb_oog, &QToolButton::clicked, this, guarded([this] { sb_oogClick(); }));

@@ -10,8 +10,7 @@ SpeedButton::SpeedButton(QWidget* parent) : QToolButton(parent) {
 }
 
 void SpeedButton::setGlyph(const QImage& glyph, const QImage& disabled) {
-    // Design pictures keep their transparency; they are never compared or saved.
-    m_picture = Bitmap(glyph);
+    m_glyph = glyph; // design pictures keep their transparency; never compared or saved
     QIcon icon;
     if (!glyph.isNull()) {
         icon.addPixmap(QPixmap::fromImage(glyph), QIcon::Normal);
@@ -22,13 +21,12 @@ void SpeedButton::setGlyph(const QImage& glyph, const QImage& disabled) {
     setIcon(icon);
 }
 
-void SpeedButton::setPicture(const Bitmap& picture) {
-    m_picture = picture;
-    QIcon icon;
-    if (!picture.isEmpty()) {
-        // Shown at its own size; a larger one is scaled down to the button face.
-        icon.addPixmap(QPixmap::fromImage(picture.image()));
-        setIconSize(picture.image().size().boundedTo(QSize(19, 18)));
+void SpeedButton::showTemplate(const QImage& icon) {
+    m_glyph = icon;
+    QIcon shown;
+    if (!icon.isNull()) {
+        shown.addPixmap(QPixmap::fromImage(icon));
+        setIconSize(icon.size().boundedTo(QSize(19, 18)));
     }
-    setIcon(icon);
+    setIcon(shown);
 }

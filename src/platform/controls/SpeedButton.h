@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/files/Bitmap.h"
-
 #include <QImage>
 #include <QToolButton>
 
@@ -17,11 +15,11 @@ public:
     // The picture; `disabled` is shown while the button is disabled (a picture holding
     // two images). An empty picture shows nothing.
     void setGlyph(const QImage& glyph, const QImage& disabled = QImage());
-    const QImage& glyph() const { return m_picture.image(); }
+    const QImage& glyph() const { return m_glyph; }
 
-    // The picture with the file it came from, if any (template slots keep their files).
-    void setPicture(const Bitmap& picture);
-    const Bitmap& picture() const { return m_picture; }
+    // A template as the slot buttons show it: at its own size, a larger one scaled down to
+    // the button face; an empty one shows nothing.
+    void showTemplate(const QImage& icon);
 
     // Down is checked. Setting a button of an exclusive group down releases the others and
     // emits no click.
@@ -29,5 +27,5 @@ public:
     void setDown(bool down) { setChecked(down); }
 
 private:
-    Bitmap m_picture;
+    QImage m_glyph;
 };

@@ -51,8 +51,9 @@ void TForm2::connectEvents() {
     connect(Image1, &ImageControl::clicked, this, guarded([this] { Image1Click(); }));
     Timer2->OnTimer = [this] { Timer2Timer(); };
     Timer1->OnTimer = [this] { Timer1Timer(); };
-    connect(m_slots.get(), &SlotStore::templateChanged, this,
-            [this](int slot) { GetIconButton(slot)->showTemplate(m_slots->templateOf(slot).image()); });
+    connect(m_slots.get(), &SlotStore::templateChanged, this, [this](int slot) {
+        GetIconButton(slot)->showTemplate(m_slots->templateOf(slot).image());
+    });
     connect(m_slots.get(), &SlotStore::flagsShown, this, [this] { showIndicators(); });
     connect(SpeedButton3, &QToolButton::clicked, this, guarded([this] { SpeedButton3Click(); }));
     connect(sb_oog, &QToolButton::clicked, this, guarded([this] { sb_oogClick(); }));

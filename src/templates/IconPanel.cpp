@@ -69,8 +69,7 @@ void IconPanel::openFile() {
 }
 
 void IconPanel::flagToggled() {
-    m_slots.setFlag(isZoomSlot(m_slot) ? SlotStore::ZoomSlotNumber : m_slot,
-                    m_c.checkBox->isChecked());
+    m_slots.setFlag(isZoomSlot(m_slot) ? ZoomSlot : m_slot, m_c.checkBox->isChecked());
     m_slots.publishFlags();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/files/Bitmap.h"
+#include "templates/SlotTable.h"
 
 #include <array>
 #include <QObject>
@@ -31,7 +32,7 @@ public:
     bool flag(int slot) const;
     void setFlag(int slot, bool set);
     bool searched(int slot) const { return flag(slot); } // an icon slot is searched
-    bool autoZoom() const { return flag(ZoomSlotNumber); }
+    bool autoZoom() const { return flag(ZoomSlot); }
 
     // Start-up: the icon slots are emptied, the four flags read from the settings file (a
     // missing key gets its default), shown and written back, and every template file that
@@ -48,8 +49,6 @@ public:
 
     // Whether save() writes the slot's file.
     bool mayWrite(int slot) const;
-
-    static constexpr int ZoomSlotNumber = 100;
 
 signals:
     void templateChanged(int slot);

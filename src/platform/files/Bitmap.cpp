@@ -24,12 +24,10 @@ Bitmap Bitmap::loadFromFile(const QString& fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw cannotOpen(file.errorString());
-    if (file.size() > MaxFileBytes)
-        throw cannotOpen(QStringLiteral("It is larger than the %1 MB a template may have.")
-                             .arg(MaxFileBytes / (qint64(1024) * 1024)));
     Bitmap bitmap;
-    // One byte more than the file holds shows a file still growing past the cap.
-    bitmap.m_fileBytes = file.read(file.size() + 1);
+    // At most one byte past the cap, and no more than the file holds: that byte shows a file
+    // larger than the cap, also one still growing.
+    bitmap.m_fileBytes = file.read(qMin(file.size(), MaxFileBytes) + 1);
     if (bitmap.m_fileBytes.size() > MaxFileBytes)
         throw cannotOpen(QStringLiteral("It is larger than the %1 MB a template may have.")
                              .arg(MaxFileBytes / (qint64(1024) * 1024)));

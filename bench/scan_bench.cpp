@@ -31,11 +31,13 @@ const MapFixture& mapOf(int width, int height) {
 // A scan host without a window: no pump, hits counted, or drawn as safety circles.
 class BenchHost : public ScanHost {
 public:
-    BenchHost(const QImage& picture, bool drawCircles) : image(picture), m_draw(drawCircles) {
+    BenchHost(const QImage& picture, bool drawCircles)
+        : image(picture), view(picture), m_draw(drawCircles) {
         for (int kind = 0; kind < 3; ++kind)
             templates[size_t(kind)] = Bitmap(cacheIcon(kind));
     }
-    QImage image;
+    QImage image; // the grab
+    QImage view;  // what the circles are drawn on
     std::array<Bitmap, 4> templates;
     int hits = 0;
 
@@ -43,11 +45,10 @@ public:
     const Bitmap& slotTemplate(int slot) override { return templates[slot >= 100 ? 3 : slot - 1]; }
     bool slotSearched(int) override { return true; }
     void columnStarted(int) override {}
-    QRect hit(int, int x, int y) override {
+    void hit(int, int x, int y) override {
         ++hits;
-        if (!m_draw)
-            return QRect();
-        return drawSafetyCircle(image, QPoint(x + 7, y + 7), safetyRadius(3.0), fillShade(90));
+        if (m_draw)
+            drawSafetyCircle(view, QPoint(x + 7, y + 7), safetyRadius(3.0), fillShade(90));
     }
     bool columnDone() override { return true; }
 

@@ -1,6 +1,7 @@
 // The scan engine against the plain per-position loop: fuzzed capture and template sizes and
 // pixels (few colours, so matches happen), fuzzed regions, margins and modes, and hits that
-// draw into the capture. Hits, columns and the final picture must agree.
+// change the grab (as a recapture in a hit's message box would). Hits, columns and the final
+// picture must agree.
 #include "platform/files/Bitmap.h"
 #include "support/RecordingScanHost.h"
 #include "support/ScanOracle.h"
@@ -71,10 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (drawOnHit)
         engine.onHit = [=](RecordingScanHost& h, const RecordingScanHost::Hit& hit) {
             if (h.image.isNull())
-                return QRect();
+                return;
             const QRect area = QRect(hit.x + drawX, hit.y + drawY, 5, 9) & h.image.rect();
             QPainter(&h.image).fillRect(area, QColor::fromRgb(Palette[drawColour]));
-            return area;
         };
     RecordingScanHost oracle = engine;
 

@@ -14,7 +14,7 @@ struct KeyInfo {
 };
 
 // RINGWACHT_DEFAULT_EDITOR is the platform's picture program, chosen by the build.
-constexpr std::array<KeyInfo, 12> Keys{{
+constexpr std::array<KeyInfo, 13> Keys{{
     {Setup::Key::Icon1, "icon1", "1"},
     {Setup::Key::Icon2, "icon2", "0"},
     {Setup::Key::Icon3, "icon3", "0"},
@@ -27,6 +27,7 @@ constexpr std::array<KeyInfo, 12> Keys{{
     {Setup::Key::Editor, "editor", RINGWACHT_DEFAULT_EDITOR},
     {Setup::Key::Debug, "debug", "0"},
     {Setup::Key::MapThreshhold, "mapThreshhold", "500"},
+    {Setup::Key::PixelRatio, "pixelratio", "auto"},
 }};
 
 const KeyInfo& infoOf(Setup::Key key) {

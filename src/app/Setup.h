@@ -29,6 +29,7 @@ public:
         Editor,
         Debug,
         MapThreshhold,
+        PixelRatio,
     };
     static QString keyName(Key key);
     static QString defaultValue(Key key);

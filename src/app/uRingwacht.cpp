@@ -3,6 +3,8 @@
 #include "app/AppDir.h"
 #include "app/Setup.h"
 #include "calibration/MapCalibration.h"
+#include "calibration/MapPixelRatio.h"
+#include "capture/CaptureView.h"
 #include "capture/Recapture.h"
 #include "export/SaveEdit.h"
 #include "platform/controls/ImageControl.h"
@@ -11,6 +13,7 @@
 #include "platform/controls/SpeedButton.h"
 #include "platform/controls/Timer.h"
 #include "platform/ErrorReport.h"
+#include "platform/screen/DesktopScale.h"
 #include "scan/GridRectangle.h"
 #include "scan/SafetyCircles.h"
 #include "scan/ScanRun.h"
@@ -78,11 +81,15 @@ void TForm2::createOwners(ScreenSource& screen) {
         IconPanel::Controls{Panel2, Image3, cbScan, Timer2, &OpenDialog1}, *m_slots, *m_iconPick,
         *m_setup, [this](int slot) { return GetIconButton(slot)->y(); });
     m_grid = std::make_unique<GridRectangle>(*Shape1, *Image1);
-    m_circles = std::make_unique<SafetyCircles>(*Image1, *TrackBar1, *lbSchaal, *m_setup);
+    m_pixelRatio = std::make_unique<MapPixelRatio>(
+        this, *m_setup, [this] { return desktopScaleAt(m_recapture->captureRect()); });
+    m_circles =
+        std::make_unique<SafetyCircles>(*Image1, *TrackBar1, *lbSchaal, *m_setup, *m_pixelRatio);
+    m_pixelRatio->changed = [this] { m_circles->showScale(); };
     m_calibration = std::make_unique<MapCalibration>(
         MapCalibration::Controls{this, Image1, shapezoom, TrackBar1, lbSchaal, Shape5, SpeedButton6,
                                  sbMuis},
-        *m_setup, [this] { sbGridClick(); });
+        *m_setup, *m_pixelRatio, [this] { sbGridClick(); });
     m_scanRun =
         std::make_unique<ScanRun>(ScanRun::Controls{Image1, Bevel1, sbStop, sb_oog, sbGrid, Timer1},
                                   *m_grid, *m_slots, *m_circles, *m_calibration);
@@ -191,14 +198,15 @@ void TForm2::StartIconPick(int slot) {
     m_iconPick->start(slot);
 }
 
-// Shared by the pick loupe and the pointer scan: both act only after the first grab and in
-// pointer-scan mode; a running pick takes the moves.
+// Shared by the pick loupe and the pointer scan: both act only after the first grab. A
+// running pick takes the moves in every scan mode; otherwise they trigger pointer scans in
+// pointer-scan mode.
 void TForm2::Image1MouseMove(int X, int Y) {
-    if (m_recapture->notCaptured() || !sbMuis->down())
+    if (m_recapture->notCaptured())
         return;
     if (m_iconPick->running())
         m_iconPick->follow(X, Y);
-    else
+    else if (sbMuis->down())
         m_scanRun->pointerMoved(X, Y);
 }
 
@@ -224,8 +232,8 @@ double TForm2::MetersPerPixel() const {
     return m_circles->metersPerPixel();
 }
 
-QRect TForm2::MarkCache(int x, int y) {
-    return m_circles->markCache(x, y);
+void TForm2::MarkCache(int x, int y) {
+    m_circles->markCache(x, y);
 }
 
 void TForm2::TrackBar1Change() {

@@ -13,8 +13,10 @@
 class GridRectangle;
 class IconPanel;
 class IconPick;
+class CaptureView;
 class ImageControl;
 class MapCalibration;
+class MapPixelRatio;
 class Panel;
 class QButtonGroup;
 class QCheckBox;
@@ -53,6 +55,7 @@ public:
     SafetyCircles& safetyCircles() { return *m_circles; }
     ScanRun& scanRun() { return *m_scanRun; }
     MapCalibration& calibration() { return *m_calibration; }
+    MapPixelRatio& pixelRatio() { return *m_pixelRatio; }
     Recapture& recapture() { return *m_recapture; }
 
     // Start-up: window state, program folder, slots, start-up settings, heartbeat.
@@ -89,7 +92,7 @@ public:
     void sb_oogClick();
     void sbStopClick();
     double MetersPerPixel() const;
-    QRect MarkCache(int x, int y); // returns the part of the capture it drew on
+    void MarkCache(int x, int y);
     void TrackBar1Change();
     void sbGridClick();
     void Timer1Timer();
@@ -129,7 +132,7 @@ private:
     void showIndicators();
 
     // Controls directly on the window, in creation order (later ones lie above).
-    ImageControl* Image1 = nullptr;
+    CaptureView* Image1 = nullptr;
     ImageControl* Image2 = nullptr;
     Shape* Shape1 = nullptr;
     QFrame* Bevel1 = nullptr;
@@ -178,6 +181,7 @@ private:
     std::unique_ptr<IconPick> m_iconPick;
     std::unique_ptr<IconPanel> m_iconPanel;
     std::unique_ptr<GridRectangle> m_grid;
+    std::unique_ptr<MapPixelRatio> m_pixelRatio;
     std::unique_ptr<SafetyCircles> m_circles;
     std::unique_ptr<MapCalibration> m_calibration;
     std::unique_ptr<ScanRun> m_scanRun;

@@ -1,6 +1,7 @@
 #include "app/uRingwacht.h"
 
 #include "app/Glyphs.h"
+#include "capture/CaptureView.h"
 #include "platform/controls/Hints.h"
 #include "platform/controls/ImageControl.h"
 #include "platform/controls/Panel.h"
@@ -51,7 +52,7 @@ void TForm2::createControls() {
     move(0, 0);
     resize(852, 545);
 
-    Image1 = new ImageControl(this);
+    Image1 = new CaptureView(this);
     Image1->setGeometry(33, 0, 819, 545);
 
     Image2 = new ImageControl(this);
@@ -183,7 +184,7 @@ void TForm2::createToolbar() {
     SpeedButton5 = button({4, 288}, 3, QString());
     SpeedButton6 = button({4, 68}, 100, QStringLiteral(""));
 
-    sbStop = button({4, 424}, 0, QStringLiteral("Start scan"));
+    sbStop = button({4, 424}, 0, QStringLiteral("Stop scan"));
     sbStop->setGlyph(Glyphs::stopScan(), Glyphs::disabled(Glyphs::stopScan()));
     sbStop->hide();
 

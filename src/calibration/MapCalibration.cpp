@@ -1,10 +1,11 @@
 #include "calibration/MapCalibration.h"
 
 #include "app/Setup.h"
+#include "calibration/MapPixelRatio.h"
 #include "calibration/MapView.h"
 #include "calibration/ZoomLink.h"
+#include "capture/CaptureView.h"
 #include "platform/controls/Hints.h"
-#include "platform/controls/ImageControl.h"
 #include "platform/controls/MessageDialog.h"
 #include "platform/controls/Shape.h"
 #include "platform/controls/SpeedButton.h"
@@ -14,9 +15,10 @@
 #include <QPainter>
 #include <QSlider>
 
-MapCalibration::MapCalibration(const Controls& controls, Setup& setup,
+MapCalibration::MapCalibration(const Controls& controls, Setup& setup, MapPixelRatio& pixelRatio,
                                std::function<void()> pointerModeForced)
-    : m_c(controls), m_setup(setup), m_pointerModeForced(std::move(pointerModeForced)) {}
+    : m_c(controls), m_setup(setup), m_pixelRatio(pixelRatio),
+      m_pointerModeForced(std::move(pointerModeForced)) {}
 
 MapCalibration::~MapCalibration() {
     // The help cursor is application-wide: do not leave it behind.
@@ -37,16 +39,17 @@ void MapCalibration::linkZoom(int x, int y) {
 }
 
 void MapCalibration::readZoomLevel() {
-    const ZoomProbe probe = zoomProbe(m_c.marker->geometry(), m_c.view->x());
+    const int ratio = m_pixelRatio.ratio();
+    const ZoomProbe probe = zoomProbe(m_c.marker->geometry(), m_c.view->x(), ratio);
     const int c = probe.column;
-    for (int r = probe.firstRow; r < probe.firstRow + ZoomProbeRows; ++r) {
+    for (int r = probe.firstRow; r < probe.firstRow + probe.rows; ++r) {
         uint8_t red = 0;
         uint8_t green = 0;
         uint8_t blue = 0;
-        splitColor(pixelColor(m_c.view->picture(), c, r), red, green, blue);
+        splitColor(pixelColor(m_c.view->grab(), c, r), red, green, blue);
         if (red != 127 || green != 127 || blue != 127)
             continue;
-        const int level = zoomLevelAt(r - probe.firstRow);
+        const int level = zoomLevelAt(r - probe.firstRow, ratio);
         m_c.window->setWindowTitle(isMapView() ? QStringLiteral("Ringwacht (kaart)")
                                                : QStringLiteral("Ringwacht (satteliet)"));
         if (level > MaxSupportedZoomLevel) {
@@ -55,10 +58,10 @@ void MapCalibration::readZoomLevel() {
             continue;
         }
         m_c.scaleBar->setValue(level);
-        QImage& capture = m_c.view->picture();
-        for (int dx = -2; dx <= 2; ++dx) {
-            if (capture.valid(c + dx, r))
-                capture.setPixel(c + dx, r, qRgb(255, 0, 0));
+        QImage& view = m_c.view->picture();
+        for (int dx = -2 * ratio; dx <= 2 * ratio; ++dx) {
+            if (view.valid(c + dx, r))
+                view.setPixel(c + dx, r, qRgb(255, 0, 0));
         }
         m_c.view->update();
     }
@@ -73,14 +76,15 @@ void MapCalibration::splitColor(TColor color, uint8_t& r, uint8_t& g, uint8_t& b
 bool MapCalibration::isMapView() {
     // debug is asked for every probed pixel; one classification reads the file once.
     const Setup::Action oneRead(m_setup);
-    QImage& capture = m_c.view->picture();
-    const MapViewProbe probe = mapViewProbe(capture.height(), m_c.marker->geometry());
+    const QImage& grab = m_c.view->grab();
+    QImage& view = m_c.view->picture();
+    const MapViewProbe probe = mapViewProbe(grab.height(), m_c.marker->geometry());
     const auto debug = [this] { return m_setup.flag(Setup::Key::Debug); };
     int sum = 0;
     for (int y : probe.rows)
-        sum += countColorChanges(capture, probe.x0, y, MapProbeLength, debug);
-    if (debug() && !capture.isNull()) {
-        QPainter p(&capture);
+        sum += countColorChanges(grab, view, probe.x0, y, MapProbeLength, debug);
+    if (debug() && !view.isNull()) {
+        QPainter p(&view);
         p.setBackgroundMode(Qt::OpaqueMode);
         p.setBackground(Qt::white);
         p.setPen(Qt::black);
@@ -93,6 +97,7 @@ bool MapCalibration::isMapView() {
 }
 
 void MapCalibration::grabTaken(bool autoZoom) {
+    m_pixelRatio.update();
     if (linked())
         readZoomLevel(); // the link holds: read the level again from the new grab
     else

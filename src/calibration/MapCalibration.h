@@ -5,7 +5,8 @@
 
 #include "platform/Color.h"
 
-class ImageControl;
+class CaptureView;
+class MapPixelRatio;
 class QLabel;
 class QSlider;
 class QWidget;
@@ -17,12 +18,13 @@ class SpeedButton;
 // off (marker hidden), unknown (the link must be made again after a grab, mapUnknown()) or
 // linked (marker shown over the map's '+'). A zoom template hit links the marker and reads the
 // zoom level from the slider mark below it, which sets the scale; the title then names map or
-// satellite view. The heartbeat shows the state.
+// satellite view. The heartbeat shows the state. The level and the view are read from the
+// grab; the marks of the reading are drawn on the view.
 class MapCalibration {
 public:
     struct Controls {
         QWidget* window;       // its title carries the map state
-        ImageControl* view;    // the capture view
+        CaptureView* view;     // the capture view
         Shape* marker;         // the zoom marker
         QSlider* scaleBar;     // the scale track bar
         QLabel* scaleLabel;    // the scale label
@@ -31,7 +33,8 @@ public:
         SpeedButton* pointerMode;
     };
     // forcePointerMode runs after the pointer-scan mode button was set down by the display.
-    MapCalibration(const Controls& controls, Setup& setup, std::function<void()> pointerModeForced);
+    MapCalibration(const Controls& controls, Setup& setup, MapPixelRatio& pixelRatio,
+                   std::function<void()> pointerModeForced);
     ~MapCalibration();
     MapCalibration(const MapCalibration&) = delete;
     MapCalibration& operator=(const MapCalibration&) = delete;
@@ -44,16 +47,16 @@ public:
     // known.
     void linkZoom(int x, int y);
 
-    // Reads the zoom level below the marker: every slider-mark pixel in the 101 probe rows
-    // sets the title, and a supported level sets the scale and is marked red; a level above 7
+    // Reads the zoom level below the marker: every slider-mark pixel in the probe rows sets
+    // the title, and a supported level sets the scale and is marked red; a level above 7
     // shows a warning.
     void readZoomLevel();
 
     // True for map view, false for satellite view.
     bool isMapView();
 
-    // After a grab: a link that holds reads the level again; otherwise the state becomes
-    // unknown when the zoom slot is on, else off.
+    // After a grab: the map's pixel ratio is read again; a link that holds reads the level
+    // again; otherwise the state becomes unknown when the zoom slot is on, else off.
     void grabTaken(bool autoZoom);
 
     // A recapture drops the link.
@@ -67,6 +70,7 @@ public:
 private:
     Controls m_c;
     Setup& m_setup;
+    MapPixelRatio& m_pixelRatio;
     std::function<void()> m_pointerModeForced;
     bool m_mapUnknown = false;
     bool m_helpCursorShown = false; // the application cursor is set once and restored once

@@ -13,18 +13,18 @@ MapViewProbe mapViewProbe(int captureHeight, const QRect& marker) {
     return probe;
 }
 
-int countColorChanges(QImage& capture, int x0, int y, int count,
+int countColorChanges(const QImage& grab, QImage& view, int x0, int y, int count,
                       const std::function<bool()>& paintDebug) {
     TColor previous = 0;
     int changes = 0;
     for (int k = 0; k < count; ++k) {
         const int x = x0 + k;
-        const TColor current = pixelColor(capture, x, y);
+        const TColor current = pixelColor(grab, x, y);
         if (previous != 0 && previous != current)
             ++changes;
         previous = current;
-        if (paintDebug() && capture.valid(x, y))
-            capture.setPixel(x, y, qRgb(255, 0, 0));
+        if (paintDebug() && view.valid(x, y))
+            view.setPixel(x, y, qRgb(255, 0, 0));
     }
     return changes;
 }

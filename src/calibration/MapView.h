@@ -22,7 +22,7 @@ struct MapViewProbe {
 // The probe lines for a capture of captureHeight rows and the marker at `marker`.
 MapViewProbe mapViewProbe(int captureHeight, const QRect& marker);
 
-// Colour changes along (x0, y) to (x0 + count - 1, y). After each pixel is read,
-// paintDebug() is asked whether to paint it red (pixels outside the capture are skipped).
-int countColorChanges(QImage& capture, int x0, int y, int count,
+// Colour changes along (x0, y) to (x0 + count - 1, y) of the grab. After each pixel is read,
+// paintDebug() is asked whether to paint it red on the view (pixels outside it are skipped).
+int countColorChanges(const QImage& grab, QImage& view, int x0, int y, int count,
                       const std::function<bool()>& paintDebug);

@@ -1,8 +1,8 @@
 #include "capture/Recapture.h"
 
 #include "calibration/MapCalibration.h"
+#include "capture/CaptureView.h"
 #include "capture/ScreenGrab.h"
-#include "platform/controls/ImageControl.h"
 #include "platform/controls/Timer.h"
 #include "platform/screen/ScreenSource.h"
 #include "templates/SlotStore.h"
@@ -57,7 +57,7 @@ void Recapture::takeScreenshot() {
         m_lastHiddenMs = hidden.elapsed();
         throw;
     }
-    m_c.view->setPicture(grab);
+    m_c.view->setGrab(grab);
     window.show();
     m_lastHiddenMs = hidden.elapsed();
     if (m_autoMaximize)

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QRect>
 
-class ImageControl;
+class CaptureView;
 class MapCalibration;
 class ScreenSource;
 class SlotStore;
@@ -20,7 +20,7 @@ class Recapture {
 public:
     struct Controls {
         QWidget* window;
-        ImageControl* view;    // the capture view
+        CaptureView* view;     // the capture view
         Timer* recaptureDelay; // 500 ms after the last move or resize
         Timer* heartbeat;      // 200 ms
     };

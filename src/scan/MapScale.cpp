@@ -31,8 +31,11 @@ const MapScaleStep* scaleStepFor(int meters) {
     return nullptr;
 }
 
-QString scaleCaption(int meters) {
-    return QString::number(meters) + QLatin1Char('m');
+QString scaleCaption(int meters, int pixelRatio) {
+    QString caption = QString::number(meters) + QLatin1Char('m');
+    if (pixelRatio != 1)
+        caption += QStringLiteral(" \u00D7%1").arg(pixelRatio);
+    return caption;
 }
 
 int roundHalfEven(double value) {

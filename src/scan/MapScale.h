@@ -15,8 +15,8 @@ const MapScaleStep* scaleStepAt(int position);
 // The step for a scale in metres (one of 5, 10, 20, 50, 100, 200, 400), or nullptr.
 const MapScaleStep* scaleStepFor(int meters);
 
-// The label's caption: "200m".
-QString scaleCaption(int meters);
+// The label's caption: "200m", with the map's pixel ratio when it is not 1: "200m ×2".
+QString scaleCaption(int meters, int pixelRatio = 1);
 
 // Half to even, as the safety circle's radius and fill are rounded.
 int roundHalfEven(double value);

@@ -1,6 +1,7 @@
 #include "scan/SafetyCircles.h"
 
 #include "app/Setup.h"
+#include "calibration/MapPixelRatio.h"
 #include "platform/controls/ImageControl.h"
 #include "scan/MapScale.h"
 #include "scan/SafetyCircle.h"
@@ -10,8 +11,9 @@
 #include <QSlider>
 
 SafetyCircles::SafetyCircles(ImageControl& view, QSlider& scaleBar, QLabel& scaleLabel,
-                             Setup& setup)
-    : m_view(view), m_scaleBar(scaleBar), m_scaleLabel(scaleLabel), m_setup(setup) {}
+                             Setup& setup, const MapPixelRatio& pixelRatio)
+    : m_view(view), m_scaleBar(scaleBar), m_scaleLabel(scaleLabel), m_setup(setup),
+      m_pixelRatio(pixelRatio) {}
 
 double SafetyCircles::metersPerPixel() const {
     const MapScaleStep* step = scaleStepFor(m_scaleMeters);
@@ -21,19 +23,26 @@ double SafetyCircles::metersPerPixel() const {
 void SafetyCircles::scaleBarChanged() {
     if (const MapScaleStep* step = scaleStepAt(m_scaleBar.value()))
         m_scaleMeters = step->meters;
-    m_scaleLabel.setText(scaleCaption(m_scaleMeters));
+    showScale();
 }
 
-QRect SafetyCircles::markCache(int x, int y) {
+void SafetyCircles::showScale() {
+    m_scaleLabel.setText(scaleCaption(m_scaleMeters, m_pixelRatio.ratio()));
+}
+
+int SafetyCircles::radius() const {
+    return safetyRadius(metersPerPixel()) * m_pixelRatio.ratio();
+}
+
+void SafetyCircles::markCache(int x, int y) {
     const QPoint centre(x + 7, y + 7);
-    const int radius = safetyRadius(metersPerPixel());
+    const int circleRadius = radius();
     std::optional<int> shade;
     {
         const Setup::Action oneRead(m_setup);
         if (m_setup.flag(Setup::Key::Fill))
             shade = fillShade(m_setup.integer(Setup::Key::FillLight));
     }
-    const QRect drawn = drawSafetyCircle(m_view.picture(), centre, radius, shade);
+    const QRect drawn = drawSafetyCircle(m_view.picture(), centre, circleRadius, shade);
     m_view.repaint(drawn); // at once, so each circle shows while a long scan runs
-    return drawn;
 }

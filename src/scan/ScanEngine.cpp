@@ -14,9 +14,9 @@
 //  - the probe pixels of a block of columns are read row by row (contiguous memory), giving
 //    per column the rows whose probe pixel equals a searched template's probe; the columns
 //    are then handled in order, only those rows compared in full;
-//  - a position whose core square leaves the capture cannot match and is not read;
-//  - after every hit the probe rows still ahead are read again where the hit drew, and after
-//    every pump that changed the capture, a template or a flag, all of them.
+//  - a position whose core square leaves the grab cannot match and is not read;
+//  - after every pump and every hit that changed the grab, a template or a flag, the probe
+//    rows still ahead are read again.
 
 namespace {
 
@@ -40,27 +40,33 @@ struct RowRange {
     bool contains(int y) const { return y >= first && y <= last; }
 };
 
-// What testing one position gave: a miss, a hit (`dirty` is what its actions drew on), or a
-// hit that ends the column (zoom mode with stop at first).
-struct PositionResult {
-    enum class Outcome { Miss, Hit, EndOfColumn };
-    Outcome outcome = Outcome::Miss;
-    QRect dirty;
+// What testing one position gave: whether a hit ends the column (zoom mode with stop at
+// first), and whether a hit's action changed the grab, a template or a flag.
+struct Outcome {
+    bool endOfColumn = false;
+    bool changed = false;
 };
 
-struct CaptureView {
+// The grab's pixels. The scan keeps a reference to the image, so the pixels stay valid
+// even when the window replaces its grab while a hit's action runs.
+struct GrabPixels {
+    QImage image;
     const uint32_t* bits = nullptr;
     qsizetype stride = 0; // in pixels
     int width = 0;
     int height = 0;
     qint64 key = 0;
 
-    void fetch(const QImage& image) {
+    // True when `grab` holds other pixels than the ones held so far.
+    bool fetch(const QImage& grab) {
+        const bool changed = grab.cacheKey() != key || grab.constBits() != image.constBits();
+        image = grab;
         bits = reinterpret_cast<const uint32_t*>(image.constBits());
         stride = image.bytesPerLine() / 4;
         width = image.width();
         height = image.height();
         key = image.cacheKey();
+        return changed;
     }
     uint32_t at(int x, int y) const { return bits[y * stride + x] & ColourMask; }
 };
@@ -90,12 +96,9 @@ public:
     }
 
 private:
-    // Reads capture, templates and flags as they are now; true when anything changed.
+    // Reads grab, templates and flags as they are now; true when anything changed.
     bool refresh() {
-        const uint32_t* oldBits = m_capture.bits;
-        const qint64 oldKey = m_capture.key;
-        m_capture.fetch(m_host.capture());
-        bool changed = m_capture.bits != oldBits || m_capture.key != oldKey;
+        bool changed = m_capture.fetch(m_host.capture());
         m_slotCount = 0;
         if (m_options.zoomMode) {
             changed |= loadSlot(ZoomSlot, true);
@@ -204,57 +207,29 @@ private:
         }
     }
 
-    // After a hit changed `dirty`: reads the probe rows of columns from..to again there.
-    void updateProbeRows(const QRect& dirty, int from, int to) {
-        const std::optional<RowRange> range = rowRange();
-        if (dirty.isEmpty() || !range)
-            return;
-        const int x0 = std::max(from, dirty.left() - m_coreFirst);
-        const int x1 = std::min(to, dirty.right() - m_coreFirst);
-        const int y0 = std::max(range->first, dirty.top() - m_coreFirst);
-        const int y1 = std::min(range->last, dirty.bottom() - m_coreFirst);
-        for (int x = x0; x <= x1; ++x) {
-            if (!columnInside(x))
-                continue;
-            std::vector<int>& rows = m_probeRows[size_t(x - m_blockStart)];
-            std::vector<int> updated;
-            for (int y : rows)
-                if (y < y0)
-                    updated.push_back(y);
-            if (y0 <= y1)
-                probeRowsOf(x, y0, y1, updated);
-            for (int y : rows)
-                if (y > y1)
-                    updated.push_back(y);
-            rows.swap(updated);
-        }
-    }
-
-    // Tests the column's candidate rows in order. After a hit the columns ahead in the block
-    // are read again where it drew, and this column's rows below the hit are read anew (the
-    // hit may have drawn there too).
+    // Tests the column's candidate rows in order. When a hit's action changed the grab, a
+    // template or a flag, the rows below it and the columns ahead in the block are read anew.
     void scanColumn(int x, int blockEnd) {
-        // The block's list is walked in place; only a hit makes a list of its own.
+        // The block's list is walked in place; only a change makes a list of its own.
         const std::vector<int>* rows = &m_probeRows[size_t(x - m_blockStart)];
         std::vector<int> below;
         size_t k = 0;
         while (k < rows->size()) {
-            const int y = (*rows)[k];
-            const PositionResult result = testPosition(x, y);
-            if (result.outcome == PositionResult::Outcome::Miss) {
-                ++k;
-                continue;
-            }
-            updateProbeRows(result.dirty, x + 1, blockEnd);
-            if (result.outcome == PositionResult::Outcome::EndOfColumn)
+            const int y = (*rows)[k++];
+            const Outcome outcome = testPosition(x, y);
+            if (outcome.changed)
+                findProbeRows(x + 1, blockEnd);
+            if (outcome.endOfColumn)
                 return;
+            if (!outcome.changed)
+                continue;
             below = rowsBelow(x, y);
             rows = &below;
             k = 0;
         }
     }
 
-    // The candidate rows of column x below row y, read from the capture as it is now.
+    // The candidate rows of column x below row y, read from the grab as it is now.
     std::vector<int> rowsBelow(int x, int y) const {
         std::vector<int> rows;
         const std::optional<RowRange> range = rowRange();
@@ -264,31 +239,31 @@ private:
     }
 
     // Tests every slot at (x, y) as the plain loop does.
-    PositionResult testPosition(int x, int y) {
-        PositionResult result;
-        std::optional<RowRange> range = rowRange();
+    Outcome testPosition(int x, int y) {
+        Outcome outcome;
+        const std::optional<RowRange> range = rowRange();
         if (!range || !range->contains(y) || !columnInside(x))
-            return result;
-        uint32_t probe = m_capture.at(x + m_coreFirst, y + m_coreFirst);
+            return outcome;
         for (int s = 0; s < m_slotCount; ++s) {
             const SlotCore& core = m_slots[size_t(s)];
-            if (!core.active || core.probe != probe || !coreMatches(core, x, y))
+            if (!core.active || core.probe != m_capture.at(x + m_coreFirst, y + m_coreFirst) ||
+                !coreMatches(core, x, y))
                 continue;
-            result.dirty |= m_host.hit(core.slot, x, y);
-            result.outcome = PositionResult::Outcome::Hit;
-            m_capture.fetch(m_host.capture()); // the hit may have drawn into it
-            if (m_options.zoomMode && m_options.stopAtFirst) {
-                result.outcome = PositionResult::Outcome::EndOfColumn;
-                break;
+            m_host.hit(core.slot, x, y);
+            if (m_options.zoomMode && m_options.stopAtFirst)
+                outcome.endOfColumn = true;
+            if (refresh()) {
+                outcome.changed = true;
+                const std::optional<RowRange> now = rowRange();
+                if (!now || !now->contains(y) || !columnInside(x))
+                    break;
             }
+            if (outcome.endOfColumn)
+                break;
             if (m_options.stopAtFirst)
                 break; // the other slots at this position
-            range = rowRange();
-            if (!range || !range->contains(y) || !columnInside(x))
-                break;
-            probe = m_capture.at(x + m_coreFirst, y + m_coreFirst);
         }
-        return result;
+        return outcome;
     }
 
     const ScanRegion m_region;
@@ -296,7 +271,7 @@ private:
     ScanHost& m_host;
     const int m_coreFirst;
     const int m_coreLast;
-    CaptureView m_capture;
+    GrabPixels m_capture;
     std::array<SlotCore, 3> m_slots;
     int m_slotCount = 0;
     std::array<std::vector<int>, BlockColumns> m_probeRows;

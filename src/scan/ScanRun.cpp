@@ -1,7 +1,7 @@
 #include "scan/ScanRun.h"
 
 #include "calibration/MapCalibration.h"
-#include "platform/controls/ImageControl.h"
+#include "capture/CaptureView.h"
 #include "platform/controls/SpeedButton.h"
 #include "platform/controls/Timer.h"
 #include "scan/GridRectangle.h"
@@ -39,19 +39,18 @@ class ScanRun::Host : public ScanHost {
 public:
     explicit Host(ScanRun& run) : m_run(run) {}
 
-    const QImage& capture() override { return m_run.m_c.view->picture(); }
+    const QImage& capture() override { return m_run.m_c.view->grab(); }
     const Bitmap& slotTemplate(int slot) override { return m_run.m_slots.templateOf(slot); }
     bool slotSearched(int slot) override { return m_run.m_slots.searched(slot); }
     void columnStarted(int x) override {
         QWidget& line = *m_run.m_c.scanLine;
         line.move(m_run.m_c.view->x() + x, line.y());
     }
-    QRect hit(int slot, int x, int y) override {
-        if (isZoomSlot(slot)) {
+    void hit(int slot, int x, int y) override {
+        if (isZoomSlot(slot))
             m_run.m_calibration.linkZoom(x, y);
-            return m_run.m_c.view->picture().rect(); // marks and debug paint anywhere
-        }
-        return m_run.m_circles.markCache(x, y);
+        else
+            m_run.m_circles.markCache(x, y);
     }
     bool columnDone() override {
         QCoreApplication::processEvents();
@@ -88,11 +87,11 @@ void ScanRun::scanArea(int x, int y, int radius, int margin, bool stopAtFirst, b
         region = {grid.left(), grid.right(), grid.top(), grid.bottom()};
         showScanLine(grid.top(), grid.height());
     } else if (radius == -1) {
-        const ImageControl& view = *m_c.view;
+        const CaptureView& view = *m_c.view;
         region = {0, view.width() - 1, 0, view.height() - 1};
         showScanLine(view.y(), view.height());
     } else {
-        region = squareRegion(x, y, radius, m_c.view->picture().size());
+        region = squareRegion(x, y, radius, m_c.view->grab().size());
     }
     m_c.scanLine->raise();
 

@@ -3,7 +3,7 @@
 #include <QRect>
 
 class GridRectangle;
-class ImageControl;
+class CaptureView;
 class MapCalibration;
 class QWidget;
 class SafetyCircles;
@@ -19,7 +19,7 @@ class Timer;
 class ScanRun {
 public:
     struct Controls {
-        ImageControl* view;       // the capture view
+        CaptureView* view;        // the capture view
         QWidget* scanLine;        // the 9-pixel frame that shows the column being scanned
         SpeedButton* stopButton;  // shown while a region scan runs
         SpeedButton* startButton; // enabled exactly in the region scan modes

@@ -2,16 +2,19 @@
 
 #include <QImage>
 
+class CaptureView;
 class ImageControl;
 class SlotStore;
 
 // One icon pick: "Maak icoon" shows the loupe for a slot; every pointer move over the
-// capture view then magnifies the 15 x 15 pixels around the pointer in the loupe and copies
-// them into the pick bitmap; a click on the capture view makes the pick bitmap the slot's
-// template and writes the four template files.
+// capture view, in every scan mode, then magnifies the 15 x 15 grab pixels around the pointer
+// in the loupe and copies them into the pick bitmap; a click on the capture view makes the
+// pick bitmap the slot's template and writes the four template files. A click before the
+// loupe has shown anything for this pick writes nothing: no template is ever replaced by one
+// the user has not seen.
 class IconPick {
 public:
-    IconPick(SlotStore& slotStore, ImageControl& loupe, ImageControl& view);
+    IconPick(SlotStore& slotStore, ImageControl& loupe, CaptureView& view);
 
     // Shows the loupe for slot; a pick already running goes over to it.
     void start(int slot);
@@ -21,8 +24,9 @@ public:
     // The loupe follows the pointer at capture position (x, y).
     void follow(int x, int y);
 
-    // Commits a running pick: the slot's template becomes a copy of the pick bitmap, the loupe
-    // hides and the template files are written. False when no pick ran.
+    // Commits a running pick whose loupe has shown a square: the slot's template becomes a
+    // copy of the pick bitmap, the loupe hides and the template files are written. False when
+    // nothing was committed (no pick, or no loupe update since it started).
     bool commit();
 
     // The last 16 x 16 square picked; empty before the first loupe update.
@@ -32,7 +36,8 @@ public:
 private:
     SlotStore& m_slots;
     ImageControl& m_loupe;
-    ImageControl& m_view;
+    CaptureView& m_view;
     int m_slot = 0;
+    bool m_shown = false; // the loupe has shown a square since the pick started
     QImage m_pickBitmap;
 };

@@ -12,15 +12,17 @@ QPoint loupePosition(const QPoint& pointer) {
     return pointer + QPoint(100, 0);
 }
 
-void drawLoupe(QImage& loupe, const QImage& capture, const QPoint& pointer) {
+void drawEmptyLoupe(QImage& loupe) {
     if (loupe.size() != QSize(LoupeSize, LoupeSize) || loupe.format() != QImage::Format_RGB32)
         loupe = QImage(LoupeSize, LoupeSize, QImage::Format_RGB32);
     loupe.fill(Qt::white);
-    {
-        QPainter p(&loupe);
-        p.setPen(Qt::black);
-        p.drawRect(0, 0, LoupeSize - 1, LoupeSize - 1);
-    }
+    QPainter p(&loupe);
+    p.setPen(Qt::black);
+    p.drawRect(0, 0, LoupeSize - 1, LoupeSize - 1);
+}
+
+void drawLoupe(QImage& loupe, const QImage& capture, const QPoint& pointer) {
+    drawEmptyLoupe(loupe);
     stretchCopy(capture, pickSourceSquare(pointer), loupe, QRect(2, 2, 63, 63));
 }
 

@@ -20,6 +20,9 @@ QRect pickSourceSquare(const QPoint& pointer);
 // column 33, so 67 pixels right of the pointer on the screen), on the pointer's row.
 QPoint loupePosition(const QPoint& pointer);
 
+// The loupe's picture before it has shown a square: the border, white inside.
+void drawEmptyLoupe(QImage& loupe);
+
 // Draws the loupe's picture: a 1-pixel black border, white inside, and the source square
 // magnified into the rectangle (2, 2) to (64, 64). Makes the picture 68 x 68 when it is not.
 void drawLoupe(QImage& loupe, const QImage& capture, const QPoint& pointer);

@@ -72,7 +72,7 @@ void tst_MainWindowLayout::controls_data() {
     row("SpeedButton4", "Panel1", {4, 260, 23, 22}, false);
     row("SpeedButton5", "Panel1", {4, 288, 23, 22}, false);
     row("SpeedButton6", "Panel1", {4, 68, 23, 22}, false, "", true);
-    row("sbStop", "Panel1", {4, 424, 23, 22}, true, "Start scan", true);
+    row("sbStop", "Panel1", {4, 424, 23, 22}, true, "Stop scan", true);
     row("TrackBar1", "Panel1", {4, 110, 33, 103}, false, "Schaal", true);
     row("Image3", "Panel2", {16, 16, 128, 128}, false);
     row("Button1", "Panel2", {159, 16, 90, 25}, false, "Knip het icoon vanuit het scherm");

@@ -55,6 +55,8 @@ void tst_Setup::keys_data() {
                            << "0";
     QTest::newRow("mapThreshhold") << Setup::Key::MapThreshhold << "mapThreshhold"
                                    << "500";
+    QTest::newRow("pixelratio") << Setup::Key::PixelRatio << "pixelratio"
+                                << "auto";
 }
 
 // Every key with its default; a first read writes the default and returns it.

@@ -35,7 +35,7 @@ private slots:
     void lineCounts();
     void classification_data();
     void classification();
-    void debugPaintIsSeenByTheNextTest();
+    void debugPaintGoesOnTheView();
     void firstTestWritesItsKeys();
     void sampleMapAndSatellite_data();
     void sampleMapAndSatellite();
@@ -76,7 +76,9 @@ void tst_MapView::lineCounts() {
     QFETCH(QImage, capture);
     QFETCH(int, x0);
     QFETCH(int, changes);
-    QCOMPARE(countColorChanges(capture, x0, 10, MapProbeLength, [] { return false; }), changes);
+    QImage view = capture;
+    QCOMPARE(countColorChanges(capture, view, x0, 10, MapProbeLength, [] { return false; }),
+             changes);
 }
 
 void tst_MapView::classification_data() {
@@ -99,27 +101,29 @@ void tst_MapView::classification() {
     FormFixture f;
     f.dir.writeIni("[settings]\r\nmapThreshhold=" + threshold + "\r\n");
     TForm2& form = f.start();
-    ui(form).Image1->setPicture(capture);
+    ui(form).Image1->setGrab(capture);
     ui(form).shapezoom->move(680, 100);
     QCOMPARE(form.IsMapView(), map);
 }
 
-void tst_MapView::debugPaintIsSeenByTheNextTest() {
+// The debug marks go on the view; the next classification still reads the grab.
+void tst_MapView::debugPaintGoesOnTheView() {
     FormFixture f;
     f.dir.writeIni("[settings]\r\ndebug=1\r\n");
     TForm2& form = f.start();
-    ui(form).Image1->setPicture(alternating(qRgb(1, 2, 3), qRgb(4, 5, 6)));
+    ui(form).Image1->setGrab(alternating(qRgb(1, 2, 3), qRgb(4, 5, 6)));
     ui(form).shapezoom->move(680, 100);
     QVERIFY(!form.IsMapView()); // 980 changes, painted red as read
     QCOMPARE(ui(form).Image1->picture().pixel(580, 108), Red);
     QCOMPARE(ui(form).Image1->picture().pixel(629, 252), Red); // the last line has the total
-    QVERIFY(form.IsMapView());                                 // the same lines are all red now
+    QVERIFY(ui(form).Image1->grab().pixel(580, 108) != Red);
+    QVERIFY(!form.IsMapView());
 }
 
 void tst_MapView::firstTestWritesItsKeys() {
     FormFixture f;
     TForm2& form = f.start();
-    ui(form).Image1->setPicture(filled(qRgb(9, 9, 9)));
+    ui(form).Image1->setGrab(filled(qRgb(9, 9, 9)));
     ui(form).shapezoom->move(680, 100);
     form.IsMapView();
     QVERIFY(f.dir.readIni().endsWith("debug=0\r\nmapThreshhold=500\r\n"));
@@ -138,7 +142,7 @@ void tst_MapView::sampleMapAndSatellite() {
     FormFixture f;
     TForm2& form = f.start();
     const QPoint view(440, 60); // where the capture view lies on the screen
-    ui(form).Image1->setPicture(sample.map.picture.copy(QRect(view, QSize(819, 545))));
+    ui(form).Image1->setGrab(sample.map.picture.copy(QRect(view, QSize(819, 545))));
     form.LinkZoom(sample.plus.x() - view.x(), sample.plus.y() - view.y());
     QCOMPARE(form.windowTitle(), satellite ? QStringLiteral("Ringwacht (satteliet)")
                                            : QStringLiteral("Ringwacht (kaart)"));

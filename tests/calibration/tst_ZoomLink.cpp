@@ -28,7 +28,7 @@ private slots:
     void levels_data();
     void levels();
     void almostGreyIsNoMark();
-    void appliedMarksAreNotReadTwice();
+    void secondReadingSeesTheSameMarks();
     void screenshotReadsTheLevelAgain();
     void pointerScanLinksWhileUnknown();
     void badThresholdEndsTheLink();
@@ -44,7 +44,7 @@ private:
 void tst_ZoomLink::init() {
     f = std::make_unique<FormFixture>();
     form = &f->start();
-    ui(form).Image1->setPicture(whiteCapture());
+    ui(form).Image1->setGrab(whiteCapture());
     form->recapture().setNotCaptured(false);
     warnings.clear();
     positions.clear();
@@ -76,32 +76,50 @@ void tst_ZoomLink::markerAndProbePlace() {
 }
 
 void tst_ZoomLink::levels_data() {
+    QTest::addColumn<int>("ratio");
     QTest::addColumn<QList<int>>("offsets");
     QTest::addColumn<QList<int>>("positions");
     QTest::addColumn<QStringList>("warnings");
-    QTest::newRow("offset 0") << QList<int>{0} << QList<int>{1} << QStringList();
-    QTest::newRow("offset 7") << QList<int>{7} << QList<int>{1} << QStringList();
-    QTest::newRow("offset 8") << QList<int>{8} << QList<int>{2} << QStringList();
-    QTest::newRow("offset 55") << QList<int>{55} << QList<int>{7} << QStringList();
-    QTest::newRow("offset 56") << QList<int>{56} << QList<int>{}
-                               << QStringList{"Zoomlevel 8 wordt niet ondersteund"};
-    QTest::newRow("offset 100") << QList<int>{100} << QList<int>{}
-                                << QStringList{"Zoomlevel 13 wordt niet ondersteund"};
-    QTest::newRow("offsets 10 and 30") << QList<int>{10, 30} << QList<int>{2, 4} << QStringList();
-    QTest::newRow("offsets 20 and 60")
-        << QList<int>{20, 60} << QList<int>{3} << QStringList{"Zoomlevel 8 wordt niet ondersteund"};
-    QTest::newRow("offset 101 is beyond the probe")
-        << QList<int>{101} << QList<int>{} << QStringList();
-    QTest::newRow("level 6 is already set") << QList<int>{40} << QList<int>{} << QStringList();
+    const auto row = [](const char* name, int ratio, QList<int> offsets, QList<int> positions,
+                        QStringList warnings = {}) {
+        QTest::newRow(name) << ratio << offsets << positions << warnings;
+    };
+    row("offset 0", 1, {0}, {1});
+    row("offset 7", 1, {7}, {1});
+    row("offset 8", 1, {8}, {2});
+    row("offset 55", 1, {55}, {7});
+    row("offset 56", 1, {56}, {}, {"Zoomlevel 8 wordt niet ondersteund"});
+    row("offset 100", 1, {100}, {}, {"Zoomlevel 13 wordt niet ondersteund"});
+    row("offsets 10 and 30", 1, {10, 30}, {2, 4});
+    row("offsets 20 and 60", 1, {20, 60}, {3}, {"Zoomlevel 8 wordt niet ondersteund"});
+    row("offset 101 is beyond the probe", 1, {101}, {});
+    row("level 6 is already set", 1, {40}, {});
+    // The slider drawn at twice the size: 16 rows a level, marks 2 rows tall, the probe
+    // starting 20 rows below the sign's centre and 202 rows long.
+    row("ratio 2: offsets 14 and 15", 2, {14, 15}, {1});
+    row("ratio 2: offsets 48 and 49", 2, {48, 49}, {4});
+    row("ratio 2: offsets 110 and 111", 2, {110, 111}, {7});
+    row("ratio 2: offset 112", 2, {112}, {}, {"Zoomlevel 8 wordt niet ondersteund"});
+    row("ratio 2: offset 201", 2, {201}, {}, {"Zoomlevel 13 wordt niet ondersteund"});
+    row("ratio 2: offset 202 is beyond the probe", 2, {202}, {});
 }
 
+// Slider marks on the grab give the levels; applied ones are marked red on the view, 2 N + 1
+// pixels either side of the probe column, and the grab keeps its grey.
 void tst_ZoomLink::levels() {
+    QFETCH(int, ratio);
     QFETCH(QList<int>, offsets);
     QFETCH(QList<int>, positions);
     QFETCH(QStringList, warnings);
-    QImage& capture = ui(form).Image1->picture();
+    if (ratio != 1) {
+        f->dir.writeIni("[settings]\r\npixelratio=" + QByteArray::number(ratio) + "\r\n");
+        form->pixelRatio().update();
+    }
+    const int firstRow = HitY + 7 + 10 * ratio;
+    QImage grab = ui(form).Image1->grab();
     for (int offset : offsets)
-        capture.setPixel(Column, FirstRow + offset, Grey);
+        grab.setPixel(Column, firstRow + offset, Grey);
+    ui(form).Image1->setGrab(grab);
     ui(form).lbSchaal->setText("unchanged");
 
     form->LinkZoom(HitX, HitY);
@@ -112,34 +130,42 @@ void tst_ZoomLink::levels() {
         QCOMPARE(ui(form).TrackBar1->value(), positions.last());
         QCOMPARE(form->windowTitle(), QStringLiteral("Ringwacht (kaart)")); // white: a map
     }
-    // Applied levels leave five red pixels; refused ones stay grey.
+    const QImage& view = ui(form).Image1->picture();
     for (int offset : offsets) {
-        const bool applied = offset < 56;
-        const QRgb expected = applied ? Red : Grey;
-        if (offset > 100)
+        if (offset >= ZoomProbeRows * ratio)
             continue;
-        QCOMPARE(capture.pixel(Column, FirstRow + offset), expected);
-        QCOMPARE(capture.pixel(Column - 2, FirstRow + offset), applied ? Red : 0xffffffff);
-        QCOMPARE(capture.pixel(Column + 2, FirstRow + offset), applied ? Red : 0xffffffff);
+        const bool applied = zoomLevelAt(offset, ratio) <= MaxSupportedZoomLevel;
+        const int r = firstRow + offset;
+        QCOMPARE(view.pixel(Column, r), applied ? Red : Grey);
+        QCOMPARE(view.pixel(Column - 2 * ratio, r), applied ? Red : 0xffffffff);
+        QCOMPARE(view.pixel(Column + 2 * ratio, r), applied ? Red : 0xffffffff);
+        QCOMPARE(view.pixel(Column + 2 * ratio + 1, r), 0xffffffff);
+        QCOMPARE(ui(form).Image1->grab().pixel(Column, r), Grey);
     }
 }
 
 void tst_ZoomLink::almostGreyIsNoMark() {
-    ui(form).Image1->picture().setPixel(Column, FirstRow + 20, qRgb(127, 127, 128));
+    QImage grab = ui(form).Image1->grab();
+    grab.setPixel(Column, FirstRow + 20, qRgb(127, 127, 128));
+    ui(form).Image1->setGrab(grab);
     form->LinkZoom(HitX, HitY);
     QVERIFY(positions.isEmpty());
     QCOMPARE(form->windowTitle(), QStringLiteral("Ringwacht"));
 }
 
-void tst_ZoomLink::appliedMarksAreNotReadTwice() {
-    QImage& capture = ui(form).Image1->picture();
-    capture.setPixel(Column, FirstRow + 10, Grey);
-    capture.setPixel(Column, FirstRow + 70, Grey);
+// The marks go on the view: a second reading of the same grab finds every mark again.
+void tst_ZoomLink::secondReadingSeesTheSameMarks() {
+    QImage grab = ui(form).Image1->grab();
+    grab.setPixel(Column, FirstRow + 10, Grey);
+    grab.setPixel(Column, FirstRow + 70, Grey);
+    ui(form).Image1->setGrab(grab);
     form->LinkZoom(HitX, HitY);
     QCOMPARE(warnings.size(), 1);
+    ui(form).TrackBar1->setValue(5);
+    positions.clear();
     form->ReadZoomLevel();
     QCOMPARE(positions, QList<int>{2});
-    QCOMPARE(warnings.size(), 2); // the refused level acts again
+    QCOMPARE(warnings.size(), 2);
 }
 
 void tst_ZoomLink::screenshotReadsTheLevelAgain() {
@@ -165,7 +191,7 @@ void tst_ZoomLink::pointerScanLinksWhileUnknown() {
     QImage capture = map.picture;
     QPainter(&capture).drawImage(400, 200, cacheIcon(2));
     capture.setPixel(407, 217 + 16, Grey); // level 3
-    ui(form).Image1->setPicture(capture);
+    ui(form).Image1->setGrab(capture);
     form->slotStore().setTemplate(100, Bitmap(cacheIcon(2)));
     for (int kind = 0; kind < 3; ++kind)
         form->slotStore().setTemplate(kind + 1, Bitmap(cacheIcon(kind)));
@@ -185,7 +211,9 @@ void tst_ZoomLink::pointerScanLinksWhileUnknown() {
 void tst_ZoomLink::badThresholdEndsTheLink() {
     ErrorRecorder errors;
     f->dir.writeIni("[settings]\r\nmapThreshhold=veel\r\n");
-    ui(form).Image1->picture().setPixel(Column, FirstRow + 10, Grey);
+    QImage grab = ui(form).Image1->grab();
+    grab.setPixel(Column, FirstRow + 10, Grey);
+    ui(form).Image1->setGrab(grab);
     form->calibration().setMapUnknown(true);
     runGuarded([this] { form->LinkZoom(HitX, HitY); });
     QCOMPARE(errors.texts(), QStringList("'veel' is not a valid integer value."));

@@ -76,7 +76,7 @@ void tst_SaveEdit::saveAndStartEditor() {
                        .toLocal8Bit());
     TForm2& form = f.start();
     const QImage capture = makeNoise(819, 545, 200, 4);
-    ui(form).Image1->setPicture(capture);
+    ui(form).Image1->setGrab(capture);
 
     ui(form).SpeedButton3->click();
 

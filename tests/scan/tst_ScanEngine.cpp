@@ -1,3 +1,4 @@
+#include "scan/MapScale.h"
 #include "scan/SafetyCircle.h"
 #include "scan/ScanEngine.h"
 #include "support/MapFixture.h"
@@ -29,10 +30,12 @@ QRect placeIcon(QImage& image, const QImage& icon, QPoint at) {
     return QRect(at, icon.size());
 }
 
-// A hit that draws a filled safety circle of radius r, as the window does.
+// A hit that draws a filled safety circle of radius r on the view, as the window does.
 auto drawCircle(int radius) {
     return [radius](RecordingScanHost& h, const RecordingScanHost::Hit& hit) {
-        return drawSafetyCircle(h.image, QPoint(hit.x + 7, hit.y + 7), radius, fillShade(90));
+        if (h.view.isNull())
+            h.view = h.image;
+        drawSafetyCircle(h.view, QPoint(hit.x + 7, hit.y + 7), radius, fillShade(90));
     };
 }
 
@@ -61,6 +64,9 @@ private slots:
     void sameAsOracle_data();
     void sameAsOracle();
     void findsEveryIconOfAMap();
+    void oneTemplateInThreeSlotsHitsAtEverySlot();
+    void neighboursEachGetTheirCircle_data();
+    void neighboursEachGetTheirCircle();
 };
 
 void tst_ScanEngine::sameAsOracle_data() {
@@ -83,7 +89,7 @@ void tst_ScanEngine::sameAsOracle_data() {
                                                     teach(h, map.picture, {0, 1, 2});
                                                 },
                                                 wholeOf(map.picture), region};
-    QTest::newRow("circles drawn by hits hide later icons")
+    QTest::newRow("circles drawn on the view hide no icon")
         << Scenario{[map](RecordingScanHost& h) {
                         teach(h, map.picture, {0, 1, 2});
                         h.onHit = drawCircle(40);
@@ -104,7 +110,7 @@ void tst_ScanEngine::sameAsOracle_data() {
                         teach(h, map.picture, {2, 2, 2});
                     },
                     wholeOf(map.picture), region};
-    QTest::newRow("one template in three slots, first circle changes the core")
+    QTest::newRow("one template in three slots, circles on the view")
         << Scenario{[map](RecordingScanHost& h) {
                         teach(h, map.picture, {2, 2, 2});
                         h.onHit = drawCircle(30);
@@ -124,15 +130,14 @@ void tst_ScanEngine::sameAsOracle_data() {
             h.searched = {false, true, false, false};
         },
         wholeOf(map.picture), zoom};
-    QTest::newRow("zoom mode, stop at first: a hit draws a sign into a later column")
+    QTest::newRow("zoom mode, stop at first: a recapture in a hit puts a sign in a later column")
         << Scenario{[map](RecordingScanHost& h) {
                         h.image = map.picture;
                         placeIcon(h.image, cacheIcon(1), {200, 40});
                         h.templates = {Bitmap(), Bitmap(), Bitmap(), Bitmap(cacheIcon(1))};
                         h.onHit = [](RecordingScanHost& host, const RecordingScanHost::Hit& hit) {
-                            if (hit.x != 200)
-                                return QRect();
-                            return placeIcon(host.image, cacheIcon(1), {hit.x + 3, hit.y + 30});
+                            if (hit.x == 200)
+                                placeIcon(host.image, cacheIcon(1), {hit.x + 3, hit.y + 30});
                         };
                     },
                     wholeOf(map.picture), zoom};
@@ -224,7 +229,7 @@ void tst_ScanEngine::sameAsOracle_data() {
             h.onColumnDone = [](RecordingScanHost&, int column) { return column < 120; };
         },
         wholeOf(map.picture), region};
-    QTest::newRow("a hit draws an icon further down its column")
+    QTest::newRow("a recapture in a hit puts an icon further down its column")
         << Scenario{[map](RecordingScanHost& h) {
                         h.image = map.picture;
                         placeIcon(h.image, cacheIcon(0), {50, 10});
@@ -232,8 +237,7 @@ void tst_ScanEngine::sameAsOracle_data() {
                         h.searched = {false, true, false, false};
                         h.onHit = [](RecordingScanHost& host, const RecordingScanHost::Hit& hit) {
                             if (hit.y + 40 < host.image.height() - 16)
-                                return placeIcon(host.image, cacheIcon(0), {hit.x, hit.y + 40});
-                            return QRect();
+                                placeIcon(host.image, cacheIcon(0), {hit.x, hit.y + 40});
                         };
                     },
                     ScanRegion{40, 60, 0, 299}, region};
@@ -249,9 +253,9 @@ void tst_ScanEngine::sameAsOracle_data() {
                     ScanRegion{0, 818, 0, 544}, region};
 }
 
-// The engine's hits, columns and the picture it leaves equal the plain loop's, also where
-// hits draw into the capture and where templates, flags or the capture change between
-// columns.
+// The engine's hits, columns and the pictures it leaves equal the plain loop's, also where
+// hits draw on the view or replace the grab, and where templates, flags or the grab change
+// between columns.
 void tst_ScanEngine::sameAsOracle() {
     QFETCH(Scenario, scenario);
     RecordingScanHost engine, oracle;
@@ -266,6 +270,7 @@ void tst_ScanEngine::sameAsOracle() {
         QVERIFY2(engine.hits[i] == oracle.hits[i], qPrintable(QString("hit %1").arg(i)));
     QCOMPARE(engine.columns, oracle.columns);
     QCOMPARE(engine.image, oracle.image);
+    QCOMPARE(engine.view, oracle.view);
 }
 
 void tst_ScanEngine::findsEveryIconOfAMap() {
@@ -283,6 +288,66 @@ void tst_ScanEngine::findsEveryIconOfAMap() {
     for (qsizetype i = 0; i < expected.size(); ++i)
         QVERIFY(host.hits[i] == expected[i]);
     QVERIFY(expected.size() >= 30);
+}
+
+void tst_ScanEngine::neighboursEachGetTheirCircle_data() {
+    QTest::addColumn<QPoint>("step");
+    for (int d : {56, 60, 70}) {
+        QTest::addRow("%d px side by side", d) << QPoint(d, 0);
+        QTest::addRow("%d px one above the other", d) << QPoint(0, d);
+        // The diagonal neighbour about d pixels away.
+        const int side = int(d / 1.41421356 + 0.5);
+        QTest::addRow("%d px diagonally", d) << QPoint(side, side);
+    }
+}
+
+// Caches 161 m apart at 200 m scale (54 px) and a little further: the first circle covers
+// the second icon on the view, but each icon gets its own hit, and a second scan over the
+// same view draws the same circles again without changing a pixel.
+void tst_ScanEngine::neighboursEachGetTheirCircle() {
+    QFETCH(QPoint, step);
+    QImage grab(300, 300, QImage::Format_RGB32);
+    grab.fill(QColor(0xe8, 0xe4, 0xd8));
+    const QPoint first(80, 80);
+    placeIcon(grab, cacheIcon(0), first);
+    placeIcon(grab, cacheIcon(0), first + step);
+    RecordingScanHost host;
+    host.image = grab;
+    host.view = grab;
+    host.templates = {Bitmap(cacheIcon(0)), Bitmap(), Bitmap(), Bitmap()};
+    host.searched = {false, true, false, false};
+    host.onHit = drawCircle(safetyRadius(3.0));
+
+    scanArea(wholeOf(grab), ScanOptions{}, host);
+    QCOMPARE(host.hits.size(), 2);
+    const QImage once = host.view;
+    scanArea(wholeOf(grab), ScanOptions{}, host);
+    QCOMPARE(host.hits.size(), 4);
+    QCOMPARE(host.view, once);
+    QCOMPARE(host.image, grab);
+}
+
+// Each slot holding the template draws its own circle at every icon, though the first
+// circle covers the icon on the view.
+void tst_ScanEngine::oneTemplateInThreeSlotsHitsAtEverySlot() {
+    const MapFixture map = makeMap(400, 300, 25, 3);
+    RecordingScanHost host;
+    teach(host, map.picture, {2, 2, 2});
+    host.onHit = drawCircle(safetyRadius(3.0));
+    scanArea(wholeOf(map.picture), ScanOptions{}, host);
+
+    QList<RecordingScanHost::Hit> expected;
+    for (const PlacedIcon& icon : map.icons)
+        if (icon.kind == 2)
+            for (int slot = 1; slot <= 3; ++slot)
+                expected.append({slot, icon.topLeft.x(), icon.topLeft.y()});
+    std::sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.x, a.y, a.slot) < std::tie(b.x, b.y, b.slot);
+    });
+    QVERIFY(expected.size() >= 12);
+    QCOMPARE(host.hits.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        QVERIFY(host.hits[i] == expected[i]);
 }
 
 QTEST_GUILESS_MAIN(tst_ScanEngine)

@@ -25,6 +25,7 @@ private slots:
     void fullViewScanCirclesEveryIconOfSearchedSlots();
     void gridScanStaysInTheRectangle();
     void stopButtonEndsTheScan();
+    void pixelRatioTwoDoublesTheCircle();
     void fillSettings();
     void failingCircleStillCleansUp();
     void hugePointerSquare_data();
@@ -49,7 +50,7 @@ void tst_ScanModes::cleanup() {
 }
 
 void tst_ScanModes::teach(const MapFixture& map) {
-    ui(form).Image1->setPicture(map.picture);
+    ui(form).Image1->setGrab(map.picture);
     form->recapture().setNotCaptured(false);
     for (int kind = 0; kind < 3; ++kind)
         form->slotStore().setTemplate(kind + 1, Bitmap(cacheIcon(kind)));
@@ -185,6 +186,21 @@ void tst_ScanModes::stopButtonEndsTheScan() {
     QCOMPARE(ui(form).Bevel1->x(), ui(form).Image1->x()); // ended after the first column
     for (const PlacedIcon& icon : map.icons)
         QVERIFY(!circledAt(icon.topLeft));
+}
+
+// At pixelratio 2 the browser draws the map twice as large: 161 m at the 200 m scale is
+// 108 screen pixels, and the label says so.
+void tst_ScanModes::pixelRatioTwoDoublesTheCircle() {
+    f->dir.writeIni("[settings]\r\npixelratio=2\r\nfill=0\r\n");
+    teach(makeMap(819, 545, 0, 3));
+    form->pixelRatio().update();
+    QCOMPARE(ui(form).lbSchaal->text(), QStringLiteral("200m \u00D72"));
+    form->MarkCache(300, 200);
+    const QImage& view = ui(form).Image1->picture();
+    QCOMPARE(view.pixel(307 - 108, 207), Red);
+    QCOMPARE(view.pixel(307 + 107, 207), Red);
+    QVERIFY(view.pixel(307 - 109, 207) != Red);
+    QVERIFY(view.pixel(307 - 54, 207) != Red);
 }
 
 void tst_ScanModes::fillSettings() {

@@ -3,6 +3,8 @@
 #include "app/Setup.h"
 #include "app/uRingwacht.h"
 #include "calibration/MapCalibration.h"
+#include "calibration/MapPixelRatio.h"
+#include "capture/CaptureView.h"
 #include "capture/Recapture.h"
 #include "platform/controls/ImageControl.h"
 #include "platform/controls/Panel.h"
@@ -31,7 +33,7 @@ struct FormControls {
     }
 
     TForm2* form;
-    ImageControl* Image1 = find<ImageControl>("Image1");
+    CaptureView* Image1 = find<CaptureView>("Image1");
     ImageControl* Image2 = find<ImageControl>("Image2");
     Shape* Shape1 = find<Shape>("Shape1");
     QFrame* Bevel1 = find<QFrame>("Bevel1");

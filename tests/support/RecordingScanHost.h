@@ -7,9 +7,10 @@
 #include <functional>
 #include <QList>
 
-// A scan host holding its own capture, templates and flags; records every hit and every
-// column, and lets a test act on hits (draw into the capture) and between columns (change
-// templates, flags or the capture, or stop).
+// A scan host holding its own grab, view, templates and flags; records every hit and every
+// column, and lets a test act on hits (draw on the view, or replace the grab as a recapture
+// in a hit's message box would) and between columns (change templates, flags or the grab,
+// or stop).
 class RecordingScanHost : public ScanHost {
 public:
     struct Hit {
@@ -17,12 +18,13 @@ public:
         bool operator==(const Hit& o) const { return slot == o.slot && x == o.x && y == o.y; }
     };
 
-    QImage image;
+    QImage image;                    // the grab: what the scan reads
+    QImage view;                     // what hits draw on
     std::array<Bitmap, 4> templates; // slots 1, 2, 3 and the zoom slot
     std::array<bool, 4> searched{};  // slots 1, 2, 3 (index 0 unused)
     QList<Hit> hits;
     QList<int> columns;
-    std::function<QRect(RecordingScanHost&, const Hit&)> onHit;       // returns what it changed
+    std::function<void(RecordingScanHost&, const Hit&)> onHit;
     std::function<bool(RecordingScanHost&, int column)> onColumnDone; // false stops
 
     static int index(int slot) { return slot >= 100 ? 3 : slot - 1; }
@@ -31,9 +33,10 @@ public:
     const Bitmap& slotTemplate(int slot) override { return templates[size_t(index(slot))]; }
     bool slotSearched(int slot) override { return searched[size_t(slot)]; }
     void columnStarted(int x) override { columns.append(x); }
-    QRect hit(int slot, int x, int y) override {
+    void hit(int slot, int x, int y) override {
         hits.append({slot, x, y});
-        return onHit ? onHit(*this, hits.last()) : QRect();
+        if (onHit)
+            onHit(*this, hits.last());
     }
     bool columnDone() override { return onColumnDone ? onColumnDone(*this, columns.last()) : true; }
 };

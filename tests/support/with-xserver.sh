@@ -3,6 +3,7 @@
 # Runs a command on an X server of its own: Xvfb, with nothing else ("bare"), with the
 # openbox window manager ("openbox"), or with openbox and the xcompmgr compositor
 # ("openbox-xcompmgr"). -noreset keeps the root window's picture when clients leave.
+# XFT_DPI=<dpi> sets the desktop's Xft.dpi resource before the command starts.
 set -euo pipefail
 session=$1
 shift
@@ -29,6 +30,11 @@ done
 DISPLAY=":$(head -n1 "$fdfile")"
 export DISPLAY
 
+# The desktop's scale as desktops announce it to X programs: Xft.dpi in the resources.
+if [ -n "${XFT_DPI:-}" ]; then
+    xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$XFT_DPI"
+fi
+
 case "$session" in
 bare) ;;
 openbox | openbox-xcompmgr)
@@ -51,5 +57,7 @@ openbox | openbox-xcompmgr)
 esac
 
 export QT_QPA_PLATFORM=xcb
+# As the program itself does: the window is never scaled, one screen pixel per window pixel.
+export QT_ENABLE_HIGHDPI_SCALING=0
 export RINGWACHT_TEST_SESSION="$session"
 "$@"

@@ -28,8 +28,10 @@ private slots:
     void cleanup();
     void loupeFollowsPointer();
     void pickBitmapAtTheEdge();
-    void guardIgnoresMoves_data();
-    void guardIgnoresMoves();
+    void pickInEveryMode_data();
+    void pickInEveryMode();
+    void clickWithoutLoupeUpdateWritesNothing_data();
+    void clickWithoutLoupeUpdateWritesNothing();
     void clickCommitsToTheLoupeSlot();
     void pickSurvivesRestart();
 
@@ -43,7 +45,7 @@ private:
 void tst_PickLoupe::init() {
     f = std::make_unique<FormFixture>();
     form = &f->start();
-    ui(form).Image1->setPicture(captureOf(819, 545));
+    ui(form).Image1->setGrab(captureOf(819, 545));
     form->recapture().setNotCaptured(false);
 }
 
@@ -64,7 +66,7 @@ void tst_PickLoupe::loupeFollowsPointer() {
     form->Image1MouseMove(100, 50);
 
     QCOMPARE(ui(form).Image2->pos(), QPoint(200, 50));
-    const QImage& capture = ui(form).Image1->picture();
+    const QImage& capture = ui(form).Image1->grab();
     const QImage& loupe = ui(form).Image2->picture();
     QCOMPARE(loupe.size(), QSize(68, 68));
     for (int i = 0; i < 68; ++i) {
@@ -101,7 +103,7 @@ void tst_PickLoupe::loupeFollowsPointer() {
 void tst_PickLoupe::pickBitmapAtTheEdge() {
     startPick(ui(form).SpeedButton2);
     form->Image1MouseMove(3, 540);
-    const QImage& capture = ui(form).Image1->picture();
+    const QImage& capture = ui(form).Image1->grab();
     const QImage& pick = form->iconPick().pickBitmap();
     QCOMPARE(pick.pixel(0, 0), White); // capture (-4, 533)
     QCOMPARE(pick.pixel(4, 0), capture.pixel(0, 533));
@@ -110,30 +112,68 @@ void tst_PickLoupe::pickBitmapAtTheEdge() {
     QCOMPARE(ui(form).Image2->picture().pixel(2, 2), White);
 }
 
-void tst_PickLoupe::guardIgnoresMoves_data() {
-    QTest::addColumn<bool>("captured");
+void tst_PickLoupe::pickInEveryMode_data() {
     QTest::addColumn<int>("mode"); // 0 pointer, 1 grid, 2 full view
-    QTest::newRow("before the first grab") << false << 0;
-    QTest::newRow("grid mode") << true << 1;
-    QTest::newRow("full-view mode") << true << 2;
+    QTest::newRow("pointer mode") << 0;
+    QTest::newRow("grid mode") << 1;
+    QTest::newRow("full-view mode") << 2;
 }
 
-void tst_PickLoupe::guardIgnoresMoves() {
-    QFETCH(bool, captured);
+// The loupe follows the pointer in every scan mode and cuts from the grab, not from the
+// circles drawn over it; the click commits exactly what the loupe showed.
+void tst_PickLoupe::pickInEveryMode() {
     QFETCH(int, mode);
-    form->recapture().setNotCaptured(!captured);
     if (mode == 1)
-        ui(form).sbGrid->setDown(true);
+        ui(form).sbGrid->click();
     if (mode == 2)
-        ui(form).sbFull->setDown(true);
+        ui(form).sbFull->click();
+    form->MarkCache(93, 43); // a circle on the view around the pick place
     startPick(ui(form).SpeedButton2);
     form->Image1MouseMove(100, 50);
+    QCOMPARE(ui(form).Image2->pos(), QPoint(200, 50));
+    form->Image1Click();
 
-    QCOMPARE(ui(form).Image2->pos(), QPoint(400, 128)); // still at its design place
-    QVERIFY(form->iconPick().pickBitmap().isNull());
-    form->Image1Click(); // commits what the pick bitmap holds: nothing yet
-    QVERIFY(form->slotStore().templateOf(1).isEmpty());
-    QCOMPARE(f->readFile("icon1.bmp").size(), 0);
+    QVERIFY(ui(form).Image2->isHidden());
+    const QImage& grab = ui(form).Image1->grab();
+    const Bitmap& icon = form->slotStore().templateOf(1);
+    for (int j = 0; j < 15; ++j)
+        for (int i = 0; i < 15; ++i)
+            QCOMPARE(icon.pixel(i, j), colorOf(grab.pixel(93 + i, 43 + j)));
+    QCOMPARE(f->readFile("icon1.bmp").size(), 1078);
+}
+
+void tst_PickLoupe::clickWithoutLoupeUpdateWritesNothing_data() {
+    QTest::addColumn<bool>("captured");
+    QTest::addColumn<bool>("earlierPick");
+    QTest::newRow("before the first grab") << false << false;
+    QTest::newRow("no move since the pick started") << true << false;
+    QTest::newRow("no move since a new pick started after a committed one") << true << true;
+}
+
+// No template is replaced by one the user has not seen in the loupe: the click writes
+// nothing and the pick goes on, its loupe empty.
+void tst_PickLoupe::clickWithoutLoupeUpdateWritesNothing() {
+    QFETCH(bool, captured);
+    QFETCH(bool, earlierPick);
+    form->recapture().setNotCaptured(!captured);
+    form->slotStore().setTemplate(2, Bitmap(distinctPixels(16, 16)));
+    if (earlierPick) {
+        startPick(ui(form).SpeedButton5);
+        form->Image1MouseMove(300, 200);
+        form->Image1Click();
+    }
+    const QByteArray icon2 = f->readFile("icon2.bmp");
+    startPick(ui(form).SpeedButton4);
+    if (!captured)
+        form->Image1MouseMove(100, 50); // ignored before the first grab
+    form->Image1Click();
+
+    QVERIFY(!ui(form).Image2->isHidden());
+    QCOMPARE(form->slotStore().templateOf(2).image(), distinctPixels(16, 16));
+    QCOMPARE(f->readFile("icon2.bmp"), icon2);
+    const QImage& loupe = ui(form).Image2->picture();
+    QCOMPARE(loupe.pixel(0, 0), Black);
+    QCOMPARE(loupe.pixel(30, 30), White);
 }
 
 void tst_PickLoupe::clickCommitsToTheLoupeSlot() {

@@ -1,0 +1,114 @@
+#!/bin/bash
+# browser-map.sh <device scale>
+# Ringwacht over a map page drawn by a real browser, on the current X display (a window
+# manager running; the desktop's Xft.dpi set to match the scale): Debian's chromium shows a
+# local page with marker images at whole CSS pixels, drawn at the given device scale.
+# Ringwacht is taught one marker off its own view with the pick loupe and scans the whole
+# view; every marker of that kind inside the view must have its ring at 54 x scale pixels,
+# and no other marker one. Screenshots and the page stay in $OUT_DIR when it is set.
+set -euo pipefail
+scale=$1
+bin="${BUILD_DIR:?}"
+work=$(mktemp -d)
+out="${OUT_DIR:-$work}"
+mkdir -p "$out"
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAILED: $*"
+    exit 1
+}
+wait_for() { # wait_for <seconds> <command...>
+    local until=$(($(date +%s) + $1))
+    shift
+    until "$@"; do
+        [ "$(date +%s)" -ge "$until" ] && return 1
+        sleep 0.2
+    done
+}
+shot() { import -window root "$out/$1.png"; }
+
+browser=$(command -v chromium || true)
+[ -n "$browser" ] || fail "chromium is not installed"
+read -r screen_w screen_h < <(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
+
+# The page, as large as the screen in CSS pixels.
+mkdir -p "$work/page"
+QT_QPA_PLATFORM=offscreen "$bin/tests/browser_page" "$work/page" $((screen_w / scale)) \
+    $((screen_h / scale)) 11
+cp "$work/page/index.html" "$work/page/markers.txt" "$out/" 2>/dev/null || true
+
+# --test-type keeps the warning bar about --no-sandbox (needed as root) off the page.
+"$browser" --no-sandbox --test-type --no-first-run --no-default-browser-check \
+    --disable-gpu --disable-extensions --disable-background-networking \
+    --disable-component-update --disable-features=Translate,MediaRouter \
+    --password-store=basic --force-color-profile=srgb \
+    --user-data-dir="$work/profile" --force-device-scale-factor="$scale" \
+    --window-position=0,0 --window-size=$((screen_w / scale)),$((screen_h / scale)) \
+    --app="file://$work/page/index.html" >"$work/browser.log" 2>&1 &
+pids+=($!)
+page_shown() {
+    import -window root "$work/page.png" 2>/dev/null &&
+        "$bin/tests/ring_check" locate "$work/page.png" "$work/page/markers.txt" "$scale" \
+            0 0 "$screen_w" "$screen_h" 0 >/dev/null 2>&1
+}
+wait_for 60 page_shown || { tail -20 "$work/browser.log"; fail "the page did not show"; }
+sleep 1
+shot 1-page
+echo "page shown at device scale $scale"
+
+# Ringwacht in a folder of its own, searching slot 1 only.
+app="$work/app"
+mkdir -p "$app"
+cp "$bin/src/ringwacht" "$app/"
+printf '[settings]\r\nicon1=1\r\nicon2=0\r\nicon3=0\r\nautozoom=0\r\nautomaximize=0\r\n' \
+    >"$app/Setup.ini"
+QT_QPA_PLATFORM=xcb "$app/ringwacht" >"$work/ringwacht.log" 2>&1 &
+pids+=($!)
+wid=$(xdotool search --sync --onlyvisible --name '^Ringwacht' | head -n1)
+origin() { xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}'; }
+client_size() { xwininfo -id "$wid" | awk '/^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print w, h}'; }
+click() { # click <client x> <client y>
+    read -r ox oy < <(origin)
+    xdotool mousemove $((ox + $1)) $((oy + $2)) click 1
+}
+xdotool windowsize "$wid" 1500 1000
+xdotool windowmove "$wid" 200 120
+sleep 2 # the heartbeat sees the move and the resize; the recapture follows
+read -r ox oy < <(origin)
+read -r cw ch < <(client_size)
+view=("$((ox + 33))" "$oy" "$((cw - 33))" "$ch")
+echo "Ringwacht's view at ${view[0]},${view[1]}, ${view[2]}x${view[3]}"
+
+# Teach slot 1 a marker of kind 0 off the view: its button, "Maak icoon", point, click.
+shot 2-over-the-page
+read -r px py < <("$bin/tests/ring_check" locate "$out/2-over-the-page.png" \
+    "$work/page/markers.txt" "$scale" "${view[@]}" 0) || fail "no marker of kind 0 in the view"
+click 15 243
+sleep 0.3
+click 237 260
+sleep 0.3
+xdotool mousemove $((px - 3)) $((py - 2))
+sleep 0.2
+xdotool mousemove "$px" "$py"
+sleep 0.3
+shot 3-loupe
+xdotool click 1
+sleep 0.5
+[ "$(stat -c %s "$app/icon1.bmp" 2>/dev/null || echo 0)" -gt 0 ] || fail "icon1.bmp not written"
+echo "taught the marker at $px,$py"
+
+# Away from the view, then a scan of the whole view.
+xdotool mousemove 5 5
+click 15 407
+click 15 435
+sleep 3
+shot 4-scanned
+"$bin/tests/ring_check" check "$out/4-scanned.png" "$work/page/markers.txt" "$scale" \
+    "${view[@]}" 0 || fail "rings at device scale $scale"

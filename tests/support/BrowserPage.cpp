@@ -1,0 +1,134 @@
+// browser_page <folder> <css width> <css height> <seed>
+// Writes a local map-like page for a real browser: flat-coloured blocks and streets, a zoom
+// control, and 16 x 16 marker images of three kinds that the page's script places at whole
+// CSS pixels, close neighbours among them. Also writes markers.txt, one "kind x y" line per
+// marker (its top left in CSS pixels), and the icons as icon0.png to icon2.png. A block of
+// the colour rgb(0, 0, 254) at the page's top left lets a test find the page on the screen.
+#include "support/MapFixture.h"
+
+#include <cstdio>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QList>
+#include <QPoint>
+#include <QTextStream>
+#include <random>
+
+namespace {
+
+struct Marker {
+    int kind;
+    QPoint at;
+};
+
+// Markers at least 20 CSS pixels apart (so no two overlap), about one per 45 x 45 pixels,
+// outside the zoom control at the right.
+QList<Marker> placeMarkers(int width, int height, unsigned seed) {
+    std::mt19937 random(seed);
+    const auto uniform = [&](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(random);
+    };
+    QList<Marker> markers;
+    const int wanted = width * height / (45 * 45);
+    for (int attempt = 0; attempt < wanted * 20 && markers.size() < wanted; ++attempt) {
+        const QPoint at(uniform(4, width - 20), uniform(24, height - 20));
+        if (at.x() > width - 80 && at.y() < 200)
+            continue;
+        bool free = true;
+        for (const Marker& m : markers)
+            free = free && (m.at - at).manhattanLength() >= 28 &&
+                   std::max(std::abs(m.at.x() - at.x()), std::abs(m.at.y() - at.y())) >= 20;
+        if (free)
+            markers.append({uniform(0, 2), at});
+    }
+    return markers;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QGuiApplication app(argc, argv);
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: browser_page <folder> <css width> <css height> <seed>\n");
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
+    const int width = QByteArray(argv[2]).toInt();
+    const int height = QByteArray(argv[3]).toInt();
+    const auto seed = unsigned(QByteArray(argv[4]).toUInt());
+
+    for (int kind = 0; kind < 3; ++kind)
+        if (!cacheIcon(kind).save(folder + QStringLiteral("icon%1.png").arg(kind)))
+            return 1;
+
+    std::mt19937 random(seed + 1);
+    const auto uniform = [&](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(random);
+    };
+    QString blocks;
+    const char* colours[] = {"#e8e5dc", "#e0ecd6", "#aad3df", "#eee9e0"};
+    for (int i = 0; i < width * height / 20000 + 4; ++i)
+        blocks += QStringLiteral("[%1,%2,%3,%4,'%5'],")
+                      .arg(uniform(0, width))
+                      .arg(uniform(0, height))
+                      .arg(uniform(40, 220))
+                      .arg(uniform(30, 160))
+                      .arg(QLatin1String(colours[uniform(0, 3)]));
+    for (int x = uniform(20, 90); x < width; x += uniform(90, 200))
+        blocks += QStringLiteral("[%1,0,6,%2,'#ffffff'],").arg(x).arg(height);
+    for (int y = uniform(20, 90); y < height; y += uniform(80, 180))
+        blocks += QStringLiteral("[0,%1,%2,6,'#ffffff'],").arg(y).arg(width);
+
+    const QList<Marker> markers = placeMarkers(width, height, seed);
+    QString list;
+    QFile text(folder + QStringLiteral("markers.txt"));
+    if (!text.open(QIODevice::WriteOnly))
+        return 1;
+    QTextStream out(&text);
+    for (const Marker& m : markers) {
+        list += QStringLiteral("[%1,%2,%3],").arg(m.kind).arg(m.at.x()).arg(m.at.y());
+        out << m.kind << ' ' << m.at.x() << ' ' << m.at.y() << '\n';
+    }
+
+    QFile page(folder + QStringLiteral("index.html"));
+    if (!page.open(QIODevice::WriteOnly))
+        return 1;
+    QTextStream html(&page);
+    html << R"(<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>Kaart</title><style>
+html, body { margin: 0; padding: 0; overflow: hidden; width: 100%; height: 100%;
+             background: #f5f2e8; }
+div, img { position: absolute; }
+img { width: 16px; height: 16px; }
+</style></head><body><script>
+const blocks = [)"
+         << blocks << R"(];
+const markers = [)"
+         << list << R"(];
+function box(x, y, w, h, colour) {
+  const d = document.createElement('div');
+  d.style.cssText = `left:${x}px;top:${y}px;width:${w}px;height:${h}px;background:${colour}`;
+  document.body.appendChild(d);
+  return d;
+}
+for (const [x, y, w, h, colour] of blocks) box(x, y, w, h, colour);
+for (const [kind, x, y] of markers) {
+  const icon = new Image();
+  icon.src = `icon${kind}.png`;
+  icon.style.left = `${x}px`;
+  icon.style.top = `${y}px`;
+  document.body.appendChild(icon);
+}
+// The zoom control: a '+' button and a slider with its mark.
+const right = window.innerWidth - 40;
+box(right, 20, 28, 28, '#ffffff');
+box(right + 8, 33, 12, 2, '#333333');
+box(right + 13, 28, 2, 12, '#333333');
+box(right + 12, 56, 4, 120, '#dddddd');
+box(right + 8, 56 + 6 * 8, 12, 1, 'rgb(127,127,127)');
+box(0, 0, 4, 4, 'rgb(0,0,254)');
+</script></body></html>
+)";
+    return 0;
+}

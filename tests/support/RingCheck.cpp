@@ -1,0 +1,108 @@
+// ring_check locate <shot.png> <markers.txt> <ratio> <view x> <view y> <view w> <view h> <kind>
+//   Prints the screen position "x y" of the middle of a marker of `kind` whose safety circle
+//   lies wholly in the view: where to point when teaching its template.
+// ring_check check <shot.png> <markers.txt> <ratio> <view x> <view y> <view w> <view h> <kind>
+//   Checks the screenshot: every marker of `kind` whose circle lies wholly in the view has
+//   its red ring (radius 54 x ratio around the middle the template was taught at), and no
+//   marker of another kind has one. Prints the counts; exit code 1 when a check fails.
+// The page (see browser_page) is found on the screen by its rgb(0, 0, 254) corner block; a
+// marker's CSS position x times the ratio is its offset from there in screen pixels.
+#include <cstdio>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QList>
+#include <QPoint>
+#include <QRect>
+
+namespace {
+
+constexpr QRgb Red = 0xffff0000;
+constexpr QRgb Locator = 0xff0000fe;
+
+struct Marker {
+    int kind;
+    QPoint topLeft; // on the screen
+};
+
+QPoint pageOrigin(const QImage& shot) {
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixel(x, y) == Locator)
+                return {x, y};
+    return {-1, -1};
+}
+
+bool ringed(const QImage& shot, const QPoint& c, int r) {
+    const auto red = [&](int x, int y) { return shot.valid(x, y) && shot.pixel(x, y) == Red; };
+    return red(c.x() - r, c.y()) && red(c.x() + r - 1, c.y()) && red(c.x(), c.y() - r) &&
+           red(c.x(), c.y() + r - 1);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QGuiApplication app(argc, argv);
+    if (argc != 10) {
+        std::fprintf(stderr, "usage: ring_check locate|check <shot.png> <markers.txt> <ratio> "
+                             "<view x> <view y> <view w> <view h> <kind>\n");
+        return 2;
+    }
+    const QByteArray mode = argv[1];
+    const QImage shot =
+        QImage(QString::fromLocal8Bit(argv[2])).convertToFormat(QImage::Format_RGB32);
+    const int ratio = QByteArray(argv[4]).toInt();
+    const QRect view(QByteArray(argv[5]).toInt(), QByteArray(argv[6]).toInt(),
+                     QByteArray(argv[7]).toInt(), QByteArray(argv[8]).toInt());
+    const int kind = QByteArray(argv[9]).toInt();
+    const QPoint origin = pageOrigin(shot);
+    if (shot.isNull() || origin.x() < 0) {
+        std::fprintf(stderr, "the page is not on the screen\n");
+        return 1;
+    }
+
+    QFile file(QString::fromLocal8Bit(argv[3]));
+    if (!file.open(QIODevice::ReadOnly))
+        return 1;
+    QList<Marker> markers;
+    while (!file.atEnd()) {
+        const QList<QByteArray> fields = file.readLine().simplified().split(' ');
+        if (fields.size() == 3)
+            markers.append(
+                {fields[0].toInt(), origin + QPoint(fields[1].toInt(), fields[2].toInt()) * ratio});
+    }
+
+    const int radius = 54 * ratio;
+    const QPoint middle(8 * ratio, 8 * ratio); // where the template is taught
+    const QRect inner = view.adjusted(radius + 1, radius + 1, -radius - 1, -radius - 1);
+    if (mode == "locate") {
+        for (const Marker& m : markers) {
+            if (m.kind == kind && inner.contains(m.topLeft + middle)) {
+                std::printf("%d %d\n", m.topLeft.x() + middle.x(), m.topLeft.y() + middle.y());
+                return 0;
+            }
+        }
+        std::fprintf(stderr, "no marker of kind %d lies in the view\n", kind);
+        return 1;
+    }
+
+    int taught = 0, found = 0, stray = 0;
+    for (const Marker& m : markers) {
+        const QPoint c = m.topLeft + middle;
+        if (!inner.contains(c))
+            continue;
+        const bool ring = ringed(shot, c, radius);
+        if (m.kind == kind) {
+            ++taught;
+            found += ring ? 1 : 0;
+            if (!ring)
+                std::printf("no ring around the marker at %d, %d\n", c.x(), c.y());
+        } else if (ring) {
+            ++stray;
+            std::printf("a ring around the other marker at %d, %d\n", c.x(), c.y());
+        }
+    }
+    std::printf("%d of %d taught markers ringed (radius %d), %d other markers ringed\n", found,
+                taught, radius, stray);
+    return found == taught && taught >= 3 && stray == 0 ? 0 : 1;
+}

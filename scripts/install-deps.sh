@@ -8,7 +8,7 @@ packages=()
 for task in "$@"; do
     case "$task" in
     build) packages+=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libxcb1-dev) ;;
-    test) packages+=(xvfb xauth openbox xcompmgr x11-utils xdotool imagemagick bc) ;;
+    test) packages+=(xvfb xauth openbox xcompmgr x11-utils xdotool imagemagick bc chromium) ;;
     demo) packages+=(xvfb xauth openbox x11-utils imagemagick xdotool bc) ;;
     bench) packages+=(libbenchmark-dev libopencv-imgproc-dev) ;;
     lint) packages+=(git clang libclang-rt-dev clang-tidy clang-format shellcheck) ;;

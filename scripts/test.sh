@@ -2,7 +2,7 @@
 # test.sh: installs what is missing, builds and runs every check, printing each stage's time:
 #  - the format of the C++ sources and shellcheck over the scripts;
 #  - GCC build (warnings as errors) with every test, the screen tests on virtual X servers of
-#    their own;
+#    their own, among them Ringwacht over a map page in chromium at device scale 1 and 2;
 #  - Clang build with AddressSanitizer and UndefinedBehaviorSanitizer (warnings as errors)
 #    running the window and unit tests and each fuzz target for 20 s, its compile commands
 #    serving clang-tidy.

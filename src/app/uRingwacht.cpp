@@ -76,7 +76,8 @@ void TForm2::connectEvents() {
 void TForm2::createOwners(ScreenSource& screen) {
     m_setup = std::make_unique<Setup>();
     m_slots = std::make_unique<SlotStore>(*m_setup);
-    m_iconPick = std::make_unique<IconPick>(*m_slots, *Image2, *Image1);
+    m_iconPick =
+        std::make_unique<IconPick>(*m_slots, *Image2, *Image1, QList<QWidget*>{Shape1, shapezoom});
     m_iconPanel = std::make_unique<IconPanel>(
         IconPanel::Controls{Panel2, Image3, cbScan, Timer2, &OpenDialog1}, *m_slots, *m_iconPick,
         *m_setup, [this](int slot) { return GetIconButton(slot)->y(); });

@@ -7,6 +7,8 @@
 #include "scan/SafetyCircle.h"
 
 #include <optional>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QSlider>
 
@@ -27,7 +29,15 @@ void SafetyCircles::scaleBarChanged() {
 }
 
 void SafetyCircles::showScale() {
-    m_scaleLabel.setText(scaleCaption(m_scaleMeters, m_pixelRatio.ratio()));
+    const QString caption = scaleCaption(m_scaleMeters, m_pixelRatio.ratio());
+    // The toolbar is narrow: a caption with the ratio gets a smaller font until it fits.
+    QFont font = m_scaleLabel.parentWidget() ? m_scaleLabel.parentWidget()->font() : QFont();
+    font.setPointSizeF(QFontInfo(font).pointSizeF());
+    while (font.pointSizeF() > 5 &&
+           QFontMetrics(font).horizontalAdvance(caption) > m_scaleLabel.width())
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    m_scaleLabel.setFont(font);
+    m_scaleLabel.setText(caption);
 }
 
 int SafetyCircles::radius() const {

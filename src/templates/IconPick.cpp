@@ -6,8 +6,17 @@
 #include "templates/PickLoupe.h"
 #include "templates/SlotStore.h"
 
-IconPick::IconPick(SlotStore& slotStore, ImageControl& loupe, CaptureView& view)
-    : m_slots(slotStore), m_loupe(loupe), m_view(view) {}
+#include <QWidget>
+#include <utility>
+
+IconPick::IconPick(SlotStore& slotStore, ImageControl& loupe, CaptureView& view,
+                   QList<QWidget*> overlays)
+    : m_slots(slotStore), m_loupe(loupe), m_view(view), m_overlays(std::move(overlays)) {}
+
+void IconPick::letPointerThrough(bool through) {
+    for (QWidget* overlay : m_overlays)
+        overlay->setAttribute(Qt::WA_TransparentForMouseEvents, through);
+}
 
 void IconPick::start(int slot) {
     if (!running()) {
@@ -19,6 +28,7 @@ void IconPick::start(int slot) {
     }
     m_loupe.show();
     m_loupe.raise();
+    letPointerThrough(true);
     m_slot = slot;
 }
 
@@ -40,6 +50,7 @@ bool IconPick::commit() {
         return false;
     m_slots.setTemplate(m_slot, Bitmap(m_pickBitmap));
     m_loupe.hide();
+    letPointerThrough(false);
     m_slots.save();
     return true;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 
 class CaptureView;
 class ImageControl;
+class QWidget;
 class SlotStore;
 
 // One icon pick: "Maak icoon" shows the loupe for a slot; every pointer move over the
@@ -14,7 +16,11 @@ class SlotStore;
 // the user has not seen.
 class IconPick {
 public:
-    IconPick(SlotStore& slotStore, ImageControl& loupe, CaptureView& view);
+    // overlays are the controls that may lie over the capture view (the grid rectangle, the
+    // zoom marker): while a pick runs they let the pointer through to the view, so the loupe
+    // follows it and a click commits everywhere over the view.
+    IconPick(SlotStore& slotStore, ImageControl& loupe, CaptureView& view,
+             QList<QWidget*> overlays = {});
 
     // Shows the loupe for slot; a pick already running goes over to it.
     void start(int slot);
@@ -34,9 +40,12 @@ public:
     void reset() { m_pickBitmap = QImage(); }
 
 private:
+    void letPointerThrough(bool through);
+
     SlotStore& m_slots;
     ImageControl& m_loupe;
     CaptureView& m_view;
+    QList<QWidget*> m_overlays;
     int m_slot = 0;
     bool m_shown = false; // the loupe has shown a square since the pick started
     QImage m_pickBitmap;

@@ -80,8 +80,8 @@ void tst_ZoomLink::levels_data() {
     QTest::addColumn<QList<int>>("offsets");
     QTest::addColumn<QList<int>>("positions");
     QTest::addColumn<QStringList>("warnings");
-    const auto row = [](const char* name, int ratio, QList<int> offsets, QList<int> positions,
-                        QStringList warnings = {}) {
+    const auto row = [](const char* name, int ratio, const QList<int>& offsets,
+                        const QList<int>& positions, const QStringList& warnings = {}) {
         QTest::newRow(name) << ratio << offsets << positions << warnings;
     };
     row("offset 0", 1, {0}, {1});

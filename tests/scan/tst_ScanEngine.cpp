@@ -5,6 +5,7 @@
 #include "support/RecordingScanHost.h"
 #include "support/ScanOracle.h"
 
+#include <cmath>
 #include <functional>
 #include <QPainter>
 #include <QtTest>
@@ -296,7 +297,7 @@ void tst_ScanEngine::neighboursEachGetTheirCircle_data() {
         QTest::addRow("%d px side by side", d) << QPoint(d, 0);
         QTest::addRow("%d px one above the other", d) << QPoint(0, d);
         // The diagonal neighbour about d pixels away.
-        const int side = int(d / 1.41421356 + 0.5);
+        const int side = int(std::lround(d / 1.41421356));
         QTest::addRow("%d px diagonally", d) << QPoint(side, side);
     }
 }

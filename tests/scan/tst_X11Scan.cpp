@@ -10,6 +10,7 @@
 #include "support/RootPicture.h"
 #include "support/TestAppDir.h"
 
+#include <cmath>
 #include <memory>
 #include <QPainter>
 #include <QScreen>
@@ -143,7 +144,7 @@ void tst_X11Scan::neighboursEachGetTheirRing() {
     QList<QPoint> centres; // in the view
     for (int k = 0; k < 3; ++k) {
         const int d = std::array<int, 3>{56, 60, 70}[size_t(k)];
-        const int diagonal = int(d / 1.41421356 + 0.5);
+        const int diagonal = int(std::lround(d / 1.41421356));
         const QPoint sideBySide(70 + 250 * k, 100);
         const QPoint slanted(70 + 250 * k, 260);
         centres << sideBySide << sideBySide + QPoint(d, 0) << slanted

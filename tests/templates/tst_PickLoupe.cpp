@@ -129,11 +129,16 @@ void tst_PickLoupe::pickInEveryMode() {
         ui(form).sbFull->click();
     form->MarkCache(93, 43); // a circle on the view around the pick place
     startPick(ui(form).SpeedButton2);
+    // The grid rectangle lets the pointer through to the view while the pick runs.
+    const QPoint inGrid = ui(form).Shape1->geometry().center();
+    QCOMPARE(form->childAt(inGrid), mode == 1 ? ui(form).Image1 : form->childAt(inGrid));
     form->Image1MouseMove(100, 50);
     QCOMPARE(ui(form).Image2->pos(), QPoint(200, 50));
     form->Image1Click();
 
     QVERIFY(ui(form).Image2->isHidden());
+    if (mode == 1)
+        QCOMPARE(form->childAt(inGrid), ui(form).Shape1);
     const QImage& grab = ui(form).Image1->grab();
     const Bitmap& icon = form->slotStore().templateOf(1);
     for (int j = 0; j < 15; ++j)

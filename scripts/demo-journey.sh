@@ -7,6 +7,8 @@
 # long it took. With --check a failed check ends the journey with exit code 1.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/lib/x11-input.sh
+source "$top/scripts/lib/x11-input.sh"
 out=$(mkdir -p "$1" && cd "$1" && pwd)
 check=${2:-}
 bin="${BUILD_DIR:-$top/build}"
@@ -28,14 +30,6 @@ pixel() { # pixel <png> <x> <y>: "r,g,b"
     convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
 }
 shot() { import -window root "$out/$1.png"; }
-wait_for() { # wait_for <seconds> <command...>
-    local until=$(($(date +%s) + $1))
-    shift
-    until "$@"; do
-        [ "$(date +%s)" -ge "$until" ] && return 1
-        sleep 0.1
-    done
-}
 
 read -r screen_w screen_h < <(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
 
@@ -55,11 +49,8 @@ QT_QPA_PLATFORM=xcb "$app/ringwacht" 2>/dev/null &
 pid=$!
 wid=$(xdotool search --sync --onlyvisible --name '^Ringwacht' | head -n1)
 title() { xdotool getwindowname "$wid"; }
-origin() { xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}'; }
-click() { # click <client x> <client y>
-    read -r ox oy < <(origin)
-    xdotool mousemove $((ox + $1)) $((oy + $2)) click 1
-}
+origin() { window_origin "$wid"; }
+click() { click_in "$wid" "$@"; }
 wait_for 10 test -f "$app/Setup.ini"
 step "start" "window \"$(title)\" opened"
 

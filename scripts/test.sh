@@ -21,7 +21,7 @@ stage() {
 
 stage "packages" scripts/install-deps.sh build test lint
 stage "format" scripts/check-format.sh
-stage "shellcheck" shellcheck scripts/*.sh tests/support/*.sh tests/e2e/*.sh .ci/run
+stage "shellcheck" shellcheck -x scripts/*.sh scripts/lib/*.sh tests/support/*.sh tests/e2e/*.sh .ci/run
 stage "GCC build" scripts/build.sh --preset dev
 stage "GCC tests" ctest --preset dev
 stage "Clang ASan+UBSan build" scripts/build.sh --preset asan

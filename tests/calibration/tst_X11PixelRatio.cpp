@@ -4,9 +4,8 @@
 // The window itself is never scaled: one grab pixel per screen pixel.
 #include "app/uRingwacht.h"
 #include "platform/controls/MessageDialog.h"
-#include "platform/screen/ScreenSourceFactory.h"
 #include "support/FormControls.h"
-#include "support/TestAppDir.h"
+#include "support/ScreenForm.h"
 
 #include <QScreen>
 #include <QtTest>
@@ -38,13 +37,9 @@ void tst_X11PixelRatio::autoFollowsXftDpi() {
 
     QStringList warnings;
     setWarningPresenter([&warnings](const QString& text) { warnings << text; });
-    TestAppDir dir;
-    dir.writeIni("[settings]\r\nautomaximize=0\r\n");
-    auto screen = createScreenSource();
-    TForm2 form(*screen, dir.exeName());
-    form.move(100, 60);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ScreenForm window("[settings]\r\nautomaximize=0\r\n");
+    QVERIFY(window.show({100, 60}));
+    TForm2& form = *window.form;
     QTRY_VERIFY_WITH_TIMEOUT(!form.recapture().notCaptured(), 5000);
     QCOMPARE(form.devicePixelRatioF(), 1.0);
     QCOMPARE(ui(form).Image1->grab().size(), ui(form).Image1->size());

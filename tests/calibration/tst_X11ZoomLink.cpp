@@ -2,11 +2,10 @@
 // drawn on the screen beneath the window, the pointer moved onto the '+' with real X input,
 // and the title and scale label checked.
 #include "app/uRingwacht.h"
-#include "platform/screen/ScreenSourceFactory.h"
 #include "support/FormControls.h"
 #include "support/MapFixture.h"
 #include "support/RootPicture.h"
-#include "support/TestAppDir.h"
+#include "support/ScreenForm.h"
 
 #include <QPainter>
 #include <QProcess>
@@ -31,14 +30,10 @@ void tst_X11ZoomLink::pointerOntoThePlusLinks() {
     }
     QVERIFY(setRootPicture(map.picture));
 
-    TestAppDir dir;
-    dir.writeIni("[settings]\r\nautomaximize=0\r\nautozoom=1\r\n");
-    Bitmap(zoomPlusSign()).saveToFile(dir.path() + "zoom.bmp");
-    auto screen = createScreenSource();
-    TForm2 form(*screen, dir.exeName());
-    form.move(200, 40);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ScreenForm window("[settings]\r\nautomaximize=0\r\nautozoom=1\r\n");
+    Bitmap(zoomPlusSign()).saveToFile(window.dir.path() + "zoom.bmp");
+    QVERIFY(window.show({200, 40}));
+    TForm2& form = *window.form;
     QTRY_VERIFY_WITH_TIMEOUT(form.calibration().mapUnknown(), 5000); // the first grab, zoom slot on
     QTRY_COMPARE(form.windowTitle(), QStringLiteral("Ringwacht (map onbekend)"));
 
@@ -53,7 +48,7 @@ void tst_X11ZoomLink::pointerOntoThePlusLinks() {
     QVERIFY(!form.calibration().mapUnknown());
     QCOMPARE(ui(form).lbSchaal->text(), QStringLiteral("50m"));
     QTRY_VERIFY(ui(form).TrackBar1->isHidden());
-    const QPoint view = screen->screenPosition(*ui(form).Image1);
+    const QPoint view = window.screen->screenPosition(*ui(form).Image1);
     QCOMPARE(ui(form).shapezoom->pos(), plus - view + QPoint(33 - 11, -11));
 }
 

@@ -7,6 +7,8 @@
 # view; every marker of that kind inside the view must have its ring at 54 x scale pixels,
 # and no other marker one. Screenshots and the page stay in $OUT_DIR when it is set.
 set -euo pipefail
+# shellcheck source=scripts/lib/x11-input.sh
+source "$(dirname "$0")/../../scripts/lib/x11-input.sh"
 scale=$1
 bin="${BUILD_DIR:?}"
 work=$(mktemp -d)
@@ -23,14 +25,6 @@ trap cleanup EXIT
 fail() {
     echo "FAILED: $*"
     exit 1
-}
-wait_for() { # wait_for <seconds> <command...>
-    local until=$(($(date +%s) + $1))
-    shift
-    until "$@"; do
-        [ "$(date +%s)" -ge "$until" ] && return 1
-        sleep 0.2
-    done
 }
 shot() { import -window root "$out/$1.png"; }
 
@@ -72,12 +66,9 @@ printf '[settings]\r\nicon1=1\r\nicon2=0\r\nicon3=0\r\nautozoom=0\r\nautomaximiz
 QT_QPA_PLATFORM=xcb "$app/ringwacht" >"$work/ringwacht.log" 2>&1 &
 pids+=($!)
 wid=$(xdotool search --sync --onlyvisible --name '^Ringwacht' | head -n1)
-origin() { xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}'; }
+origin() { window_origin "$wid"; }
 client_size() { xwininfo -id "$wid" | awk '/^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print w, h}'; }
-click() { # click <client x> <client y>
-    read -r ox oy < <(origin)
-    xdotool mousemove $((ox + $1)) $((oy + $2)) click 1
-}
+click() { click_in "$wid" "$@"; }
 xdotool windowsize "$wid" 1500 1000
 xdotool windowmove "$wid" 200 120
 sleep 2 # the heartbeat sees the move and the resize; the recapture follows

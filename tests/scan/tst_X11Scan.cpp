@@ -4,11 +4,10 @@
 // and nowhere else. Neighbours closer than two radii each get their own ring.
 #include "app/uRingwacht.h"
 #include "platform/files/Bitmap.h"
-#include "platform/screen/ScreenSourceFactory.h"
 #include "support/FormControls.h"
 #include "support/MapFixture.h"
 #include "support/RootPicture.h"
-#include "support/TestAppDir.h"
+#include "support/ScreenForm.h"
 
 #include <cmath>
 #include <memory>
@@ -50,13 +49,10 @@ void tst_X11Scan::pickedTemplateFindsEveryIcon() {
     const MapFixture map = makeMap(screenRect.width(), screenRect.height(), 80, 8, 110);
     QVERIFY(setRootPicture(map.picture));
 
-    TestAppDir dir;
-    dir.writeIni("[settings]\r\nautomaximize=0\r\nicon1=1\r\n");
-    auto screen = createScreenSource();
-    TForm2 form(*screen, dir.exeName());
-    form.move(100, 60);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ScreenForm window("[settings]\r\nautomaximize=0\r\nicon1=1\r\n");
+    QVERIFY(window.show({100, 60}));
+    TForm2& form = *window.form;
+    ScreenSource* screen = window.screen.get();
     QTRY_VERIFY_WITH_TIMEOUT(!form.recapture().notCaptured(), 5000);
     QTest::qWait(300);
     const QPoint view = screen->screenPosition(*ui(form).Image1);
@@ -129,13 +125,10 @@ void tst_X11Scan::neighboursEachGetTheirRing_data() {
 void tst_X11Scan::neighboursEachGetTheirRing() {
     QFETCH(bool, pointerScans);
     QCursor::setPos(1, 1); // the real pointer away from the window: only the test moves it
-    TestAppDir dir;
-    dir.writeIni("[settings]\r\nautomaximize=0\r\nicon1=1\r\n");
-    auto screen = createScreenSource();
-    TForm2 form(*screen, dir.exeName());
-    form.move(100, 60);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ScreenForm window("[settings]\r\nautomaximize=0\r\nicon1=1\r\n");
+    QVERIFY(window.show({100, 60}));
+    TForm2& form = *window.form;
+    ScreenSource* screen = window.screen.get();
     QTest::qWait(300);
     const QPoint view = screen->screenPosition(*ui(form).Image1);
     const QRect viewRect(view, ui(form).Image1->size() - QSize(1, 1));

@@ -7,6 +7,7 @@
 #include "platform/screen/ScreenSource.h"
 #include "templates/SlotStore.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QWidget>
 
@@ -23,11 +24,24 @@ QRect Recapture::captureRect() const {
     return QRect(m_screen.screenPosition(*m_c.view), m_c.view->size());
 }
 
-// Where the capture view of the maximised window lies on the screen. Before the window has
-// been maximised for the first time, that is the top left of the screen's work area plus the
-// window's own frame and the view's place in the client area.
-QPoint Recapture::maximizedViewOrigin() const {
-    const QWidget& window = *m_c.window;
+// Where the capture view of the maximised window lies on the screen. A shown window that is
+// not maximised yet is maximised first and given up to a second to take its place: a
+// maximised window's frame differs from a normal one's (on Windows its borders lie beyond the
+// screen's edges), so the place is read, not predicted. Where the window cannot be maximised
+// in time, the prediction serves: the top left of the screen's work area plus the window's
+// own frame and the view's place in the client area.
+QPoint Recapture::maximizedViewOrigin() {
+    QWidget& window = *m_c.window;
+    if (!window.isMaximized() && window.isVisible()) {
+        const QRect before = window.geometry();
+        window.setWindowState(window.windowState() | Qt::WindowMaximized);
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < MaxMaximizeWaitMs &&
+               !(window.isMaximized() && window.geometry() != before))
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
     if (window.isMaximized())
         return captureRect().topLeft();
     const QPoint clientOrigin = m_screen.screenPosition(window);

@@ -55,8 +55,10 @@ public:
     // How long the window was off the screen during the last grab.
     qint64 lastHiddenMs() const { return m_lastHiddenMs; }
 
+    static constexpr int MaxMaximizeWaitMs = 1000;
+
 private:
-    QPoint maximizedViewOrigin() const;
+    QPoint maximizedViewOrigin();
 
     Controls m_c;
     ScreenSource& m_screen;

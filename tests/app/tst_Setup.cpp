@@ -1,4 +1,5 @@
 #include "app/Setup.h"
+#include "export/EditorLaunch.h"
 #include "platform/Exceptions.h"
 #include "support/TestAppDir.h"
 
@@ -49,8 +50,7 @@ void tst_Setup::keys_data() {
                           << "1";
     QTest::newRow("fill_light") << Setup::Key::FillLight << "fill_light"
                                 << "90";
-    QTest::newRow("editor") << Setup::Key::Editor << "editor"
-                            << "xdg-open";
+    QTest::newRow("editor") << Setup::Key::Editor << "editor" << defaultImageEditor();
     QTest::newRow("debug") << Setup::Key::Debug << "debug"
                            << "0";
     QTest::newRow("mapThreshhold") << Setup::Key::MapThreshhold << "mapThreshhold"

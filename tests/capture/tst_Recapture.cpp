@@ -204,7 +204,7 @@ void tst_Recapture::recaptureDropsZoomLink() {
 
 void tst_Recapture::failedGrabShowsWindowAgain() {
     ErrorRecorder errors;
-    makeForm("[settings]\r\nautomaximize=1\r\n");
+    makeForm("[settings]\r\nautomaximize=1\r\nautozoom=1\r\n");
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     m_screen->failGrab = true;
@@ -214,7 +214,8 @@ void tst_Recapture::failedGrabShowsWindowAgain() {
     QCOMPARE(errors.texts(), QStringList("The screen cannot be read."));
     QVERIFY(m_form->isVisible());
     QVERIFY(ui(m_form).Image1->picture().isNull());
-    QVERIFY(!m_form->isMaximized()); // the steps after the failing one did not run
+    // The steps after the failing one did not run: no grab taken, no map state set.
+    QVERIFY(!m_form->calibration().mapUnknown());
 }
 
 QTEST_MAIN(tst_Recapture)

@@ -3,10 +3,10 @@
 #include "platform/controls/MessageDialog.h"
 #include "platform/ProcessSetup.h"
 #include "support/ErrorRecorder.h"
-#include "support/FileSizeLimit.h"
 #include "support/FormControls.h"
 #include "support/FormFixture.h"
 #include "support/MapFixture.h"
+#include "support/PosixFiles.h"
 
 #include <QtTest>
 
@@ -45,7 +45,8 @@ void tst_SaveEdit::editorArguments_data() {
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QString>("program");
     QTest::addColumn<QStringList>("arguments");
-    const QString file = "/tmp/my maps/RingwachtTemp.bmp";
+    // The editor gets the file in the system's own notation.
+    const QString file = QDir::toNativeSeparators("/tmp/my maps/RingwachtTemp.bmp");
     QTest::newRow("plain") << "gimp"
                            << "gimp" << QStringList{file};
     QTest::newRow("own arguments") << "gimp --new-instance"
@@ -105,7 +106,8 @@ void tst_SaveEdit::unwritableFolderStartsNoEditor() {
     ui(form).SpeedButton3->click();
     QCOMPARE(errors.texts().size(), 1);
     QVERIFY2(errors.texts().first().startsWith(
-                 QStringLiteral("Cannot create file \"%1RingwachtTemp.bmp\".").arg(dir.path())),
+                 QStringLiteral("Cannot create file \"%1RingwachtTemp.bmp\".")
+                     .arg(QDir::toNativeSeparators(dir.path()))),
              qPrintable(errors.texts().first()));
 }
 
@@ -124,6 +126,8 @@ void tst_SaveEdit::editorThatCannotStartIsNamed() {
 // Past the file-size limit the system would end the program; ready as at its start, the
 // write fails instead and the box reports it.
 void tst_SaveEdit::fileSizeLimitGivesTheErrorBox() {
+    if (!FileSizeLimit::supported())
+        QSKIP("no file size limit here");
     prepareProcess();
     ErrorRecorder errors;
     FormFixture f;

@@ -2,13 +2,12 @@
 #include "platform/files/Bitmap.h"
 #include "platform/files/BmpFile.h"
 #include "support/BmpFixtures.h"
-#include "support/FileSizeLimit.h"
+#include "support/PosixFiles.h"
 #include "support/TestAppDir.h"
 
 #include <QDir>
 #include <QFile>
 #include <QtTest>
-#include <sys/stat.h>
 
 namespace {
 
@@ -154,7 +153,8 @@ void tst_Bitmap::badFiles() {
         Bitmap::loadFromFile(name);
         QFAIL("no error raised");
     } catch (const Exception& e) {
-        QCOMPARE(e.message(), message.contains("%1") ? message.arg(name) : message);
+        QCOMPARE(e.message(),
+                 message.contains("%1") ? message.arg(QDir::toNativeSeparators(name)) : message);
     }
 }
 
@@ -165,8 +165,10 @@ void tst_Bitmap::missingFileNamesIt() {
         Bitmap::loadFromFile(name);
         QFAIL("no error raised");
     } catch (const EFileError& e) {
-        QVERIFY2(e.message().startsWith(QStringLiteral("Cannot open file \"%1\".").arg(name)),
-                 qPrintable(e.message()));
+        QVERIFY2(
+            e.message().startsWith(
+                QStringLiteral("Cannot open file \"%1\".").arg(QDir::toNativeSeparators(name))),
+            qPrintable(e.message()));
     }
 }
 
@@ -209,12 +211,17 @@ void tst_Bitmap::specialFiles() {
     TestAppDir dir;
     const QString name = dir.path() + "icon1.bmp";
     if (kind == "fifo") {
-        QCOMPARE(mkfifo(QFile::encodeName(name).constData(), 0600), 0);
+        if (!makeNamedPipe(QFile::encodeName(name).constData()))
+            QSKIP("no named pipes here");
     } else if (kind == "zero") {
+        if (!hasPosixFiles())
+            QSKIP("no device files here");
         QVERIFY(QFile::link("/dev/zero", name));
     } else if (kind == "folder") {
         QVERIFY(QDir().mkdir(name));
     } else {
+        if (kind == "sparse" && !hasPosixFiles())
+            QSKIP("no sparse files here: a 2 GB file would be written in full");
         QFile f(name);
         QVERIFY(f.open(QIODevice::WriteOnly));
         QVERIFY(f.write("BM") == 2);
@@ -224,7 +231,8 @@ void tst_Bitmap::specialFiles() {
         Bitmap::loadFromFile(name);
         QFAIL("no error raised");
     } catch (const EFileError& e) {
-        QCOMPARE(e.message(), QStringLiteral("Cannot open file \"%1\". %2").arg(name, reason));
+        QCOMPARE(e.message(), QStringLiteral("Cannot open file \"%1\". %2")
+                                  .arg(QDir::toNativeSeparators(name), reason));
     }
 }
 
@@ -236,13 +244,16 @@ void tst_Bitmap::failedWriteKeepsTheOldFile() {
     const QByteArray old = paletteBmp(16, 16, 1).bytes; // well below the limit
     writeFile(name, old);
 
+    if (!FileSizeLimit::supported())
+        QSKIP("no file size limit here");
     bool raised = false;
     {
         FileSizeLimit limit(600);
         try {
             Bitmap(distinctPixels(16, 16)).saveToFile(name); // 1078 bytes
         } catch (const EFileError& e) {
-            raised = e.message().startsWith(QStringLiteral("Cannot create file \"%1\".").arg(name));
+            raised = e.message().startsWith(
+                QStringLiteral("Cannot create file \"%1\".").arg(QDir::toNativeSeparators(name)));
         }
     }
 

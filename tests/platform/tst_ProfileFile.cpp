@@ -1,6 +1,6 @@
 #include "platform/Exceptions.h"
 #include "platform/files/ProfileFile.h"
-#include "support/FileSizeLimit.h"
+#include "support/PosixFiles.h"
 #include "support/TestAppDir.h"
 
 #include <QFile>
@@ -149,6 +149,8 @@ void tst_ProfileFile::writeFailureNamesTheFile() {
 }
 
 void tst_ProfileFile::failedWriteKeepsTheOldFile() {
+    if (!FileSizeLimit::supported())
+        QSKIP("no file size limit here");
     TestAppDir dir;
     const QByteArray old("[settings]\r\nicon1=1\r\n");
     dir.writeIni(old);

@@ -89,15 +89,27 @@ void tst_GridRectangle::dragOver() {
 }
 
 // Real mouse events: a press starts the drag at once, moves over the rectangle drag it.
+namespace {
+
+// A pointer move over `widget` with `buttons` held, delivered to it directly: QTest's moves
+// go through the platform's cursor, which not every platform has.
+void moveOver(QWidget* widget, const QPoint& at, Qt::MouseButtons buttons = Qt::NoButton) {
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, buttons,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+} // namespace
+
 void tst_GridRectangle::mouseDrag() {
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
     Shape* shape = ui(form).Shape1;
-    QTest::mouseMove(shape, QPoint(100, 100));
+    moveOver(shape, QPoint(100, 100));
     QCOMPARE(int(shape->cursor().shape()), int(Qt::SizeAllCursor));
     QTest::mousePress(shape, Qt::LeftButton, {}, QPoint(100, 100));
     QVERIFY(shape->dragging());
-    QTest::mouseMove(shape, QPoint(130, 120));
+    moveOver(shape, QPoint(130, 120), Qt::LeftButton);
     QCOMPARE(shape->pos(), QPoint(182, 58));
     QCOMPARE(form->gridRectangle().lastPointer().x(),
              100); // no mouse-move handling during the drag

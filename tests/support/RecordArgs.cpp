@@ -5,7 +5,7 @@
 int main(int argc, char* argv[]) {
     if (argc < 2)
         return 2;
-    std::ofstream out(argv[1]);
+    std::ofstream out(argv[1], std::ios::binary); // one '\n' a line on every system
     for (int i = 2; i < argc; ++i)
         out << argv[i] << '\n';
     return 0;

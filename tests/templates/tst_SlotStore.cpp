@@ -121,8 +121,8 @@ void tst_SlotStore::saveStopsAtTheFirstFileThatFails() {
         form.SaveIcons();
         QFAIL("no error raised");
     } catch (const EFileError& e) {
-        QVERIFY2(e.message().startsWith(
-                     QStringLiteral("Cannot create file \"%1icon2.bmp\".").arg(f.dir.path())),
+        QVERIFY2(e.message().startsWith(QStringLiteral("Cannot create file \"%1icon2.bmp\".")
+                                            .arg(QDir::toNativeSeparators(f.dir.path()))),
                  qPrintable(e.message()));
     }
     QCOMPARE(f.readFile("icon1.bmp").size(), 1078);

@@ -1,0 +1,89 @@
+#!/bin/bash
+# build-qt-mingw.sh [--from-source] [folder]
+# Makes Qt 6.4.2 (qtbase: Core, Gui, Widgets, Test and the Windows platform plugin) for
+# x86_64-w64-mingw32 in a folder outside the repository (default
+# ${XDG_CACHE_HOME:-~/.cache}/ringwacht/qt-6.4.2-mingw) and prints the folder. Does nothing
+# when it is already there. Unpacks the prebuilt copy when one is found (the archive named by
+# RINGWACHT_QT_MINGW_ARCHIVE, or ../shared/toolchains/ beside the repository) and its checksum
+# holds; otherwise, or with --from-source, builds it from Debian's qt6-base source package
+# with Debian's MinGW-w64 (about 40 minutes on 2 cores). Needs the packages of
+# `scripts/install-deps.sh windows`.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+from_source=0
+if [ "${1:-}" = --from-source ]; then
+    from_source=1
+    shift
+fi
+cache="${XDG_CACHE_HOME:-$HOME/.cache}/ringwacht"
+dest="${1:-$cache/qt-6.4.2-mingw}"
+name=qt-6.4.2-mingw-w64-x86_64.tar.xz
+
+if [ -f "$dest/lib/cmake/Qt6/Qt6Config.cmake" ]; then
+    echo "$dest"
+    exit 0
+fi
+
+archive="${RINGWACHT_QT_MINGW_ARCHIVE:-$top/../shared/toolchains/$name}"
+if [ "$from_source" = 0 ] && [ -f "$archive" ] && [ -f "$archive.sha256" ]; then
+    expected=$(awk '{print $1}' "$archive.sha256")
+    actual=$(sha256sum "$archive" | awk '{print $1}')
+    if [ "$expected" = "$actual" ]; then
+        mkdir -p "$dest.unpack"
+        tar -xJf "$archive" -C "$dest.unpack"
+        rm -rf "$dest"
+        mv "$dest.unpack/qt-mingw" "$dest"
+        rm -rf "$dest.unpack"
+        echo "$dest"
+        exit 0
+    fi
+    echo "checksum of $archive does not match: building from source" >&2
+fi
+
+work="$cache/qt-build"
+mkdir -p "$work"
+cd "$work"
+
+# Debian's source, through an apt configuration of our own with a deb-src copy of the
+# system's entry: nothing under /etc changes.
+if ! ls qt6-base_6.4.2*.orig.tar.xz >/dev/null 2>&1; then
+    mkdir -p apt/lists/partial apt/sources.list.d apt/cache/archives/partial
+    for sources in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$sources" ] || continue
+        sed 's/^Types: .*/Types: deb-src/' "$sources" >"apt/sources.list.d/$(basename "$sources")"
+    done
+    if [ -f /etc/apt/sources.list ]; then
+        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >apt/sources.list
+    else
+        : >apt/sources.list
+    fi
+    cat >apt/apt.conf <<CONF
+Dir::State::Lists "$work/apt/lists";
+Dir::Etc::SourceList "$work/apt/sources.list";
+Dir::Etc::SourceParts "$work/apt/sources.list.d";
+Dir::Cache "$work/apt/cache";
+CONF
+    APT_CONFIG="$work/apt/apt.conf" apt-get update -qq
+    APT_CONFIG="$work/apt/apt.conf" apt-get source --download-only -qq qt6-base
+fi
+if [ ! -d src/qtbase ]; then
+    mkdir -p src/qtbase
+    tar -xJf qt6-base_6.4.2*.orig.tar.xz -C src/qtbase --strip-components=1
+fi
+
+cmake -S src/qtbase -B build -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_INSTALL_PREFIX="$dest" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON \
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
+    -DINPUT_opengl=no -DFEATURE_opengl=OFF -DFEATURE_opengl_dynamic=OFF -DFEATURE_dynamicgl=OFF \
+    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_printsupport=OFF -DFEATURE_dbus=OFF \
+    -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_testlib=ON \
+    -DFEATURE_tabletevent=OFF -DFEATURE_freetype=OFF -DFEATURE_direct2d=OFF \
+    -DFEATURE_directwrite3=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF \
+    -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF \
+    >"$work/configure.log"
+cmake --build build >"$work/build.log"
+cmake --install build >"$work/install.log"
+echo "$dest"

@@ -1,0 +1,6 @@
+#include "platform/screen/ScreenSourceFactory.h"
+#include "platform/screen/WindowsScreenSource.h"
+
+std::unique_ptr<ScreenSource> createScreenSource() {
+    return std::make_unique<WindowsScreenSource>();
+}

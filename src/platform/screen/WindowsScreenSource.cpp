@@ -1,0 +1,109 @@
+#include "platform/screen/WindowsScreenSource.h"
+
+#include "platform/Exceptions.h"
+
+#include <cstring>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QThread>
+#include <QWidget>
+
+#include <windows.h>
+
+#include <dwmapi.h>
+
+namespace {
+
+// Copies `part` of the screen (physical pixels) into `target` at `at`. False when the
+// screen cannot be read.
+bool copyScreen(const QRect& part, QImage& target, const QPoint& at) {
+    HDC screen = GetDC(nullptr);
+    if (!screen)
+        return false;
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = part.width();
+    info.bmiHeader.biHeight = -part.height(); // top-down rows, as QImage has them
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bool ok = memory && bitmap && bits;
+    if (ok) {
+        HGDIOBJ previous = SelectObject(memory, bitmap);
+        // CAPTUREBLT includes layered windows (tooltips, menus) as the user sees them.
+        ok = BitBlt(memory, 0, 0, part.width(), part.height(), screen, part.x(), part.y(),
+                    SRCCOPY | CAPTUREBLT) != 0;
+        GdiFlush();
+        if (ok) {
+            // A DIB's 32-bit pixels are blue, green, red, unused: QImage's RGB32 order.
+            const QImage copied(static_cast<const uchar*>(bits), part.width(), part.height(),
+                                part.width() * 4, QImage::Format_RGB32);
+            for (int y = 0; y < part.height(); ++y)
+                std::memcpy(target.scanLine(at.y() + y) + at.x() * 4, copied.constScanLine(y),
+                            size_t(part.width()) * 4);
+        }
+        SelectObject(memory, previous);
+    }
+    if (bitmap)
+        DeleteObject(bitmap);
+    if (memory)
+        DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return ok;
+}
+
+QImage grabOnce(const QRect& area) {
+    QImage result(area.size(), QImage::Format_RGB32);
+    result.fill(Qt::white);
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect part = area.intersected(screen->geometry());
+        if (part.isEmpty())
+            continue;
+        if (!copyScreen(part, result, part.topLeft() - area.topLeft()))
+            throw EScreenGrabError(
+                QStringLiteral("The screen cannot be read (error %1)").arg(GetLastError()));
+    }
+    return result;
+}
+
+} // namespace
+
+void WindowsScreenSource::hideWindow(QWidget& window) {
+    const auto hwnd = reinterpret_cast<HWND>(window.winId());
+    // No fade-out: the window is gone from the next composed frame.
+    const BOOL noTransitions = TRUE;
+    DwmSetWindowAttribute(hwnd, DWMWA_TRANSITIONS_FORCEDISABLED, &noTransitions,
+                          sizeof noTransitions);
+    window.hide();
+    GdiFlush();
+
+    BOOL composed = FALSE;
+    if (SUCCEEDED(DwmIsCompositionEnabled(&composed)) && composed && SUCCEEDED(DwmFlush())) {
+        m_waitForStable = false;
+        return;
+    }
+    // Without composition the uncovered windows repaint on their own threads: give them a
+    // moment, and let the grab wait until the picture stops changing.
+    QThread::msleep(UncomposedSettleMs);
+    m_waitForStable = true;
+}
+
+QImage WindowsScreenSource::grab(const QRect& area) {
+    QImage previous = grabOnce(area);
+    if (!m_waitForStable)
+        return previous;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < MaxStableWaitMs) {
+        QThread::msleep(StableCheckMs);
+        QImage next = grabOnce(area);
+        if (next == previous)
+            return next;
+        previous = std::move(next);
+    }
+    return previous;
+}

@@ -1,5 +1,5 @@
 #!/bin/bash
-# install-deps.sh <build|test|demo|bench|lint>...
+# install-deps.sh <build|test|demo|bench|windows|lint>...
 # Installs the Debian packages the given tasks need, when they are missing. Runs apt-get as
 # root (directly, or through sudo).
 set -euo pipefail
@@ -11,6 +11,8 @@ for task in "$@"; do
     test) packages+=(xvfb xauth openbox xcompmgr x11-utils xdotool imagemagick bc chromium) ;;
     demo) packages+=(xvfb xauth openbox x11-utils imagemagick xdotool bc) ;;
     bench) packages+=(libbenchmark-dev libopencv-imgproc-dev) ;;
+    windows) packages+=(g++-mingw-w64-x86-64-posix wine64 xz-utils dpkg-dev xvfb xauth openbox
+        x11-utils xdotool imagemagick) ;;
     lint) packages+=(git clang libclang-rt-dev clang-tidy clang-format shellcheck) ;;
     *)
         echo "unknown task $task" >&2

@@ -3,6 +3,8 @@
 #  - the format of the C++ sources and shellcheck over the scripts;
 #  - GCC build (warnings as errors) with every test, the screen tests on virtual X servers of
 #    their own, among them Ringwacht over a map page in chromium at device scale 1 and 2;
+#  - the Windows build (MinGW-w64 against a Qt made by scripts/build-qt-mingw.sh) with its
+#    tests under Wine: the window tests, the grab end to end and the zip a user downloads;
 #  - Clang build with AddressSanitizer and UndefinedBehaviorSanitizer (warnings as errors)
 #    running the window and unit tests and each fuzz target for 20 s, its compile commands
 #    serving clang-tidy.
@@ -19,11 +21,16 @@ stage() {
     echo "=== $name: $(($(date +%s) - t0)) s"
 }
 
-stage "packages" scripts/install-deps.sh build test lint
+stage "packages" scripts/install-deps.sh build test windows lint
 stage "format" scripts/check-format.sh
 stage "shellcheck" shellcheck -x scripts/*.sh scripts/lib/*.sh tests/support/*.sh tests/e2e/*.sh .ci/run
 stage "GCC build" scripts/build.sh --preset dev
 stage "GCC tests" ctest --preset dev
+stage "Qt for Windows" scripts/build-qt-mingw.sh
+RINGWACHT_QT_MINGW=$(scripts/build-qt-mingw.sh)
+export RINGWACHT_QT_MINGW
+stage "Windows build" scripts/build.sh --preset windows
+stage "Windows tests under Wine" scripts/test-windows.sh
 stage "Clang ASan+UBSan build" scripts/build.sh --preset asan
 stage "Clang ASan+UBSan tests" ctest --preset asan
 stage "fuzz smoke" scripts/fuzz.sh 20

@@ -1,0 +1,49 @@
+#!/bin/bash
+# package-windows.sh [build folder] [output folder]
+# Makes ringwacht-<version>-win64.zip from a Windows build (default build-windows, made with
+# `cmake --preset windows`): the program, the Qt and MinGW runtime DLLs it needs and a short
+# LEESMIJ.txt, in one folder "Ringwacht" to unpack anywhere. Prints the zip's path.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$top/build-windows}" && pwd)
+out=$(mkdir -p "${2:-$top/dist}" && cd "${2:-$top/dist}" && pwd)
+qt=$(awk -F= '/^RINGWACHT_QT_MINGW:PATH=/ {print $2}' "$build/CMakeCache.txt")
+version=$(sed -n 's/^project(Ringwacht VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt")
+[ -f "$build/src/ringwacht.exe" ] || { echo "no ringwacht.exe in $build/src" >&2; exit 1; }
+[ -d "$qt/bin" ] || { echo "no Qt for MinGW at '$qt'" >&2; exit 1; }
+runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
+
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+dir="$stage/Ringwacht"
+mkdir -p "$dir/platforms" "$dir/styles"
+cp "$build/src/ringwacht.exe" "$dir/"
+cp "$qt/bin/Qt6Core.dll" "$qt/bin/Qt6Gui.dll" "$qt/bin/Qt6Widgets.dll" "$dir/"
+cp "$qt/plugins/platforms/qwindows.dll" "$dir/platforms/"
+cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$dir/styles/"
+cp "$runtime/libstdc++-6.dll" "$runtime/libgcc_s_seh-1.dll" \
+    /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$dir/"
+find "$dir" \( -name '*.exe' -o -name '*.dll' \) -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
+sed 's/$/\r/' >"$dir/LEESMIJ.txt" <<TEXT
+Ringwacht $version voor Windows (64 bits)
+
+Pak deze map uit waar je wilt en start ringwacht.exe. Er hoeft niets te worden
+geinstalleerd. Ringwacht bewaart zijn instellingen (Setup.ini) en de iconen
+(icon1.bmp, icon2.bmp, icon3.bmp, zoom.bmp) in deze map, dus kies een map waarin
+je mag schrijven (bijvoorbeeld in Documenten, niet in C:\\Program Files).
+
+Leg het venster over een kaart in de browser: Ringwacht toont de kaart eronder,
+zoekt de cache-iconen die je het hebt geleerd en tekent om elk een rode cirkel
+van 161 m. Staat het beeldscherm op 125 % of 150 %, zet dan de zoom van de
+browser op 80 % of 67 %, zodat de browser de kaart 1:1 tekent.
+
+"Save & edit" opent het uitsnijdsel in Paint (mspaint.exe); een ander programma
+kies je met editor= in Setup.ini.
+
+Windows kan bij de eerste start waarschuwen dat het programma onbekend is
+(SmartScreen): kies "Meer informatie" en "Toch uitvoeren".
+TEXT
+zip="$out/ringwacht-$version-win64.zip"
+rm -f "$zip"
+(cd "$stage" && cmake -E tar cf "$zip" --format=zip Ringwacht)
+echo "$zip"

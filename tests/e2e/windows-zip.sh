@@ -1,0 +1,61 @@
+#!/bin/bash
+# windows-zip.sh <Windows build folder>
+# The zip a user downloads, end to end on the current X display: packed from the build,
+# unpacked into an empty folder and started under Wine from a fresh prefix, with nothing
+# else on the DLL path. The window must open, write its Setup.ini and show in its capture
+# view the known picture that lies beneath it. With OUT_DIR set, the screenshot stays there.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/../.." && pwd)
+# shellcheck source=scripts/lib/x11-input.sh
+source "$top/scripts/lib/x11-input.sh"
+work=$(mktemp -d)
+pid=
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    WINEPREFIX="$work/prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAILED: $*"
+    exit 1
+}
+
+zip=$("$top/scripts/package-windows.sh" "$1" "$work")
+echo "packed $(basename "$zip"), $(stat -c %s "$zip") bytes"
+mkdir "$work/unpacked"
+(cd "$work/unpacked" && cmake -E tar xf "$zip")
+app="$work/unpacked/Ringwacht"
+
+read -r w h < <(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
+convert -seed 5 -size "${w}x${h}" xc:gray +noise Random -depth 8 "PNG24:$work/screen.png"
+display -window root "$work/screen.png" 2>/dev/null || true # sets the background, exits 1
+
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset WINEPATH QT_PLUGIN_PATH QT_QPA_PLATFORM
+start=$(date +%s)
+/usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
+echo "fresh Wine prefix in $(($(date +%s) - start)) s"
+(cd "$app" && exec /usr/lib/wine/wine64 ./ringwacht.exe) >"$work/ringwacht.log" 2>&1 &
+pid=$!
+wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Ringwacht' | head -n1) ||
+    fail "no window"
+wait_for 20 test -s "$app/Setup.ini" || fail "no Setup.ini"
+grep -q 'automaximize=1' "$app/Setup.ini" || fail "Setup.ini: $(tr '\r\n' '  ' <"$app/Setup.ini")"
+click_in "$wid" 15 19 # "Neem screenshot"; with automaximize=1 only the button grabs
+sleep 3                # the window maximises after the grab
+
+# The capture view (right of the 33-pixel toolbar) shows the picture beneath, pixel for
+# pixel; its last column and row stay white.
+read -r ox oy < <(window_origin "$wid")
+read -r cw ch < <(xwininfo -id "$wid" | awk '/^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print w, h}')
+vw=$((cw - 33 - 1)) vh=$((ch - 1))
+((vw > 100 && vh > 100)) || fail "capture view ${vw}x$vh"
+import -window root "$work/shot.png"
+[ -n "${OUT_DIR:-}" ] && mkdir -p "$OUT_DIR" && cp "$work/shot.png" "$work/screen.png" "$OUT_DIR/"
+convert "$work/shot.png" -crop "${vw}x$vh+$((ox + 33))+$oy" +repage "$work/view.png"
+convert "$work/screen.png" -crop "${vw}x$vh+$((ox + 33))+$oy" +repage "$work/beneath.png"
+wrong=$(compare -metric AE "$work/view.png" "$work/beneath.png" null: 2>&1 || true)
+[ "$wrong" = 0 ] || fail "$wrong of $((vw * vh)) pixels of the view differ from the picture beneath"
+echo "window at $ox,$oy, client ${cw}x$ch: the view shows the picture beneath, 0 of $((vw * vh)) pixels wrong"

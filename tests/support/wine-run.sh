@@ -26,7 +26,28 @@ if [ -z "$log" ]; then
     exec /usr/lib/wine/wine64 "$@"
 fi
 rm -f "$log"
+# Now and then a program under Wine does not exit after main() returned (seen with the Qt Test
+# programs, about one run in twenty). Once the log is complete the result is known: such a
+# program is given 10 s and then ended, its status taken from the log's totals.
+/usr/lib/wine/wine64 "$@" &
+pid=$!
+finished=0
+while kill -0 "$pid" 2>/dev/null; do
+    if grep -q '^\*\*\*\*\*\*\*\*\* Finished testing' "$log" 2>/dev/null; then
+        finished=$((finished + 1))
+        if [ "$finished" -gt 100 ]; then
+            echo "wine-run.sh: the program did not exit after its log was complete; ended" >&2
+            kill "$pid" 2>/dev/null || true
+            break
+        fi
+    fi
+    sleep 0.1
+done
 status=0
-/usr/lib/wine/wine64 "$@" || status=$?
+wait "$pid" || status=$?
 [ -f "$log" ] && cat "$log"
+if [ "$finished" -gt 100 ]; then
+    grep -Eq '^Totals: [0-9]+ passed, 0 failed' "$log" && exit 0
+    exit 1
+fi
 exit "$status"

@@ -1,12 +1,12 @@
 #!/bin/bash
 # test-windows.sh: runs the Windows build's tests (build-windows, see `cmake --preset
-# windows`) under Wine: the window tests on an X server of their own, then the screen tests,
-# each of which starts its own. RINGWACHT_QT_MINGW names the Qt they run against; the Wine
-# prefix is made first, so the tests do not race to make it.
+# windows`) under Wine: the window tests in one Wine session on an X server of their own,
+# then the screen tests, each of which starts its own. RINGWACHT_QT_MINGW names the Qt they
+# run against.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 : "${RINGWACHT_QT_MINGW:=$(scripts/build-qt-mingw.sh)}"
 export RINGWACHT_QT_MINGW
-tests/support/with-xserver.sh bare tests/support/wine-run.sh cmd /c exit
-tests/support/with-xserver.sh bare ctest --test-dir build-windows -LE x11 -j2 --output-on-failure
+tests/support/with-xserver.sh bare tests/support/wine-session.sh \
+    ctest --test-dir build-windows -LE x11 -j2 --output-on-failure
 ctest --test-dir build-windows -L x11 --output-on-failure

@@ -14,6 +14,7 @@
 #include "platform/controls/Timer.h"
 #include "platform/ErrorReport.h"
 #include "platform/screen/DesktopScale.h"
+#include "platform/screen/ScreenSource.h"
 #include "scan/GridRectangle.h"
 #include "scan/SafetyCircles.h"
 #include "scan/ScanRun.h"
@@ -28,6 +29,7 @@
 
 TForm2::TForm2(ScreenSource& screen, const QString& exeName, QWidget* parent) : QWidget(parent) {
     createControls();
+    screen.prepareWindow(*this);
     createOwners(screen);
     m_setup->setProgramFile(exeName);
     connectEvents();

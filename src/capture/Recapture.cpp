@@ -43,7 +43,7 @@ QPoint Recapture::maximizedViewOrigin() {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     if (window.isMaximized())
-        return captureRect().topLeft();
+        return m_screen.locateView(*m_c.view).topLeft();
     const QPoint clientOrigin = m_screen.screenPosition(window);
     const QPoint frameOffset = clientOrigin - window.frameGeometry().topLeft();
     return m_screen.primaryAvailableGeometry().topLeft() + frameOffset + m_c.view->pos();
@@ -59,7 +59,7 @@ void Recapture::takeScreenshot() {
     // The place is taken while the window is still mapped; a hidden window has none.
     const CapturePlan plan = m_autoMaximize ? planMaximizedCapture(m_screen.primaryScreenGeometry(),
                                                                    maximizedViewOrigin())
-                                            : planViewCapture(captureRect());
+                                            : planViewCapture(m_screen.locateView(*m_c.view));
     QElapsedTimer hidden;
     hidden.start();
     m_screen.hideWindow(window);

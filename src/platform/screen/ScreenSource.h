@@ -3,18 +3,29 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
-
-class QWidget;
+#include <QWidget>
 
 // What the program needs of the window system to copy the screen beneath its window.
 // Implementations: QtScreenSource (any platform Qt can grab on), X11ScreenSource (waits for
-// the window manager) and MemoryScreenSource (a picture in memory, for tests).
+// the window manager), WindowsScreenSource, PortalScreenSource (Wayland) and
+// MemoryScreenSource (a picture in memory, for tests).
+//
+// One grab: locateView while the window is shown, hideWindow, grab of the area to copy,
+// then the caller shows the window again.
 class ScreenSource {
 public:
     virtual ~ScreenSource() = default;
 
+    // Gets the program's window ready for grabs; called once, before it is first shown.
+    virtual void prepareWindow(QWidget& window) { (void)window; }
+
     // Where the widget's top left pixel lies on the screen, as the window system places it.
     virtual QPoint screenPosition(const QWidget& widget) const = 0;
+
+    // The capture view's area on the screen, found now, at the start of a grab. Sources
+    // that cannot ask the window system find it on the screen itself and may raise
+    // EScreenGrabError.
+    virtual QRect locateView(QWidget& view) { return QRect(screenPosition(view), view.size()); }
 
     // The primary screen in screen pixels, whole and without task bars and panels.
     virtual QRect primaryScreenGeometry() const = 0;

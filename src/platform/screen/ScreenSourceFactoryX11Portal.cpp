@@ -1,0 +1,14 @@
+#include "platform/screen/PortalScreenSource.h"
+#include "platform/screen/ScreenSourceFactory.h"
+#include "platform/screen/X11ScreenSource.h"
+
+#include <QGuiApplication>
+
+std::unique_ptr<ScreenSource> createScreenSource() {
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("xcb"))
+        return std::make_unique<X11ScreenSource>();
+    if (platform.startsWith(QLatin1String("wayland")))
+        return std::make_unique<PortalScreenSource>(PortalScreenSource::modeFromEnvironment());
+    return std::make_unique<QtScreenSource>();
+}

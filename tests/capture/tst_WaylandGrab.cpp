@@ -80,8 +80,11 @@ void tst_WaylandGrab::initTestCase() {
     QVERIFY(QGuiApplication::platformName().startsWith(QLatin1String("wayland")));
     const QSize output = QGuiApplication::primaryScreen()->geometry().size();
     m_map = makeMap(output.width(), output.height(), 70, 5, 110);
+    // At output scale s each map pixel is an s x s block on the screen, as a browser at
+    // that scale draws its map.
+    const auto scale = static_cast<int>(QGuiApplication::primaryScreen()->devicePixelRatio());
     const QString background = QDir::temp().filePath(QStringLiteral("ringwacht-sway-map.png"));
-    QVERIFY(m_map.picture.save(background));
+    QVERIFY(m_map.picture.scaled(output * scale).save(background));
     QVERIFY(!swaymsg({"output", "*", "bg", background, "center"}).isNull());
     QTest::qWait(1000);
 }

@@ -69,8 +69,10 @@ QRect PortalScreenSource::locateView(QWidget& view) {
     const auto located = findViewInShot(shot, view.size());
     if (!located)
         throw EScreenGrabError(NotFoundMessage);
-    m_viewArea = located->area;
+    // The compositor places a window at whole window pixels, so at scale s the view's
+    // corner lies on a multiple of s.
     m_scale = located->scale;
+    m_viewArea = QRect(located->area.topLeft() / m_scale, view.size());
     if (m_mode == Mode::Transparent)
         m_pendingShot = shot;
     return m_viewArea;
@@ -81,7 +83,7 @@ QPoint PortalScreenSource::screenPosition(const QWidget& widget) const {
         return QtScreenSource::screenPosition(widget);
     const QWidget* window = m_view->window();
     const QPoint offset = widget.mapTo(window, QPoint(0, 0)) - m_view->mapTo(window, QPoint(0, 0));
-    return m_viewArea.topLeft() + offset * m_scale;
+    return m_viewArea.topLeft() + offset;
 }
 
 void PortalScreenSource::hideWindow(QWidget& window) {
@@ -114,21 +116,43 @@ QImage PortalScreenSource::grab(const QRect& area) {
     if (!transparent)
         shot = shootUntil(false);
 
-    QImage result(area.size(), QImage::Format_RGB32);
-    result.fill(Qt::white);
-    QPainter painter(&result);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    const QRect inShot = area.intersected(shot.rect());
-    if (!inShot.isEmpty())
-        painter.drawImage(inShot.topLeft() - area.topLeft(), shot, inShot);
+    QImage result = sampleShot(shot, area, m_scale);
     if (transparent) {
         // The strips are the view's, not the screen's: they stay white as beyond a screen.
-        const int s = m_scale;
-        const QRect bottomStrip(m_viewArea.left(), m_viewArea.bottom() - s + 1, LocatorCells * s,
-                                s);
-        const QRect rightStrip(m_viewArea.right() - s + 1, m_viewArea.top(), s, LocatorCells * s);
-        painter.fillRect(bottomStrip.translated(-area.topLeft()), Qt::white);
-        painter.fillRect(rightStrip.translated(-area.topLeft()), Qt::white);
+        QPainter painter(&result);
+        const QPoint corner = m_viewArea.topLeft() - area.topLeft();
+        const QSize size = m_viewArea.size();
+        painter.fillRect(QRect(corner.x(), corner.y() + size.height() - 1, LocatorCells, 1),
+                         Qt::white);
+        painter.fillRect(QRect(corner.x() + size.width() - 1, corner.y(), 1, LocatorCells),
+                         Qt::white);
+    }
+    return result;
+}
+
+QImage PortalScreenSource::sampleShot(const QImage& shot, const QRect& area, int scale) {
+    QImage result(area.size(), QImage::Format_RGB32);
+    result.fill(Qt::white);
+    if (scale == 1) {
+        const QRect inShot = area.intersected(shot.rect());
+        if (!inShot.isEmpty()) {
+            QPainter painter(&result);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(inShot.topLeft() - area.topLeft(), shot, inShot);
+        }
+        return result;
+    }
+    for (int y = 0; y < area.height(); ++y) {
+        const int shotY = (area.y() + y) * scale;
+        if (shotY < 0 || shotY >= shot.height())
+            continue;
+        const auto* from = reinterpret_cast<const QRgb*>(shot.constScanLine(shotY));
+        auto* to = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int x = 0; x < area.width(); ++x) {
+            const int shotX = (area.x() + x) * scale;
+            if (shotX >= 0 && shotX < shot.width())
+                to[x] = from[shotX] | 0xff000000U;
+        }
     }
     return result;
 }

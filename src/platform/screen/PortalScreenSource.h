@@ -19,8 +19,11 @@ class LocatorOverlay;
 //  - Hide: one shot with the strips, then the window is hidden and a second shot, without
 //    the strips, gives the pixels. Slower, and a compositor may put the window back
 //    elsewhere when it is shown again (sway centres it).
-// A grab holds one pixel per physical screen pixel: at output scale s the view's W x H
-// pixels cover sW x sH pixels of the shot.
+// Positions and grabs are in the window's own pixels. At a whole output scale s the
+// compositor shows each window pixel as s x s screen pixels, and the shot is in screen
+// pixels: a grab takes the top left screen pixel of each window pixel, unblended, so the grab
+// lines up with the view pixel for pixel. A browser beneath at the same scale draws its map
+// at whole CSS pixels, so every icon is sampled alike.
 class PortalScreenSource : public QtScreenSource {
 public:
     enum class Mode { Transparent, Hide };
@@ -49,6 +52,10 @@ public:
     static constexpr int MaxShots = 5;
     static constexpr int RetryWaitMs = 30;
 
+    // The window-pixel `area` of a shot at `scale`: the top left shot pixel of each, white
+    // beyond the shot. Format_RGB32.
+    static QImage sampleShot(const QImage& shot, const QRect& area, int scale);
+
 private:
     QImage shootUntil(bool withStrips);
 
@@ -56,7 +63,7 @@ private:
     PortalScreenshot m_portal;
     QPointer<QWidget> m_view;
     QPointer<LocatorOverlay> m_overlay;
-    QRect m_viewArea;
+    QRect m_viewArea; // in window pixels
     int m_scale = 1;
     QImage m_pendingShot;
     qint64 m_lastMarkedMs = 0;

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QScopedValueRollback>
 #include <QWidget>
 
 Recapture::Recapture(const Controls& controls, ScreenSource& screen, MapCalibration& calibration,
@@ -54,6 +55,14 @@ QImage Recapture::captureScreen(const CapturePlan& plan) {
 }
 
 void Recapture::takeScreenshot() {
+    // A grab may wait for the desktop with the event loop running (a screenshot portal
+    // answers by a signal); a recapture that falls due meanwhile waits for the next round.
+    if (m_grabbing) {
+        m_c.recaptureDelay->setEnabled(false);
+        m_c.recaptureDelay->setEnabled(true);
+        return;
+    }
+    const QScopedValueRollback<bool> grabbing(m_grabbing, true);
     QWidget& window = *m_c.window;
     m_notCaptured = false;
     // The place is taken while the window is still mapped; a hidden window has none.

@@ -66,6 +66,7 @@ private:
     SlotStore& m_slots;
     bool m_autoMaximize = false;
     bool m_notCaptured = false;
+    bool m_grabbing = false;
     int m_lastLeft = 0;
     int m_lastTop = 0;
     qint64 m_lastHiddenMs = 0;

@@ -1,5 +1,5 @@
 #!/bin/bash
-# install-deps.sh <build|test|demo|bench|windows|lint>...
+# install-deps.sh <build|test|demo|bench|windows|wayland|lint>...
 # Installs the Debian packages the given tasks need, when they are missing. Runs apt-get as
 # root (directly, or through sudo).
 set -euo pipefail
@@ -7,12 +7,15 @@ set -euo pipefail
 packages=()
 for task in "$@"; do
     case "$task" in
-    build) packages+=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libxcb1-dev) ;;
-    test) packages+=(xvfb xauth openbox xcompmgr x11-utils xdotool imagemagick bc chromium) ;;
+    build) packages+=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-wayland libxcb1-dev) ;;
+    test) packages+=(xvfb xauth openbox xcompmgr x11-utils xdotool imagemagick bc chromium
+        dbus-daemon) ;;
     demo) packages+=(xvfb xauth openbox x11-utils imagemagick xdotool bc) ;;
     bench) packages+=(libbenchmark-dev libopencv-imgproc-dev) ;;
     windows) packages+=(g++-mingw-w64-x86-64-posix wine64 xz-utils dpkg-dev xvfb xauth openbox
         x11-utils xdotool imagemagick) ;;
+    wayland) packages+=(sway grim xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk
+        pipewire qt6-wayland dbus-daemon dbus-bin) ;;
     lint) packages+=(git clang libclang-rt-dev clang-tidy clang-format shellcheck) ;;
     *)
         echo "unknown task $task" >&2

@@ -2,7 +2,8 @@
 # test.sh: installs what is missing, builds and runs every check, printing each stage's time:
 #  - the format of the C++ sources and shellcheck over the scripts;
 #  - GCC build (warnings as errors) with every test, the screen tests on virtual X servers of
-#    their own, among them Ringwacht over a map page in chromium at device scale 1 and 2;
+#    their own, among them Ringwacht over a map page in chromium at device scale 1 and 2, and
+#    the Wayland grab through the screenshot portal in headless sway sessions;
 #  - the Windows build (MinGW-w64 against a Qt made by scripts/build-qt-mingw.sh) with its
 #    tests under Wine: the window tests, the grab end to end and the zip a user downloads;
 #  - Clang build with AddressSanitizer and UndefinedBehaviorSanitizer (warnings as errors)
@@ -21,7 +22,7 @@ stage() {
     echo "=== $name: $(($(date +%s) - t0)) s"
 }
 
-stage "packages" scripts/install-deps.sh build test windows lint
+stage "packages" scripts/install-deps.sh build test windows wayland lint
 stage "format" scripts/check-format.sh
 stage "shellcheck" shellcheck -x scripts/*.sh scripts/lib/*.sh tests/support/*.sh tests/e2e/*.sh .ci/run
 stage "GCC build" scripts/build.sh --preset dev

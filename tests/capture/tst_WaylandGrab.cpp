@@ -37,7 +37,7 @@ QJsonObject ownWindow(const QJsonObject& node) {
         return node;
     for (const char* children : {"nodes", "floating_nodes"}) {
         for (const QJsonValue child : node.value(QLatin1String(children)).toArray()) {
-            const QJsonObject found = ownWindow(child.toObject());
+            QJsonObject found = ownWindow(child.toObject());
             if (!found.isEmpty())
                 return found;
         }

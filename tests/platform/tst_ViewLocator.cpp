@@ -1,6 +1,5 @@
 // Finding the capture view in a shot of the whole screen by its locator strips, and taking
 // the view's pixels out of a shot at output scale 1 and 2.
-#include "platform/screen/PortalScreenSource.h"
 #include "platform/screen/ViewLocator.h"
 #include "support/MapFixture.h"
 
@@ -106,7 +105,7 @@ void tst_ViewLocator::samplesWindowPixels() {
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x)
             shot.setPixel(x, y, qRgb(x / 2, y / 2, x % 2 + y % 2 == 0 ? 7 : 99));
-    const QImage grab = PortalScreenSource::sampleShot(shot, QRect(190, 140, 20, 20), 2);
+    const QImage grab = sampleWindowPixels(shot, QRect(190, 140, 20, 20), 2);
     QCOMPARE(grab.size(), QSize(20, 20));
     QCOMPARE(grab.format(), QImage::Format_RGB32);
     for (int y = 0; y < 20; ++y)
@@ -115,7 +114,7 @@ void tst_ViewLocator::samplesWindowPixels() {
                 x < 10 && y < 10 ? qRgb(190 + x, 140 + y, 7) : qRgb(255, 255, 255);
             QCOMPARE(grab.pixel(x, y), expected);
         }
-    const QImage plain = PortalScreenSource::sampleShot(shot, QRect(-2, -2, 6, 6), 1);
+    const QImage plain = sampleWindowPixels(shot, QRect(-2, -2, 6, 6), 1);
     QCOMPARE(plain.pixel(0, 0), qRgb(255, 255, 255));
     QCOMPARE(plain.pixel(3, 3), shot.pixel(1, 1));
 }

@@ -116,7 +116,7 @@ QImage PortalScreenSource::grab(const QRect& area) {
     if (!transparent)
         shot = shootUntil(false);
 
-    QImage result = sampleShot(shot, area, m_scale);
+    QImage result = sampleWindowPixels(shot, area, m_scale);
     if (transparent) {
         // The strips are the view's, not the screen's: they stay white as beyond a screen.
         QPainter painter(&result);
@@ -126,33 +126,6 @@ QImage PortalScreenSource::grab(const QRect& area) {
                          Qt::white);
         painter.fillRect(QRect(corner.x() + size.width() - 1, corner.y(), 1, LocatorCells),
                          Qt::white);
-    }
-    return result;
-}
-
-QImage PortalScreenSource::sampleShot(const QImage& shot, const QRect& area, int scale) {
-    QImage result(area.size(), QImage::Format_RGB32);
-    result.fill(Qt::white);
-    if (scale == 1) {
-        const QRect inShot = area.intersected(shot.rect());
-        if (!inShot.isEmpty()) {
-            QPainter painter(&result);
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.drawImage(inShot.topLeft() - area.topLeft(), shot, inShot);
-        }
-        return result;
-    }
-    for (int y = 0; y < area.height(); ++y) {
-        const int shotY = (area.y() + y) * scale;
-        if (shotY < 0 || shotY >= shot.height())
-            continue;
-        const auto* from = reinterpret_cast<const QRgb*>(shot.constScanLine(shotY));
-        auto* to = reinterpret_cast<QRgb*>(result.scanLine(y));
-        for (int x = 0; x < area.width(); ++x) {
-            const int shotX = (area.x() + x) * scale;
-            if (shotX >= 0 && shotX < shot.width())
-                to[x] = from[shotX] | 0xff000000U;
-        }
     }
     return result;
 }

@@ -52,10 +52,6 @@ public:
     static constexpr int MaxShots = 5;
     static constexpr int RetryWaitMs = 30;
 
-    // The window-pixel `area` of a shot at `scale`: the top left shot pixel of each, white
-    // beyond the shot. Format_RGB32.
-    static QImage sampleShot(const QImage& shot, const QRect& area, int scale);
-
 private:
     QImage shootUntil(bool withStrips);
 

@@ -136,3 +136,30 @@ bool showsLocatorStrips(const QImage& shot) {
         return false;
     return findStrip(shot, bottomLocatorCode(), true) || findStrip(shot, rightLocatorCode(), false);
 }
+
+QImage sampleWindowPixels(const QImage& shot, const QRect& area, int scale) {
+    QImage result(area.size(), QImage::Format_RGB32);
+    result.fill(Qt::white);
+    if (scale == 1) {
+        const QRect inShot = area.intersected(shot.rect());
+        if (!inShot.isEmpty()) {
+            QPainter painter(&result);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(inShot.topLeft() - area.topLeft(), shot, inShot);
+        }
+        return result;
+    }
+    for (int y = 0; y < area.height(); ++y) {
+        const int shotY = (area.y() + y) * scale;
+        if (shotY < 0 || shotY >= shot.height())
+            continue;
+        const auto* from = reinterpret_cast<const QRgb*>(shot.constScanLine(shotY));
+        auto* to = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int x = 0; x < area.width(); ++x) {
+            const int shotX = (area.x() + x) * scale;
+            if (shotX >= 0 && shotX < shot.width())
+                to[x] = from[shotX] | 0xff000000U;
+        }
+    }
+    return result;
+}

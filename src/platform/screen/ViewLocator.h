@@ -42,3 +42,8 @@ std::optional<LocatedView> findViewInShot(const QImage& shot, const QSize& viewS
 
 // Whether any strip of a view is visible in the shot: the window is still on the screen.
 bool showsLocatorStrips(const QImage& shot);
+
+// The window pixels `area` (in window pixels) of a shot at a whole `scale`: for each, the top
+// left of its s x s screen pixels, unblended; white where it lies beyond the shot.
+// Format_RGB32.
+QImage sampleWindowPixels(const QImage& shot, const QRect& area, int scale);

@@ -1,8 +1,9 @@
 // The scan's speed on a map-like picture with three 16 x 16 templates and about 60 icons per
-// 1920 x 1080, against the plain per-position loop, OpenCV's matchTemplate and one pass over
-// the picture's memory. Run: build/bench/scan_bench
+// 1920 x 1080, against the plain per-position loop, OpenCV's matchTemplate and the floor: one
+// vectorised pass comparing every pixel with one constant. Run: build/bench/scan_bench
 #include "platform/files/Bitmap.h"
 #include "scan/MapScale.h"
+#include "scan/ProbePass.h"
 #include "scan/SafetyCircle.h"
 #include "scan/ScanEngine.h"
 #include "support/MapFixture.h"
@@ -138,18 +139,17 @@ void BM_OpenCV(benchmark::State& state) {
     setPixelCounters(state, map.picture);
 }
 
-// Every pixel read once: the least any scan of the whole picture can cost.
-void BM_MemoryPass(benchmark::State& state) {
+// The floor: one vectorised pass comparing every pixel with one constant, built as the
+// engine's probe pass is (the same code, the same run-time choice of AVX2 or SSE2). No scan
+// that looks at every position can cost less.
+void BM_ProbeFloor(benchmark::State& state) {
     const MapFixture& map = mapOf(int(state.range(0)), int(state.range(1)));
     const QImage& image = map.picture;
+    const auto* pixels = reinterpret_cast<const uint32_t*>(image.constBits());
+    const int64_t count = int64_t(image.bytesPerLine() / 4) * image.height();
     for (auto _ : state) {
-        uint32_t sum = 0;
-        for (int y = 0; y < image.height(); ++y) {
-            const auto* line = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
-            for (int x = 0; x < image.width(); ++x)
-                sum ^= line[x];
-        }
-        benchmark::DoNotOptimize(sum);
+        const int64_t found = countPixelsEqual(pixels, count, 0x123456u);
+        benchmark::DoNotOptimize(found);
     }
     setPixelCounters(state, image);
 }
@@ -162,7 +162,7 @@ BENCHMARK(BM_Engine)->Apply(sizes);
 BENCHMARK(BM_EngineCircles)->Apply(sizes);
 BENCHMARK(BM_Oracle)->Apply(sizes);
 BENCHMARK(BM_OpenCV)->Apply(sizes);
-BENCHMARK(BM_MemoryPass)->Apply(sizes);
+BENCHMARK(BM_ProbeFloor)->Apply(sizes);
 
 // Prints the console report and then how the engine compares with the others.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -175,17 +175,18 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\nRatios (time of the other / time of BM_Engine):\n");
+        std::printf("\nProbe pass: %s\n", probePassInstructionSet());
+        std::printf("Ratios (time of the other / time of BM_Engine; the engine / the floor):\n");
         for (const char* size : {"819/545", "1920/1080", "3840/2160"}) {
             const std::string s(size);
             const double engine = m_times["BM_Engine/" + s];
             if (engine <= 0)
                 continue;
-            std::printf("  %-10s OpenCV %8.1fx  oracle %7.1fx  memory pass %5.2fx  "
-                        "engine with circles %5.2fx\n",
-                        size, m_times["BM_OpenCV/" + s] / engine,
-                        m_times["BM_Oracle/" + s] / engine, m_times["BM_MemoryPass/" + s] / engine,
-                        m_times["BM_EngineCircles/" + s] / engine);
+            std::printf(
+                "  %-10s OpenCV %8.1fx  oracle %7.1fx  engine with circles %5.2fx  "
+                "engine / floor %5.2fx (goal: at most 5x)\n",
+                size, m_times["BM_OpenCV/" + s] / engine, m_times["BM_Oracle/" + s] / engine,
+                m_times["BM_EngineCircles/" + s] / engine, engine / m_times["BM_ProbeFloor/" + s]);
         }
     }
 

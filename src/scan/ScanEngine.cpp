@@ -1,6 +1,7 @@
 #include "scan/ScanEngine.h"
 
 #include "platform/files/Bitmap.h"
+#include "scan/ProbePass.h"
 #include "templates/SlotTable.h"
 
 #include <algorithm>
@@ -11,24 +12,36 @@
 
 // How the scan stays fast while keeping the plain loop's every observable rule:
 //  - pixels are read straight from the image memory, the templates' core squares once;
-//  - the probe pixels of a block of columns are read row by row (contiguous memory), giving
-//    per column the rows whose probe pixel equals a searched template's probe; the columns
-//    are then handled in order, only those rows compared in full;
+//  - each searched template has a probe pixel: the pixel of its core square whose colour is
+//    rarest in the grab (counted on a sample of it), so a template whose corner is the
+//    street's white costs no more than one whose corner is rare. A position can only match
+//    where the grab has the probe's colour under the probe pixel;
+//  - the probe pixels of a block of columns are read row by row (contiguous memory, one
+//    vectorised pass per template, ProbePass.h), giving per column the rows where some
+//    template's probe matches; the columns are then handled in order, only those rows
+//    compared in full;
 //  - a position whose core square leaves the grab cannot match and is not read;
-//  - after every pump and every hit that changed the grab, a template or a flag, the probe
-//    rows still ahead are read again.
+//  - after every pump and every hit that changed the grab, a template or a flag, the probes
+//    are chosen again and the probe rows still ahead read again.
 
 namespace {
 
-constexpr int BlockColumns = 128;
+constexpr int BlockColumns = 1024;
 constexpr uint32_t NoProbe = 0xFFFFFFFFu; // no masked pixel equals it
 constexpr uint32_t ColourMask = 0x00FFFFFFu;
+
+// The grab is sampled at every SampleStepX-th pixel of every SampleStepY-th row to tell the
+// core colours' frequencies apart.
+constexpr int SampleStepX = 8;
+constexpr int SampleStepY = 16;
 
 // One slot's core square, the colours in comparison order (columns outer, rows inner).
 struct SlotCore {
     int slot = 0;
     bool active = false;
-    uint32_t probe = NoProbe;
+    uint32_t probe = NoProbe; // the probe pixel's colour; NoProbe when not searched
+    int probeX = 0;           // the probe pixel in the template
+    int probeY = 0;
     std::vector<uint32_t> colours;
     qint64 sourceKey = 0; // the template image's cache key the colours came from
 };
@@ -71,6 +84,36 @@ struct GrabPixels {
     uint32_t at(int x, int y) const { return bits[y * stride + x] & ColourMask; }
 };
 
+// Counts of a few colours (the core squares' colours) in a small open-addressing table.
+class ColourCounts {
+public:
+    void add(uint32_t colour) {
+        Entry& entry = find(colour);
+        entry.colour = colour;
+    }
+    void count(uint32_t colour) {
+        Entry& entry = find(colour);
+        if (entry.colour == colour)
+            ++entry.count;
+    }
+    int of(uint32_t colour) { return find(colour).count; }
+
+private:
+    struct Entry {
+        uint32_t colour = NoProbe;
+        int count = 0;
+    };
+    static constexpr size_t Size = 1024; // four times the largest number of core colours
+    // The colour's entry, or the empty one where it would go.
+    Entry& find(uint32_t colour) {
+        size_t i = (colour * 0x9E3779B1u) >> 22;
+        while (m_entries[i].colour != colour && m_entries[i].colour != NoProbe)
+            i = (i + 1) % Size;
+        return m_entries[i];
+    }
+    std::array<Entry, Size> m_entries{};
+};
+
 class Scanner {
 public:
     Scanner(const ScanRegion& region, const ScanOptions& options, ScanHost& host)
@@ -106,13 +149,43 @@ private:
             for (int slot = 1; slot <= 3; ++slot)
                 changed |= loadSlot(slot, m_host.slotSearched(slot));
         }
+        if (changed || !m_probesChosen)
+            chooseProbes();
         return changed;
+    }
+
+    // Gives every active slot the core pixel whose colour is rarest in a sample of the grab
+    // as its probe; among equally rare ones the first in comparison order.
+    void chooseProbes() {
+        m_probesChosen = true;
+        ColourCounts counts;
+        for (int s = 0; s < m_slotCount; ++s)
+            if (m_slots[size_t(s)].active)
+                for (const uint32_t colour : m_slots[size_t(s)].colours)
+                    counts.add(colour);
+        for (int y = 0; y < m_capture.height; y += SampleStepY)
+            for (int x = 0; x < m_capture.width; x += SampleStepX)
+                counts.count(m_capture.at(x, y));
+        const int side = m_coreLast - m_coreFirst + 1;
+        for (int s = 0; s < m_slotCount; ++s) {
+            SlotCore& core = m_slots[size_t(s)];
+            if (!core.active)
+                continue;
+            size_t rarest = 0;
+            for (size_t k = 1; k < core.colours.size(); ++k)
+                if (counts.of(core.colours[k]) < counts.of(core.colours[rarest]))
+                    rarest = k;
+            core.probe = core.colours[rarest];
+            core.probeX = m_coreFirst + int(rarest) / side;
+            core.probeY = m_coreFirst + int(rarest) % side;
+        }
     }
 
     bool loadSlot(int slot, bool searched) {
         SlotCore& core = m_slots[size_t(m_slotCount++)];
         const bool wasActive = core.active && core.slot == slot;
         const qint64 oldKey = core.sourceKey;
+        const uint32_t oldProbe = core.probe;
         core.slot = slot;
         core.active = false;
         core.probe = NoProbe;
@@ -124,15 +197,20 @@ private:
             return wasActive;
         const QImage& image = icon.image();
         core.active = true;
-        if (!wasActive || image.cacheKey() != oldKey) {
-            core.colours.clear();
-            for (int i = m_coreFirst; i <= m_coreLast; ++i)
-                for (int j = m_coreFirst; j <= m_coreLast; ++j)
-                    core.colours.push_back(image.pixel(i, j) & ColourMask);
-            core.sourceKey = image.cacheKey();
+        const bool reloaded = !wasActive || image.cacheKey() != oldKey;
+        if (!reloaded) {
+            core.probe = oldProbe; // and its place, until the probes are chosen again
+            return false;
         }
+        core.colours.clear();
+        for (int i = m_coreFirst; i <= m_coreLast; ++i)
+            for (int j = m_coreFirst; j <= m_coreLast; ++j)
+                core.colours.push_back(image.pixel(i, j) & ColourMask);
+        core.sourceKey = image.cacheKey();
         core.probe = core.colours.front();
-        return !wasActive || image.cacheKey() != oldKey;
+        core.probeX = m_coreFirst;
+        core.probeY = m_coreFirst;
+        return true;
     }
 
     bool coreMatches(const SlotCore& core, int x, int y) const {
@@ -158,21 +236,24 @@ private:
         return x + m_coreFirst >= 0 && x + m_coreLast < m_capture.width;
     }
 
-    bool isProbe(uint32_t p) const {
-        return p == m_slots[0].probe || p == m_slots[1].probe || p == m_slots[2].probe;
+    // Whether some slot's probe matches at position (x, y).
+    bool probeMatches(int x, int y) const {
+        for (const SlotCore& core : m_slots)
+            if (core.probe != NoProbe &&
+                m_capture.at(x + core.probeX, y + core.probeY) == core.probe)
+                return true;
+        return false;
     }
 
-    // Appends to `rows` the rows first..last of column x whose probe pixel is a slot's probe.
+    // Appends to `rows` the rows first..last of column x where some slot's probe matches.
     void probeRowsOf(int x, int first, int last, std::vector<int>& rows) const {
-        const uint32_t* pixel =
-            m_capture.bits + (first + m_coreFirst) * m_capture.stride + (x + m_coreFirst);
-        for (int y = first; y <= last; ++y, pixel += m_capture.stride)
-            if (isProbe(*pixel & ColourMask))
+        for (int y = first; y <= last; ++y)
+            if (probeMatches(x, y))
                 rows.push_back(y);
     }
 
-    // For columns from..to: the rows whose probe pixel equals a searched slot's probe, read
-    // row by row across the block, so memory is read in order.
+    // For columns from..to: the rows where some slot's probe matches, read row by row across
+    // the block, so memory is read in order.
     void findProbeRows(int from, int to) {
         for (auto& rows : m_probeRows)
             rows.clear();
@@ -185,25 +266,32 @@ private:
             ++x0;
         while (x1 >= x0 && !columnInside(x1))
             --x1;
-        if (x0 > x1 || (m_slots[0].probe == NoProbe && m_slots[1].probe == NoProbe &&
-                        m_slots[2].probe == NoProbe))
-            return;
-        const uint32_t p0 = m_slots[0].probe, p1 = m_slots[1].probe, p2 = m_slots[2].probe;
-        for (int y = rows->first; y <= rows->last; ++y) {
-            const uint32_t* line =
-                m_capture.bits + (y + m_coreFirst) * m_capture.stride + m_coreFirst;
-            // Most rows hold no probe colour at all: find that out with a loop without
-            // branches, which the compiler can vectorise, before looking for where.
-            uint32_t any = 0;
-            for (int x = x0; x <= x1; ++x) {
-                const uint32_t p = line[x] & ColourMask;
-                any |= uint32_t(p == p0) | uint32_t(p == p1) | uint32_t(p == p2);
-            }
-            if (!any)
+        // Per slot with a probe: where its probe pixel lies for position (x0, 0).
+        std::array<const uint32_t*, 3> origins{};
+        std::array<uint32_t, 3> probes{};
+        int probeCount = 0;
+        for (const SlotCore& core : m_slots) {
+            if (core.probe == NoProbe)
                 continue;
-            for (int x = x0; x <= x1; ++x)
-                if (isProbe(line[x] & ColourMask))
-                    m_probeRows[size_t(x - from)].push_back(y);
+            origins[size_t(probeCount)] =
+                m_capture.bits + core.probeY * m_capture.stride + x0 + core.probeX;
+            probes[size_t(probeCount++)] = core.probe;
+        }
+        if (x0 > x1 || probeCount == 0)
+            return;
+        const int width = x1 - x0 + 1;
+        const size_t firstColumn = size_t(x0 - from);
+        for (int y = rows->first; y <= rows->last; ++y) {
+            for (int s = 0; s < probeCount; ++s) {
+                const int found = findPixelsEqual(origins[size_t(s)] + y * m_capture.stride, width,
+                                                  probes[size_t(s)], m_found.data());
+                for (int k = 0; k < found; ++k) {
+                    std::vector<int>& column =
+                        m_probeRows[firstColumn + size_t(m_found[size_t(k)])];
+                    if (column.empty() || column.back() != y) // two slots at one position
+                        column.push_back(y);
+                }
+            }
         }
     }
 
@@ -246,7 +334,7 @@ private:
             return outcome;
         for (int s = 0; s < m_slotCount; ++s) {
             const SlotCore& core = m_slots[size_t(s)];
-            if (!core.active || core.probe != m_capture.at(x + m_coreFirst, y + m_coreFirst) ||
+            if (!core.active || core.probe != m_capture.at(x + core.probeX, y + core.probeY) ||
                 !coreMatches(core, x, y))
                 continue;
             m_host.hit(core.slot, x, y);
@@ -274,7 +362,9 @@ private:
     GrabPixels m_capture;
     std::array<SlotCore, 3> m_slots;
     int m_slotCount = 0;
-    std::array<std::vector<int>, BlockColumns> m_probeRows;
+    bool m_probesChosen = false;
+    std::vector<std::vector<int>> m_probeRows = std::vector<std::vector<int>>(BlockColumns);
+    std::vector<int> m_found = std::vector<int>(BlockColumns); // findPixelsEqual's output
     int m_blockStart = 0;
 };
 

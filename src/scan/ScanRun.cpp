@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QScreen>
 #include <utility>
 
 namespace {
@@ -34,18 +36,17 @@ ScanRegion squareRegion(int x, int y, int radius, const QSize& capture) {
 
 } // namespace
 
-// The window as the scan engine sees it.
+// The window as the scan engine sees it. Events are handled, and the scan line moved to the
+// column being scanned, at most once per display frame: the columns between two pumps are
+// scanned without a pause, since nothing they draw could be seen before the next frame.
 class ScanRun::Host : public ScanHost {
 public:
-    explicit Host(ScanRun& run) : m_run(run) {}
+    explicit Host(ScanRun& run) : m_run(run) { m_sincePump.start(); }
 
     const QImage& capture() override { return m_run.m_c.view->grab(); }
     const Bitmap& slotTemplate(int slot) override { return m_run.m_slots.templateOf(slot); }
     bool slotSearched(int slot) override { return m_run.m_slots.searched(slot); }
-    void columnStarted(int x) override {
-        QWidget& line = *m_run.m_c.scanLine;
-        line.move(m_run.m_c.view->x() + x, line.y());
-    }
+    void columnStarted(int x) override { m_column = x; }
     void hit(int slot, int x, int y) override {
         if (isZoomSlot(slot))
             m_run.m_calibration.linkZoom(x, y);
@@ -53,13 +54,26 @@ public:
             m_run.m_circles.markCache(x, y);
     }
     bool columnDone() override {
+        if (m_sincePump.elapsed() < m_run.pumpInterval())
+            return true;
+        showColumn();
         QCoreApplication::processEvents();
+        m_sincePump.restart();
+        ++m_run.m_lastPumps;
         // Only the region scan modes can be stopped: there "Start scan" is enabled.
         return !(m_run.m_c.startButton->isEnabled() && m_run.m_stopRequested);
     }
 
+    // The scan line over the column being scanned (or the last one scanned).
+    void showColumn() {
+        QWidget& line = *m_run.m_c.scanLine;
+        line.move(m_run.m_c.view->x() + m_column, line.y());
+    }
+
 private:
     ScanRun& m_run;
+    QElapsedTimer m_sincePump;
+    int m_column = 0;
 };
 
 ScanRun::ScanRun(const Controls& controls, GridRectangle& grid, SlotStore& slotStore,
@@ -95,6 +109,7 @@ void ScanRun::scanArea(int x, int y, int radius, int margin, bool stopAtFirst, b
     }
     m_c.scanLine->raise();
 
+    m_lastPumps = 0;
     Host host(*this);
     try {
         ::scanArea(region, ScanOptions{margin, stopAtFirst, zoomMode}, host);
@@ -103,7 +118,16 @@ void ScanRun::scanArea(int x, int y, int radius, int margin, bool stopAtFirst, b
         endScan();
         throw;
     }
+    host.showColumn();
     endScan();
+}
+
+int ScanRun::pumpInterval() const {
+    if (m_pumpIntervalMs >= 0)
+        return m_pumpIntervalMs;
+    const QScreen* screen = m_c.view->screen();
+    const double hz = screen && screen->refreshRate() >= 1 ? screen->refreshRate() : 60.0;
+    return std::max(1, static_cast<int>(1000.0 / hz));
 }
 
 void ScanRun::startRegionScan() {

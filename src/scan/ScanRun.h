@@ -33,14 +33,23 @@ public:
     // value the square of positions from (X - Radius, Y - Radius) to (X + Radius, Y + Radius).
     // Margin is the untested border of the templates; StopAtFirst makes a hit skip the other
     // slots at its position (icons) or the rest of its column (zoom); ZoomMode searches the
-    // zoom template only. Events are handled once per column.
+    // zoom template only. Events are handled between columns, at most once per display
+    // frame (see setPumpInterval); the scan line shows the column of the last pump and, once
+    // the scan is over, its last column.
     void scanArea(int x, int y, int radius, int margin, bool stopAtFirst, bool zoomMode);
 
     void startRegionScan(); // "Start scan"
     void stop();            // the stop button
 
+    // How long a scan runs between two rounds of event handling: by default one frame of the
+    // view's screen (16 ms at 60 Hz); 0 handles events after every column.
+    int pumpInterval() const;
+    void setPumpInterval(int ms) { m_pumpIntervalMs = ms; }
+    // How often the last scan handled events.
+    int lastPumps() const { return m_lastPumps; }
+
     // The stop flag: set by the stop button (and when a scan ends), cleared when a region scan
-    // starts. A region scan ends at the next column once it is set, in the region scan modes.
+    // starts. A region scan ends at the next pump once it is set, in the region scan modes.
     bool stopRequested() const { return m_stopRequested; }
 
     // The pointer moved to (x, y) over the capture view in pointer-scan mode: the pointer
@@ -67,4 +76,6 @@ private:
     int m_mouseX = 0;
     int m_mouseY = 0;
     int m_mouseScanRadius = 0;
+    int m_pumpIntervalMs = -1; // one display frame
+    int m_lastPumps = 0;
 };

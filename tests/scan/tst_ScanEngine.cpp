@@ -48,6 +48,22 @@ void teach(RecordingScanHost& h, const QImage& picture, std::array<int, 3> kinds
     h.searched = {false, true, true, true};
 }
 
+// An icon whose probe corner, the core's first pixel, has the picture's commonest colour, so
+// the scan must probe with another of its pixels.
+QImage iconWithCommonCorner(const QImage& picture) {
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            ++counts[picture.pixel(x, y)];
+    QRgb commonest = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(commonest))
+            commonest = it.key();
+    QImage icon = cacheIcon(0);
+    icon.setPixel(4, 4, commonest);
+    return icon;
+}
+
 QList<RecordingScanHost::Hit> hitsAt(const MapFixture& map) {
     QList<RecordingScanHost::Hit> hits;
     for (const PlacedIcon& icon : map.icons)
@@ -106,6 +122,39 @@ void tst_ScanEngine::sameAsOracle_data() {
             h.searched = {false, true, true, false};
         },
         ScanRegion{80, 130, 80, 140}, region};
+    QTest::newRow("probe corner in the picture's commonest colour")
+        << Scenario{[map](RecordingScanHost& h) {
+                        h.image = map.picture;
+                        const QImage icon = iconWithCommonCorner(map.picture);
+                        for (const QPoint at : {QPoint(30, 40), QPoint(200, 100), QPoint(201, 160)})
+                            placeIcon(h.image, icon, at);
+                        h.templates = {Bitmap(icon), Bitmap(cacheIcon(1)), Bitmap(), Bitmap()};
+                        h.searched = {false, true, true, false};
+                    },
+                    wholeOf(map.picture), region};
+    // After the recapture the template's rarest pixel is another one: the probes are chosen
+    // anew for the columns ahead.
+    QTest::newRow("recapture mid-scan changes which colour is rare") << Scenario{
+        [map](RecordingScanHost& h) {
+            h.image = map.picture;
+            h.templates = {Bitmap(cacheIcon(2)), Bitmap(), Bitmap(), Bitmap()};
+            h.searched = {false, true, false, false};
+            h.onColumnDone = [](RecordingScanHost& host, int column) {
+                if (column != 90)
+                    return true;
+                const QImage icon = cacheIcon(2);
+                QImage other(host.image.size(), QImage::Format_RGB32);
+                other.fill(icon.pixel(8, 8));
+                for (int y = 0; y < other.height(); y += 5)
+                    for (int x = 0; x < other.width(); x += 3)
+                        other.setPixel(x, y, icon.pixel(x % 16, y % 16));
+                for (const QPoint at : {QPoint(120, 30), QPoint(250, 200), QPoint(330, 31)})
+                    placeIcon(other, icon, at);
+                host.image = other;
+                return true;
+            };
+        },
+        wholeOf(map.picture), region};
     QTest::newRow("one template in three slots, region scan")
         << Scenario{[map](RecordingScanHost& h) {
                         teach(h, map.picture, {2, 2, 2});

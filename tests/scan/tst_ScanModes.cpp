@@ -25,6 +25,7 @@ private slots:
     void fullViewScanCirclesEveryIconOfSearchedSlots();
     void gridScanStaysInTheRectangle();
     void stopButtonEndsTheScan();
+    void framePacingChangesNoResult();
     void pixelRatioTwoDoublesTheCircle();
     void fillSettings();
     void failingCircleStillCleansUp();
@@ -172,7 +173,8 @@ void tst_ScanModes::stopButtonEndsTheScan() {
     searchSlots(*form, {true, true, true});
     ui(form).sbFull->click();
     form->show();
-    int columnsSeen = 0;
+    form->scanRun().setPumpInterval(0); // events after every column
+    int columnsSeen = -1;
     // A press of the stop button arrives in the pump after some column.
     QTimer::singleShot(0, form, [&] {
         columnsSeen = ui(form).Bevel1->x() - ui(form).Image1->x();
@@ -182,10 +184,35 @@ void tst_ScanModes::stopButtonEndsTheScan() {
 
     QVERIFY(ui(form).Bevel1->isHidden());
     QVERIFY(ui(form).sbStop->isHidden());
+    QCOMPARE(form->scanRun().lastPumps(), 1);
     QCOMPARE(columnsSeen, 0);
     QCOMPARE(ui(form).Bevel1->x(), ui(form).Image1->x()); // ended after the first column
     for (const PlacedIcon& icon : map.icons)
         QVERIFY(!circledAt(icon.topLeft));
+}
+
+// Handling events once per display frame instead of after every column changes nothing the
+// scan finds or draws; it only pumps less.
+void tst_ScanModes::framePacingChangesNoResult() {
+    const MapFixture map = makeMap(819, 545, 40, 29);
+    teach(map);
+    searchSlots(*form, {true, true, true});
+    ui(form).sbFull->click();
+    form->show();
+    QImage views[2];
+    int pumps[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        form->scanRun().setPumpInterval(i == 0 ? 0 : -1);
+        ui(form).Image1->setGrab(map.picture);
+        ui(form).sb_oog->click();
+        views[i] = ui(form).Image1->picture().copy();
+        pumps[i] = form->scanRun().lastPumps();
+        QCOMPARE(ui(form).Bevel1->x(), ui(form).Image1->x() + 818);
+    }
+    QCOMPARE(pumps[0], 819);
+    QVERIFY2(pumps[1] < 819 / 4, qPrintable(QString::number(pumps[1])));
+    QVERIFY(views[0] != map.picture);
+    QCOMPARE(views[1], views[0]);
 }
 
 // At pixelratio 2 the browser draws the map twice as large: 161 m at the 200 m scale is

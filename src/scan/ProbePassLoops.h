@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+// The plain loops of ProbePass.h, inlined into each version the build makes of them (the
+// baseline one and, on x86, the AVX2 one); GCC and Clang vectorise countEqual at -O3.
+namespace probe_pass {
+
+constexpr std::uint32_t ColourMask = 0x00FFFFFFu;
+
+[[gnu::always_inline]] inline int findEqual(const std::uint32_t* pixels, int from, int count,
+                                            std::uint32_t colour, int* positions) {
+    int found = 0;
+    for (int i = from; i < count; ++i)
+        if ((pixels[i] & ColourMask) == colour)
+            positions[found++] = i;
+    return found;
+}
+
+[[gnu::always_inline]] inline std::int64_t countEqual(const std::uint32_t* pixels,
+                                                      std::int64_t count, std::uint32_t colour) {
+    std::int64_t total = 0;
+    for (std::int64_t i = 0; i < count; ++i)
+        total += static_cast<std::int64_t>((pixels[i] & ColourMask) == colour);
+    return total;
+}
+
+} // namespace probe_pass

@@ -54,5 +54,6 @@ void SafetyCircles::markCache(int x, int y) {
             shade = fillShade(m_setup.integer(Setup::Key::FillLight));
     }
     const QRect drawn = drawSafetyCircle(m_view.picture(), centre, circleRadius, shade);
-    m_view.repaint(drawn); // at once, so each circle shows while a long scan runs
+    // Shown with the next frame: a scan handles events once per display frame.
+    m_view.update(drawn);
 }

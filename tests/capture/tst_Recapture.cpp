@@ -90,7 +90,8 @@ void tst_Recapture::grabShowsTheScreenUnderTheView() {
     QVERIFY(m_form->isVisible());
     QCOMPARE(m_screen->windowVisibleAtGrab.last(), false);
     const QPoint view = ui(m_form).Image1->mapToGlobal(QPoint(0, 0));
-    QCOMPARE(m_screen->grabbedAreas.last(), QRect(view, QSize(818, 544)));
+    // The bitmap's area is read; its last column and row are whitened.
+    QCOMPARE(m_screen->grabbedAreas.last(), QRect(view, QSize(819, 545)));
 
     const QImage& grab = ui(m_form).Image1->picture();
     QCOMPARE(grab.size(), QSize(819, 545));

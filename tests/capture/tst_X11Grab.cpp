@@ -168,15 +168,20 @@ void tst_X11Grab::buttonGrabsRepeatedly() {
     m_form->move(250, 150);
     QTRY_VERIFY_WITH_TIMEOUT(m_form->pos() == QPoint(250, 150), 3000);
     QTest::qWait(1000); // let the recapture of the move pass
-    QList<qint64> hidden;
+    QList<qint64> hidden, unmap, settle;
+    const auto* x11 = static_cast<X11ScreenSource*>(m_screen.get());
     for (int i = 0; i < 5; ++i) {
         ui(m_form).SpeedButton1->click();
         hidden << m_form->recapture().lastHiddenMs();
+        unmap << x11->lastUnmapWaitMs();
+        settle << x11->lastSettleMs();
         compareWithScreen(ui(m_form).Image1->picture(), settledViewPosition());
         QTest::qWait(100);
     }
-    std::sort(hidden.begin(), hidden.end());
-    const auto* x11 = static_cast<X11ScreenSource*>(m_screen.get());
+    for (QList<qint64>* times : {&hidden, &unmap, &settle})
+        std::sort(times->begin(), times->end());
+    qInfo("%s: median of 5 grabs: frame gone %lld ms, screen settled %lld ms later",
+          qPrintable(qEnvironmentVariable("RINGWACHT_TEST_SESSION")), unmap.at(2), settle.at(2));
     qInfo("%s: window hidden per grab min %lld ms, median %lld ms, max %lld ms (compositor: %s)",
           qPrintable(qEnvironmentVariable("RINGWACHT_TEST_SESSION")), hidden.first(),
           hidden.at(hidden.size() / 2), hidden.last(), x11->lastSawCompositor() ? "yes" : "no");

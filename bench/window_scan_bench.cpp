@@ -36,11 +36,15 @@ public:
         FormControls(*form).sbFull->click();
     }
 
-    // One "Start scan" on a fresh grab, until the window has painted its last circle.
+    // A fresh grab, shown (as after a recapture), so each scan starts from a clean view.
+    void freshGrab() {
+        FormControls(*form).Image1->setGrab(map.picture);
+        QCoreApplication::processEvents();
+    }
+
+    // One "Start scan", until the window has painted its last circle.
     void scan() {
-        const FormControls controls(*form);
-        controls.Image1->setGrab(map.picture);
-        controls.sb_oog->click();
+        FormControls(*form).sb_oog->click();
         QCoreApplication::processEvents(); // the last repaint
     }
 
@@ -53,8 +57,12 @@ public:
 void scanWithPumpInterval(benchmark::State& state, int interval) {
     ScanWindow window(int(state.range(0)), int(state.range(1)));
     window.form->scanRun().setPumpInterval(interval);
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.freshGrab();
+        state.ResumeTiming();
         window.scan();
+    }
     state.counters["columns"] = window.map.picture.width();
     state.counters["pumps"] = window.form->scanRun().lastPumps();
 }

@@ -6,8 +6,8 @@
 #include <QWidget>
 
 // What the program needs of the window system to copy the screen beneath its window.
-// Implementations: QtScreenSource (any platform Qt can grab on), X11ScreenSource (waits for
-// the window manager), WindowsScreenSource, PortalScreenSource (Wayland) and
+// Implementations: QtScreenSource (any platform Qt can grab on), X11ScreenSource (waits on
+// the X server's events), WindowsScreenSource, PortalScreenSource (Wayland) and
 // MemoryScreenSource (a picture in memory, for tests).
 //
 // One grab: locateView while the window is shown, hideWindow, grab of the area to copy,

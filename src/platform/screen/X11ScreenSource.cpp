@@ -1,7 +1,7 @@
 #include "platform/screen/X11ScreenSource.h"
 
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <poll.h>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -181,42 +181,43 @@ struct X11ScreenSource::Server {
         }
     }
 
-    // The root window's pixels of `area` (inside the root) through a shared memory segment,
-    // or a null image when that fails.
+    // The root window's pixels of `area` (inside the root), written by the server into a
+    // shared memory segment of their own that the image then owns: no copy is made, and the
+    // segment goes when the last copy of the image does. A null image when that fails.
     QImage shmGrab(const QRect& area) {
-        const size_t bytes = size_t(area.width()) * size_t(area.height()) * 4;
+        const int line = area.width() * 4;
+        const size_t bytes = size_t(line) * size_t(area.height());
         const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
         if (id < 0)
             return {};
-        void* memory = shmat(id, nullptr, SHM_RDONLY);
-        QImage image;
-        if (memory != reinterpret_cast<void*>(-1)) {
-            const xcb_shm_seg_t segment = xcb_generate_id(c);
-            const xcb_void_cookie_t attached = xcb_shm_attach_checked(c, segment, uint32_t(id), 1);
-            xcb_generic_error_t* error = xcb_request_check(c, attached);
-            if (!error) {
-                const ReplyPtr reply(xcb_shm_get_image_reply(
-                    c,
-                    xcb_shm_get_image(c, screen->root, int16_t(area.x()), int16_t(area.y()),
-                                      uint16_t(area.width()), uint16_t(area.height()), ~0U,
-                                      XCB_IMAGE_FORMAT_Z_PIXMAP, segment, 0),
-                    nullptr));
-                if (reply) {
-                    image = QImage(area.size(), QImage::Format_RGB32);
-                    const auto* from = static_cast<const uchar*>(memory);
-                    const int line = area.width() * 4;
-                    for (int y = 0; y < area.height(); ++y)
-                        std::memcpy(image.scanLine(y), from + size_t(y) * size_t(line),
-                                    size_t(line));
-                }
-                xcb_shm_detach(c, segment);
-                xcb_flush(c);
-            }
-            std::free(error);
-            shmdt(memory);
+        void* memory = shmat(id, nullptr, 0);
+        shmctl(id, IPC_RMID, nullptr);                     // freed once no one has it attached
+        if (reinterpret_cast<std::intptr_t>(memory) == -1) // shmat failed
+            return {};
+        const xcb_shm_seg_t segment = xcb_generate_id(c);
+        // The server writes the pixels: attached for writing on its side.
+        xcb_generic_error_t* error =
+            xcb_request_check(c, xcb_shm_attach_checked(c, segment, uint32_t(id), 0));
+        bool got = false;
+        if (!error) {
+            const ReplyPtr reply(xcb_shm_get_image_reply(
+                c,
+                xcb_shm_get_image(c, screen->root, int16_t(area.x()), int16_t(area.y()),
+                                  uint16_t(area.width()), uint16_t(area.height()), ~0U,
+                                  XCB_IMAGE_FORMAT_Z_PIXMAP, segment, 0),
+                nullptr));
+            got = bool(reply);
+            xcb_shm_detach(c, segment);
+            xcb_flush(c);
         }
-        shmctl(id, IPC_RMID, nullptr);
-        return image;
+        std::free(error);
+        if (!got) {
+            shmdt(memory);
+            return {};
+        }
+        return QImage(
+            static_cast<uchar*>(memory), area.width(), area.height(), line, QImage::Format_RGB32,
+            [](void* attached) { shmdt(attached); }, memory);
     }
 };
 

@@ -11,9 +11,9 @@
 // (the DAMAGE extension on the root window), asks until the frame is unmapped and the
 // window manager has let go of the window, and then waits until what was drawn since covers
 // all of the frame's area and nothing more has been drawn for a moment (a few milliseconds;
-// with a compositor, long enough for its fade to end). It grabs with MIT-SHM, one copy of
-// the pixels through shared memory. Where the server lacks DAMAGE or MIT-SHM it falls back to
-// a fixed settle time and Qt's grab.
+// with a compositor, long enough for its fade to end). It grabs with MIT-SHM: the server
+// writes the pixels into shared memory that becomes the grab itself, no copy made. Where the server
+// lacks DAMAGE or MIT-SHM it falls back to a fixed settle time and Qt's grab.
 class X11ScreenSource : public QtScreenSource {
 public:
     X11ScreenSource();

@@ -50,10 +50,6 @@ QPoint Recapture::maximizedViewOrigin() {
     return m_screen.primaryAvailableGeometry().topLeft() + frameOffset + m_c.view->pos();
 }
 
-QImage Recapture::captureScreen(const CapturePlan& plan) {
-    return grabScreen(plan, m_screen);
-}
-
 void Recapture::takeScreenshot() {
     // A grab may wait for the desktop with the event loop running (a screenshot portal
     // answers by a signal); a recapture that falls due meanwhile waits for the next round.
@@ -72,17 +68,20 @@ void Recapture::takeScreenshot() {
     QElapsedTimer hidden;
     hidden.start();
     m_screen.hideWindow(window);
-    QImage grab;
+    QImage screen;
     try {
-        grab = captureScreen(plan);
+        const QRect area = grabArea(plan);
+        if (!area.isEmpty())
+            screen = m_screen.grab(area);
     } catch (...) {
         window.show();
         m_lastHiddenMs = hidden.elapsed();
         throw;
     }
-    m_c.view->setGrab(grab);
+    // The window comes back as soon as the screen is read; the bitmap is finished after.
     window.show();
     m_lastHiddenMs = hidden.elapsed();
+    m_c.view->setGrab(finishGrab(plan, std::move(screen)));
     if (m_autoMaximize)
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
     m_calibration.grabTaken(m_slots.autoZoom());

@@ -40,7 +40,6 @@ public:
 
     // The capture view's area on the screen.
     QRect captureRect() const;
-    QImage captureScreen(const CapturePlan& plan);
 
     // One whole grab; the window is never left hidden, also when the grab fails.
     void takeScreenshot();

@@ -5,23 +5,31 @@
 #include <QPainter>
 #include <QRegion>
 
-QImage grabScreen(const CapturePlan& plan, ScreenSource& screen) {
+QRect grabArea(const CapturePlan& plan) {
+    if (plan.bitmapSize.isEmpty() || plan.source.isEmpty())
+        return {};
+    return {plan.source.topLeft(), plan.bitmapSize};
+}
+
+QImage finishGrab(const CapturePlan& plan, QImage screen) {
     if (plan.bitmapSize.isEmpty())
         return QImage();
-    if (plan.source.isEmpty()) {
+    if (plan.source.isEmpty() || screen.size() != plan.bitmapSize) {
         QImage white(plan.bitmapSize, QImage::Format_RGB32);
         white.fill(Qt::white);
         return white;
     }
-    // The source reads the bitmap's whole area, so its picture is the bitmap and no second
-    // copy of the screen is made; what lies beyond the plan's source is whitened in place.
-    QImage bitmap = screen.grab(QRect(plan.source.topLeft(), plan.bitmapSize));
     const QRegion beyond =
-        QRegion(bitmap.rect()) - QRegion(QRect(QPoint(0, 0), plan.source.size()));
+        QRegion(screen.rect()) - QRegion(QRect(QPoint(0, 0), plan.source.size()));
     if (!beyond.isEmpty()) {
-        QPainter painter(&bitmap);
+        QPainter painter(&screen);
         for (const QRect& part : beyond)
             painter.fillRect(part, Qt::white);
     }
-    return bitmap;
+    return screen;
+}
+
+QImage grabScreen(const CapturePlan& plan, ScreenSource& screen) {
+    const QRect area = grabArea(plan);
+    return finishGrab(plan, area.isEmpty() ? QImage() : screen.grab(area));
 }

@@ -10,10 +10,11 @@
 // events instead of sleeping: on a connection of its own it watches the screen's damage
 // (the DAMAGE extension on the root window), asks until the frame is unmapped and the
 // window manager has let go of the window, and then waits until what was drawn since covers
-// all of the frame's area and nothing more has been drawn for a moment (a few milliseconds;
-// with a compositor, long enough for its fade to end). It grabs with MIT-SHM: the server
-// writes the pixels into shared memory that becomes the grab itself, no copy made. Where the server
-// lacks DAMAGE or MIT-SHM it falls back to a fixed settle time and Qt's grab.
+// all of the frame's area and nothing more has been drawn for a while (long enough for the
+// programs beneath to draw their contents and for a compositor's fade to end). It grabs with
+// MIT-SHM: the server writes the pixels into shared memory that becomes the grab itself, no copy
+// made. Where the server lacks DAMAGE or MIT-SHM it falls back to a fixed settle time and Qt's
+// grab.
 class X11ScreenSource : public QtScreenSource {
 public:
     X11ScreenSource();
@@ -30,9 +31,14 @@ public:
 
     static constexpr int MaxUnmapWaitMs = 1000;
     // Nothing drawn for this long after the frame's area is covered: the screen is at rest.
-    static constexpr int QuietMs = 4;
-    // With a compositor: longer than the steps of its fade (xcompmgr draws one every 10 ms).
-    static constexpr int CompositorQuietMs = 40;
+    // The server fills an uncovered window with its background at once; the program behind
+    // it draws its contents some frames later (a browser at device scale 2 on a slow machine:
+    // over 4 ms, and it was seen to take tens of milliseconds), so the wait spans several
+    // frames.
+    static constexpr int QuietMs = 80;
+    // With a compositor: as long, which also spans the steps of its fade (xcompmgr draws
+    // one every 10 ms).
+    static constexpr int CompositorQuietMs = 80;
     // A window beneath that never repaints (a hung program) does not hold the grab longer.
     static constexpr int MaxSettleMs = 600;
     // Without DAMAGE: the settle times of old.

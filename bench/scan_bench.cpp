@@ -1,6 +1,7 @@
 // The scan's speed on a map-like picture with three 16 x 16 templates and about 60 icons per
 // 1920 x 1080, against the plain per-position loop, OpenCV's matchTemplate and the floor: one
 // vectorised pass comparing every pixel with one constant. Run: build/bench/scan_bench
+#include "CollectingReporter.h"
 #include "platform/files/Bitmap.h"
 #include "scan/MapScale.h"
 #include "scan/ProbePass.h"
@@ -165,33 +166,24 @@ BENCHMARK(BM_OpenCV)->Apply(sizes);
 BENCHMARK(BM_ProbeFloor)->Apply(sizes);
 
 // Prints the console report and then how the engine compares with the others.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public CollectingReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::printf("\nProbe pass: %s\n", probePassInstructionSet());
         std::printf("Ratios (time of the other / time of BM_Engine; the engine / the floor):\n");
         for (const char* size : {"819/545", "1920/1080", "3840/2160"}) {
             const std::string s(size);
-            const double engine = m_times["BM_Engine/" + s];
+            const double engine = time("BM_Engine/" + s);
             if (engine <= 0)
                 continue;
-            std::printf(
-                "  %-10s OpenCV %8.1fx  oracle %7.1fx  engine with circles %5.2fx  "
-                "engine / floor %5.2fx (goal: at most 5x)\n",
-                size, m_times["BM_OpenCV/" + s] / engine, m_times["BM_Oracle/" + s] / engine,
-                m_times["BM_EngineCircles/" + s] / engine, engine / m_times["BM_ProbeFloor/" + s]);
+            std::printf("  %-10s OpenCV %8.1fx  oracle %7.1fx  engine with circles %5.2fx  "
+                        "engine / floor %5.2fx (goal: at most 5x)\n",
+                        size, time("BM_OpenCV/" + s) / engine, time("BM_Oracle/" + s) / engine,
+                        time("BM_EngineCircles/" + s) / engine,
+                        engine / time("BM_ProbeFloor/" + s));
         }
     }
-
-private:
-    std::map<std::string, double> m_times;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 // event loop handled once per display frame (the program) or after every column (as it did
 // before), and the engine alone on the same capture for the breakdown. Run on an X server
 // (scripts/bench.sh starts one); prints the ratios measured in the run.
+#include "CollectingReporter.h"
 #include "scan/ScanRun.h"
 #include "support/FormControls.h"
 #include "support/MapFixture.h"
@@ -87,19 +88,13 @@ BENCHMARK(BM_StartScanEveryColumn)
     ->UseRealTime();
 BENCHMARK(BM_StartScanNoPumps)->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public CollectingReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                m_ms[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const double frame = m_ms["BM_StartScanPerFrame/1920/1080/real_time"];
-        const double column = m_ms["BM_StartScanEveryColumn/1920/1080/real_time"];
-        const double none = m_ms["BM_StartScanNoPumps/1920/1080/real_time"];
+        const double frame = time("BM_StartScanPerFrame/1920/1080/real_time");
+        const double column = time("BM_StartScanEveryColumn/1920/1080/real_time");
+        const double none = time("BM_StartScanNoPumps/1920/1080/real_time");
         if (frame <= 0)
             return;
         std::printf("\n\"Start scan\" at 1920 x 1080 until the last circle is shown: %.1f ms "
@@ -111,9 +106,6 @@ public:
                     "repaints %.1f ms\n",
                     none, frame - none);
     }
-
-private:
-    std::map<std::string, double> m_ms;
 };
 
 } // namespace

@@ -65,12 +65,25 @@ void Recapture::takeScreenshot() {
     const CapturePlan plan = m_autoMaximize ? planMaximizedCapture(m_screen.primaryScreenGeometry(),
                                                                    maximizedViewOrigin())
                                             : planViewCapture(m_screen.locateView(*m_c.view));
+    const QRect area = grabArea(plan);
+    // Where the window system keeps what lies beneath, the window stays on the screen.
+    QImage screen = area.isEmpty() ? QImage() : m_screen.grabBeneath(window, area);
+    m_lastHiddenMs = 0;
+    if (screen.isNull())
+        screen = grabHidden(area);
+    m_c.view->setGrab(finishGrab(plan, std::move(screen)));
+    if (m_autoMaximize)
+        window.setWindowState(window.windowState() | Qt::WindowMaximized);
+    m_calibration.grabTaken(m_slots.autoZoom());
+}
+
+QImage Recapture::grabHidden(const QRect& area) {
+    QWidget& window = *m_c.window;
     QElapsedTimer hidden;
     hidden.start();
     m_screen.hideWindow(window);
     QImage screen;
     try {
-        const QRect area = grabArea(plan);
         if (!area.isEmpty())
             screen = m_screen.grab(area);
     } catch (...) {
@@ -81,10 +94,7 @@ void Recapture::takeScreenshot() {
     // The window comes back as soon as the screen is read; the bitmap is finished after.
     window.show();
     m_lastHiddenMs = hidden.elapsed();
-    m_c.view->setGrab(finishGrab(plan, std::move(screen)));
-    if (m_autoMaximize)
-        window.setWindowState(window.windowState() | Qt::WindowMaximized);
-    m_calibration.grabTaken(m_slots.autoZoom());
+    return screen;
 }
 
 void Recapture::windowChanged() {

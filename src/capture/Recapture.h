@@ -41,7 +41,8 @@ public:
     // The capture view's area on the screen.
     QRect captureRect() const;
 
-    // One whole grab; the window is never left hidden, also when the grab fails.
+    // One whole grab. The window stays on the screen where the screen source can read beneath
+    // it; otherwise it is hidden for the copy, and never left hidden, also when the grab fails.
     void takeScreenshot();
 
     // The window moved, was resized or the mouse was released on it: the recapture waits
@@ -51,13 +52,14 @@ public:
     void heartbeat();
     void startHeartbeat();
 
-    // How long the window was off the screen during the last grab.
+    // How long the window was off the screen during the last grab; 0 when it stayed.
     qint64 lastHiddenMs() const { return m_lastHiddenMs; }
 
     static constexpr int MaxMaximizeWaitMs = 1000;
 
 private:
     QPoint maximizedViewOrigin();
+    QImage grabHidden(const QRect& area);
 
     Controls m_c;
     ScreenSource& m_screen;

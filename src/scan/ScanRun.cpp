@@ -41,7 +41,9 @@ ScanRegion squareRegion(int x, int y, int radius, const QSize& capture) {
 // scanned without a pause, since nothing they draw could be seen before the next frame.
 class ScanRun::Host : public ScanHost {
 public:
-    explicit Host(ScanRun& run) : m_run(run) { m_sincePump.start(); }
+    explicit Host(ScanRun& run) : m_run(run), m_pumpInterval(run.pumpInterval()) {
+        m_sincePump.start();
+    }
 
     const QImage& capture() override { return m_run.m_c.view->grab(); }
     const Bitmap& slotTemplate(int slot) override { return m_run.m_slots.templateOf(slot); }
@@ -54,7 +56,7 @@ public:
             m_run.m_circles.markCache(x, y);
     }
     bool columnDone() override {
-        if (m_sincePump.elapsed() < m_run.pumpInterval())
+        if (m_sincePump.elapsed() < m_pumpInterval)
             return true;
         showColumn();
         QCoreApplication::processEvents();
@@ -72,6 +74,7 @@ public:
 
 private:
     ScanRun& m_run;
+    const int m_pumpInterval; // worked out once per scan: it asks the screen
     QElapsedTimer m_sincePump;
     int m_column = 0;
 };

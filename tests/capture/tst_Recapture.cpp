@@ -30,6 +30,7 @@ class tst_Recapture : public QObject {
 private slots:
     void init();
     void cleanup();
+    void grabShowsTheScreenUnderTheView_data();
     void grabShowsTheScreenUnderTheView();
     void buttonGrabs();
     void maximizedGrabsTheWholeScreen();
@@ -75,8 +76,16 @@ void tst_Recapture::showAndSettle() {
     m_screen->grabTimes.clear();
 }
 
+void tst_Recapture::grabShowsTheScreenUnderTheView_data() {
+    QTest::addColumn<bool>("readsBeneath");
+    QTest::newRow("window hidden for the grab") << false;
+    QTest::newRow("read beneath the window") << true;
+}
+
 void tst_Recapture::grabShowsTheScreenUnderTheView() {
+    QFETCH(bool, readsBeneath);
     makeForm("[settings]\r\nautomaximize=0\r\nautozoom=1\r\n");
+    m_screen->readsBeneath = readsBeneath;
     m_form->move(100, 50);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
@@ -88,7 +97,9 @@ void tst_Recapture::grabShowsTheScreenUnderTheView() {
     QVERIFY(!m_form->recapture().notCaptured());
     QVERIFY(m_form->calibration().mapUnknown()); // AutoZoom on and no zoom link
     QVERIFY(m_form->isVisible());
-    QCOMPARE(m_screen->windowVisibleAtGrab.last(), false);
+    QCOMPARE(m_screen->windowVisibleAtGrab.last(), readsBeneath);
+    if (readsBeneath)
+        QCOMPARE(m_form->recapture().lastHiddenMs(), 0);
     const QPoint view = ui(m_form).Image1->mapToGlobal(QPoint(0, 0));
     // The bitmap's area is read; its last column and row are whitened.
     QCOMPARE(m_screen->grabbedAreas.last(), QRect(view, QSize(819, 545)));

@@ -1,7 +1,8 @@
 // The grab on a real X server: a known picture on the root window and a second program's
 // window beneath Ringwacht, the window moved over them, and every grabbed pixel compared with
 // what the screen shows there. Runs bare, under openbox and under openbox with xcompmgr
-// (support/with-xserver.sh).
+// (support/with-xserver.sh), reading beneath the window, and with RINGWACHT_X11_GRAB=hide
+// hiding it for every grab.
 #include "app/uRingwacht.h"
 #include "platform/screen/ScreenSourceFactory.h"
 #include "platform/screen/X11ScreenSource.h"
@@ -33,10 +34,15 @@ bool inCompositorShadow(int x, int y) {
     return SecondWindow.adjusted(-40, -40, 40, 40).contains(x, y) && !SecondWindow.contains(x, y);
 }
 
+// The second program draws pattern B, or B inverted.
+bool secondInverted = false;
+
 QRgb expectedScreen(int x, int y, const QRect& screen) {
     if (!screen.contains(x, y))
         return qRgb(255, 255, 255);
-    return SecondWindow.contains(x, y) ? patternB(x, y) : patternA(x, y);
+    if (!SecondWindow.contains(x, y))
+        return patternA(x, y);
+    return secondInverted ? patternB(x, y) ^ 0xffffff : patternB(x, y);
 }
 
 } // namespace
@@ -49,12 +55,15 @@ private slots:
     void grabMatchesTheScreenBeneath_data();
     void grabMatchesTheScreenBeneath();
     void buttonGrabsRepeatedly();
+    void windowBeneathDrawsWhileCovered();
+    void withoutBackgroundPictureTheWindowHides();
     void templateCutFromGrabSurvivesRestart();
     void idleWindowDoesNotGrab();
 
 private:
     void compareWithScreen(const QImage& grab, const QPoint& view);
     QPoint settledViewPosition();
+    X11ScreenSource& x11() const { return static_cast<X11ScreenSource&>(*m_screen); }
 
     QProcess m_secondProgram;
     std::unique_ptr<TestAppDir> m_dir;
@@ -169,12 +178,14 @@ void tst_X11Grab::buttonGrabsRepeatedly() {
     QTRY_VERIFY_WITH_TIMEOUT(m_form->pos() == QPoint(250, 150), 3000);
     QTest::qWait(1000); // let the recapture of the move pass
     QList<qint64> hidden, unmap, settle;
-    const auto* x11 = static_cast<X11ScreenSource*>(m_screen.get());
     for (int i = 0; i < 5; ++i) {
         ui(m_form).SpeedButton1->click();
         hidden << m_form->recapture().lastHiddenMs();
-        unmap << x11->lastUnmapWaitMs();
-        settle << x11->lastSettleMs();
+        unmap << x11().lastUnmapWaitMs();
+        settle << x11().lastSettleMs();
+        // Read beneath, the window never leaves the screen.
+        if (x11().keepsContentsBeneath())
+            QCOMPARE(hidden.last(), 0);
         compareWithScreen(ui(m_form).Image1->picture(), settledViewPosition());
         QTest::qWait(100);
     }
@@ -184,7 +195,37 @@ void tst_X11Grab::buttonGrabsRepeatedly() {
           qPrintable(qEnvironmentVariable("RINGWACHT_TEST_SESSION")), unmap.at(2), settle.at(2));
     qInfo("%s: window hidden per grab min %lld ms, median %lld ms, max %lld ms (compositor: %s)",
           qPrintable(qEnvironmentVariable("RINGWACHT_TEST_SESSION")), hidden.first(),
-          hidden.at(hidden.size() / 2), hidden.last(), x11->lastSawCompositor() ? "yes" : "no");
+          hidden.at(hidden.size() / 2), hidden.last(), x11().lastSawCompositor() ? "yes" : "no");
+}
+
+// The program beneath draws something new while Ringwacht covers it; the next grab shows it.
+void tst_X11Grab::windowBeneathDrawsWhileCovered() {
+    for (const bool inverted : {true, false}) {
+        m_secondProgram.write("invert\n");
+        QTest::qWait(500);
+        secondInverted = inverted;
+        ui(m_form).SpeedButton1->click();
+        compareWithScreen(ui(m_form).Image1->picture(), settledViewPosition());
+    }
+}
+
+// Where part of the view shows the root's background and the desktop has not published its
+// picture, the grab cannot be composed and the window hides for it instead.
+void tst_X11Grab::withoutBackgroundPictureTheWindowHides() {
+    if (!x11().keepsContentsBeneath())
+        QSKIP("this server or session hides the window for every grab");
+    m_form->move(0, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_form->pos() == QPoint(0, 0), 3000);
+    QTest::qWait(1000);
+    QVERIFY(nameRootPicture(false));
+    ui(m_form).SpeedButton1->click();
+    const qint64 hidden = m_form->recapture().lastHiddenMs();
+    compareWithScreen(ui(m_form).Image1->picture(), settledViewPosition());
+    QVERIFY(nameRootPicture(true));
+    QVERIFY2(hidden > 0, "the window should have been hidden");
+    ui(m_form).SpeedButton1->click();
+    QCOMPARE(m_form->recapture().lastHiddenMs(), 0);
+    compareWithScreen(ui(m_form).Image1->picture(), settledViewPosition());
 }
 
 void tst_X11Grab::templateCutFromGrabSurvivesRestart() {

@@ -20,6 +20,13 @@ QRect MemoryScreenSource::primaryAvailableGeometry() const {
     return desktop.rect();
 }
 
+QImage MemoryScreenSource::grabBeneath(QWidget& window, const QRect& area) {
+    if (!readsBeneath)
+        return {};
+    m_window = &window;
+    return grab(area);
+}
+
 void MemoryScreenSource::hideWindow(QWidget& window) {
     m_window = &window;
     window.hide();

@@ -15,10 +15,14 @@ public:
     QList<bool> windowVisibleAtGrab;
     QList<qint64> grabTimes; // QDateTime::currentMSecsSinceEpoch() of each grab
     bool failGrab = false;
+    // Grabs read beneath the window while it stays on the screen, as a compositing X server
+    // allows.
+    bool readsBeneath = false;
 
     QPoint screenPosition(const QWidget& widget) const override;
     QRect primaryScreenGeometry() const override;
     QRect primaryAvailableGeometry() const override;
+    QImage grabBeneath(QWidget& window, const QRect& area) override;
     void hideWindow(QWidget& window) override;
     QImage grab(const QRect& area) override;
 

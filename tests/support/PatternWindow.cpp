@@ -1,9 +1,13 @@
 // A second program's window for the screen tests: placed exactly at the given screen
 // rectangle (no window manager frame) and painted with pattern B, whose colour at every
-// screen pixel is known to the test.
+// screen pixel is known to the test. A line "invert" on its input makes it draw the pattern
+// inverted (or plain again).
+#include <cstdio>
 #include <QApplication>
 #include <QPainter>
+#include <QSocketNotifier>
 #include <QWidget>
+#include <unistd.h>
 
 namespace {
 
@@ -17,14 +21,23 @@ public:
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
+    void invert() {
+        m_inverted = !m_inverted;
+        update();
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override {
         QImage image(size(), QImage::Format_RGB32);
         for (int y = 0; y < height(); ++y)
             for (int x = 0; x < width(); ++x)
-                image.setPixel(x, y, patternB(this->x() + x, this->y() + y));
+                image.setPixel(
+                    x, y, patternB(this->x() + x, this->y() + y) ^ (m_inverted ? 0xffffff : 0));
         QPainter(this).drawImage(0, 0, image);
     }
+
+private:
+    bool m_inverted = false;
 };
 
 } // namespace
@@ -37,5 +50,17 @@ int main(int argc, char* argv[]) {
     PatternWindow window;
     window.setGeometry(args[1].toInt(), args[2].toInt(), args[3].toInt(), args[4].toInt());
     window.show();
+    // The window manager does not stack an unmanaged window: put it beneath every other one,
+    // where a program that Ringwacht is laid over lies.
+    window.lower();
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char line[64];
+        const ssize_t got = read(STDIN_FILENO, line, sizeof line);
+        if (got <= 0)
+            input.setEnabled(false);
+        else if (QByteArray(line, int(got)).contains("invert"))
+            window.invert();
+    });
     return QApplication::exec();
 }

@@ -16,6 +16,8 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name) {
     return result;
 }
 
+xcb_pixmap_t lastPicture = XCB_NONE;
+
 } // namespace
 
 bool setRootPicture(const QImage& picture) {
@@ -56,5 +58,22 @@ bool setRootPicture(const QImage& picture) {
                             XCB_ATOM_PIXMAP, 32, 1, &pixmap);
     xcb_clear_area(c, 1, screen->root, 0, 0, 0, 0);
     xcb_flush(c);
+    lastPicture = pixmap;
+    return true;
+}
+
+bool nameRootPicture(bool named) {
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || lastPicture == XCB_NONE)
+        return false;
+    xcb_connection_t* c = x11->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_atom_t name = atom(c, "_XROOTPMAP_ID");
+    if (named)
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, name, XCB_ATOM_PIXMAP, 32, 1,
+                            &lastPicture);
+    else
+        xcb_delete_property(c, root, name);
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     return true;
 }

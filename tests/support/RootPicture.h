@@ -6,3 +6,7 @@
 // root's background and as _XROOTPMAP_ID / _XSETROOT_ID, where compositors look for it.
 // Needs a 24- or 32-bit TrueColor root visual. Returns false when it could not.
 bool setRootPicture(const QImage& picture);
+
+// Publishes the picture set last as _XROOTPMAP_ID, or takes that name away (the root keeps
+// showing the picture). Returns false when no picture was set.
+bool nameRootPicture(bool named);

@@ -39,9 +39,6 @@ public:
     void hideWindow(QWidget& window) override;
     QImage grab(const QRect& area) override;
 
-    Mode mode() const { return m_mode; }
-    // The output scale the last grab found.
-    int lastScale() const { return m_scale; }
     // How long the portal took for the last shot.
     qint64 lastShotMs() const { return m_portal.lastWaitMs(); }
     // How long the view showed its strips (and, in Transparent mode, was transparent) for

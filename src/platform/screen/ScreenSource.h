@@ -10,8 +10,8 @@
 // the X server's events), WindowsScreenSource, PortalScreenSource (Wayland) and
 // MemoryScreenSource (a picture in memory, for tests).
 //
-// One grab: locateView while the window is shown, hideWindow, grab of the area to copy,
-// then the caller shows the window again.
+// One grab: locateView while the window is shown; then grabBeneath, and where that gives
+// nothing hideWindow, grab of the area to copy, and the caller shows the window again.
 class ScreenSource {
 public:
     virtual ~ScreenSource() = default;
@@ -30,6 +30,15 @@ public:
     // The primary screen in screen pixels, whole and without task bars and panels.
     virtual QRect primaryScreenGeometry() const = 0;
     virtual QRect primaryAvailableGeometry() const = 0;
+
+    // The pixels beneath the top-level window in a screen area, read while the window stays on
+    // the screen, where the window system keeps the contents of covered windows; as grab
+    // gives them. A null image where it cannot (the default): the caller then hides the window.
+    virtual QImage grabBeneath(QWidget& window, const QRect& area) {
+        (void)window;
+        (void)area;
+        return {};
+    }
 
     // Hides the top-level window and returns once none of it is left on the screen.
     virtual void hideWindow(QWidget& window) = 0;

@@ -1,8 +1,8 @@
 #include "platform/screen/X11ScreenSource.h"
 
-#include <cstdint>
-#include <cstdlib>
-#include <poll.h>
+#include "platform/screen/X11Server.h"
+#include "platform/screen/X11WindowsBeneath.h"
+
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainter>
@@ -11,52 +11,13 @@
 #include <QThread>
 #include <QWidget>
 #include <string>
-#include <sys/ipc.h>
-#include <sys/shm.h>
 #include <xcb/damage.h>
-#include <xcb/shm.h>
-#include <xcb/xcb.h>
 
 namespace {
-
-// Frees an xcb reply when it goes out of scope.
-template <typename Reply> struct ReplyPtr {
-    Reply* reply;
-    explicit ReplyPtr(Reply* r) : reply(r) {}
-    ~ReplyPtr() { std::free(reply); }
-    ReplyPtr(const ReplyPtr&) = delete;
-    ReplyPtr& operator=(const ReplyPtr&) = delete;
-    Reply* operator->() const { return reply; }
-    explicit operator bool() const { return reply != nullptr; }
-};
 
 xcb_connection_t* qtConnection() {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
-}
-
-// The root window and the top-level ancestor of `window` (the window manager's frame, or
-// the window itself when no window manager runs).
-struct Ancestry {
-    xcb_window_t root = XCB_NONE;
-    xcb_window_t frame = XCB_NONE;
-};
-
-Ancestry ancestry(xcb_connection_t* c, xcb_window_t window) {
-    Ancestry result;
-    xcb_window_t current = window;
-    for (int depth = 0; depth < 32; ++depth) {
-        const ReplyPtr tree(xcb_query_tree_reply(c, xcb_query_tree(c, current), nullptr));
-        if (!tree)
-            return result;
-        result.root = tree->root;
-        if (tree->parent == result.root || tree->parent == XCB_NONE) {
-            result.frame = current;
-            return result;
-        }
-        current = tree->parent;
-    }
-    return result;
 }
 
 bool isViewable(xcb_connection_t* c, xcb_window_t window) {
@@ -101,133 +62,31 @@ bool compositorRuns(xcb_connection_t* c, int screenNumber) {
     return owner && owner->owner != XCB_NONE;
 }
 
-// Whether the root window's pixels come as 32-bit little-endian xRGB, Format_RGB32's layout.
-bool rootIsRgb32(xcb_connection_t* c, const xcb_screen_t* screen) {
-    if (screen->root_depth != 24 && screen->root_depth != 32)
-        return false;
-    const xcb_setup_t* setup = xcb_get_setup(c);
-    if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST)
-        return false;
-    bool bits32 = false;
-    for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
-        if (f.data->depth == screen->root_depth)
-            bits32 = f.data->bits_per_pixel == 32;
-    for (auto d = xcb_screen_allowed_depths_iterator(screen); d.rem; xcb_depth_next(&d))
-        for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
-            if (v.data->visual_id == screen->root_visual)
-                return bits32 && v.data->red_mask == 0xff0000 && v.data->green_mask == 0xff00 &&
-                       v.data->blue_mask == 0xff;
-    return false;
+// The part of `area` outside every screen (between screens of different sizes) is white, as
+// Qt's grab leaves it.
+void whitenBeyondScreens(QImage& pixels, const QRect& area) {
+    QRegion beyond(area);
+    for (const QScreen* screen : QGuiApplication::screens())
+        beyond -= screen->geometry();
+    if (beyond.isEmpty())
+        return;
+    QPainter painter(&pixels);
+    for (const QRect& part : beyond)
+        painter.fillRect(part.translated(-area.topLeft()), Qt::white);
 }
 
 } // namespace
 
-// The source's own connection to the X server: the damage it watches arrives there and
-// nowhere else, and its grabs do not wait behind the program's own requests.
-struct X11ScreenSource::Server {
-    xcb_connection_t* c = nullptr;
-    xcb_screen_t* screen = nullptr;
-    uint8_t damageEvent = 0; // DAMAGE's first event code; 0 without DAMAGE
-    bool shm = false;
-    bool rgb32 = false;
-
-    Server() {
-        c = xcb_connect(nullptr, nullptr);
-        if (xcb_connection_has_error(c)) {
-            xcb_disconnect(c);
-            c = nullptr;
-            return;
-        }
-        screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-        rgb32 = rootIsRgb32(c, screen);
-        const xcb_query_extension_reply_t* damage = xcb_get_extension_data(c, &xcb_damage_id);
-        if (damage && damage->present) {
-            const ReplyPtr version(xcb_damage_query_version_reply(
-                c, xcb_damage_query_version(c, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION),
-                nullptr));
-            if (version)
-                damageEvent = damage->first_event;
-        }
-        const xcb_query_extension_reply_t* shmExtension = xcb_get_extension_data(c, &xcb_shm_id);
-        shm = shmExtension && shmExtension->present;
-    }
-    ~Server() {
-        if (c)
-            xcb_disconnect(c);
-    }
-    Server(const Server&) = delete;
-    Server& operator=(const Server&) = delete;
-
-    // Adds the damage events that have arrived (within `waitMs`) to `damaged`; true when
-    // any arrived.
-    bool readDamage(QRegion& damaged, int waitMs) {
-        pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
-        bool any = false;
-        for (;;) {
-            xcb_generic_event_t* event = xcb_poll_for_event(c);
-            if (!event) {
-                if (any || waitMs <= 0 || poll(&fd, 1, waitMs) <= 0)
-                    return any;
-                waitMs = 0;
-                continue;
-            }
-            if ((event->response_type & 0x7f) == damageEvent + XCB_DAMAGE_NOTIFY) {
-                const auto* notify = reinterpret_cast<xcb_damage_notify_event_t*>(event);
-                damaged +=
-                    QRect(notify->area.x, notify->area.y, notify->area.width, notify->area.height);
-                any = true;
-            }
-            std::free(event);
-        }
-    }
-
-    // The root window's pixels of `area` (inside the root), written by the server into a
-    // shared memory segment of their own that the image then owns: no copy is made, and the
-    // segment goes when the last copy of the image does. A null image when that fails.
-    QImage shmGrab(const QRect& area) {
-        const int line = area.width() * 4;
-        const size_t bytes = size_t(line) * size_t(area.height());
-        const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-        if (id < 0)
-            return {};
-        void* memory = shmat(id, nullptr, 0);
-        shmctl(id, IPC_RMID, nullptr);                     // freed once no one has it attached
-        if (reinterpret_cast<std::intptr_t>(memory) == -1) // shmat failed
-            return {};
-        const xcb_shm_seg_t segment = xcb_generate_id(c);
-        // The server writes the pixels: attached for writing on its side.
-        xcb_generic_error_t* error =
-            xcb_request_check(c, xcb_shm_attach_checked(c, segment, uint32_t(id), 0));
-        bool got = false;
-        if (!error) {
-            const ReplyPtr reply(xcb_shm_get_image_reply(
-                c,
-                xcb_shm_get_image(c, screen->root, int16_t(area.x()), int16_t(area.y()),
-                                  uint16_t(area.width()), uint16_t(area.height()), ~0U,
-                                  XCB_IMAGE_FORMAT_Z_PIXMAP, segment, 0),
-                nullptr));
-            got = bool(reply);
-            xcb_shm_detach(c, segment);
-            xcb_flush(c);
-        }
-        std::free(error);
-        if (!got) {
-            shmdt(memory);
-            return {};
-        }
-        return QImage(
-            static_cast<uchar*>(memory), area.width(), area.height(), line, QImage::Format_RGB32,
-            [](void* attached) { shmdt(attached); }, memory);
-    }
-};
-
-X11ScreenSource::X11ScreenSource() : m_server(std::make_unique<Server>()) {}
+X11ScreenSource::X11ScreenSource() : m_server(std::make_unique<X11Server>()) {
+    if (qEnvironmentVariable("RINGWACHT_X11_GRAB") != QLatin1String("hide"))
+        m_beneath = std::make_unique<X11WindowsBeneath>(*m_server);
+}
 
 X11ScreenSource::~X11ScreenSource() = default;
 
 void X11ScreenSource::hideWindow(QWidget& window) {
     xcb_connection_t* qt = qtConnection();
-    Server& server = *m_server;
+    X11Server& server = *m_server;
     if (!qt || !server.c || !window.windowHandle()) {
         QtScreenSource::hideWindow(window);
         return;
@@ -236,7 +95,7 @@ void X11ScreenSource::hideWindow(QWidget& window) {
     // The frame must be known before hiding: the window manager reparents the client back
     // to the root window when it lets go of it.
     const auto client = static_cast<xcb_window_t>(window.winId());
-    const Ancestry a = ancestry(c, client);
+    const X11Ancestry a = x11Ancestry(c, client);
     const QRect frameArea = outerArea(c, a.frame, a.root)
                                 .intersected(QRect(0, 0, server.screen->width_in_pixels,
                                                    server.screen->height_in_pixels));
@@ -262,7 +121,7 @@ void X11ScreenSource::hideWindow(QWidget& window) {
     QRegion damaged;
     while (waited.elapsed() < MaxUnmapWaitMs) {
         const bool frameGone = a.frame == XCB_NONE || !isViewable(c, a.frame);
-        const bool released = !framed || ancestry(c, client).frame == client;
+        const bool released = !framed || x11Ancestry(c, client).frame == client;
         if (frameGone && released)
             break;
         if (damage != XCB_NONE)
@@ -298,13 +157,13 @@ void X11ScreenSource::hideWindow(QWidget& window) {
 }
 
 QImage X11ScreenSource::grab(const QRect& area) {
-    Server& server = *m_server;
+    X11Server& server = *m_server;
     if (!server.c || !server.shm || !server.rgb32)
         return QtScreenSource::grab(area);
     // Within one screen (the common case) the shared memory's copy is the picture.
     for (const QScreen* screen : QGuiApplication::screens()) {
         if (screen->geometry().contains(area)) {
-            QImage pixels = server.shmGrab(area);
+            QImage pixels = server.shmGrab(server.screen->root, area);
             return pixels.isNull() ? QtScreenSource::grab(area) : pixels;
         }
     }
@@ -316,7 +175,7 @@ QImage X11ScreenSource::grab(const QRect& area) {
         const QRect part = area.intersected(screen->geometry());
         if (part.isEmpty())
             continue;
-        const QImage pixels = server.shmGrab(part);
+        const QImage pixels = server.shmGrab(server.screen->root, part);
         if (pixels.isNull()) {
             painter.end();
             return QtScreenSource::grab(area);
@@ -324,4 +183,23 @@ QImage X11ScreenSource::grab(const QRect& area) {
         painter.drawImage(part.topLeft() - area.topLeft(), pixels);
     }
     return result;
+}
+
+bool X11ScreenSource::keepsContentsBeneath() const {
+    return m_beneath && m_beneath->active();
+}
+
+QImage X11ScreenSource::grabBeneath(QWidget& window, const QRect& area) {
+    m_lastWindowsComposed = 0;
+    if (!keepsContentsBeneath() || !window.windowHandle())
+        return {};
+    const X11Ancestry a = x11Ancestry(m_server->c, static_cast<xcb_window_t>(window.winId()));
+    if (a.root != m_server->screen->root || a.frame == XCB_NONE)
+        return {};
+    QImage pixels = m_beneath->grab(a.frame, area);
+    if (pixels.isNull())
+        return {};
+    m_lastWindowsComposed = m_beneath->lastWindowsComposed();
+    whitenBeyondScreens(pixels, area);
+    return pixels;
 }

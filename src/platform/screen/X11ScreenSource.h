@@ -4,24 +4,41 @@
 
 #include <memory>
 
-// On X11 hiding a window is a request: the window manager unmaps its frame (title bar and
-// border) in its own time, and the windows beneath repaint after that; a compositor even
-// fades the window out over a few hundred milliseconds. This source waits on the X server's
-// events instead of sleeping: on a connection of its own it watches the screen's damage
-// (the DAMAGE extension on the root window), asks until the frame is unmapped and the
-// window manager has let go of the window, and then waits until what was drawn since covers
-// all of the frame's area and nothing more has been drawn for a while (long enough for the
-// programs beneath to draw their contents and for a compositor's fade to end). It grabs with
-// MIT-SHM: the server writes the pixels into shared memory that becomes the grab itself, no copy
-// made. Where the server lacks DAMAGE or MIT-SHM it falls back to a fixed settle time and Qt's
-// grab.
+struct X11Server;
+class X11WindowsBeneath;
+
+// The screen beneath the window on an X server, read on a connection of the source's own.
+//
+// Where the server has Composite and RENDER the window is not hidden at all: the server is
+// asked at start to keep every top-level window's contents off the screen (as it does under
+// any compositing manager), and a grab composes the windows beneath Ringwacht's own, over the
+// root's background picture (X11WindowsBeneath). RINGWACHT_X11_GRAB=hide turns this off.
+//
+// Otherwise, or where that cannot account for the whole area, the window is hidden. Hiding is
+// a request: the window manager unmaps its frame (title bar and border) in its own time, and
+// the windows beneath repaint after that; a compositor even fades the window out over a few
+// hundred milliseconds. The source waits on the X server's events instead of sleeping: it
+// watches the screen's damage (the DAMAGE extension on the root window), asks until the frame
+// is unmapped and the window manager has let go of the window, and then waits until what was
+// drawn since covers all of the frame's area and nothing more has been drawn for a while (long
+// enough for the programs beneath to draw their contents and for a compositor's fade to end).
+//
+// Grabs use MIT-SHM: the server writes the pixels into shared memory that becomes the grab
+// itself, no copy made. Where the server lacks DAMAGE or MIT-SHM the source falls back to a
+// fixed settle time and Qt's grab.
 class X11ScreenSource : public QtScreenSource {
 public:
     X11ScreenSource();
     ~X11ScreenSource() override;
 
+    QImage grabBeneath(QWidget& window, const QRect& area) override;
     void hideWindow(QWidget& window) override;
     QImage grab(const QRect& area) override;
+
+    // Whether grabs can read beneath the window without hiding it.
+    bool keepsContentsBeneath() const;
+    // How many windows beneath the last grabBeneath composed; 0 when it gave nothing.
+    int lastWindowsComposed() const { return m_lastWindowsComposed; }
 
     // How long the last hideWindow waited for the frame to go and for the screen to settle,
     // and whether a compositor ran.
@@ -46,8 +63,9 @@ public:
     static constexpr int FallbackCompositorSettleMs = 200;
 
 private:
-    struct Server;
-    std::unique_ptr<Server> m_server;
+    std::unique_ptr<X11Server> m_server;
+    std::unique_ptr<X11WindowsBeneath> m_beneath;
+    int m_lastWindowsComposed = 0;
     qint64 m_lastUnmapWaitMs = 0;
     qint64 m_lastSettleMs = 0;
     bool m_lastSawCompositor = false;

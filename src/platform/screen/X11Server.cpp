@@ -1,0 +1,132 @@
+#include "platform/screen/X11Server.h"
+
+#include <poll.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <xcb/damage.h>
+#include <xcb/shm.h>
+
+namespace {
+
+// Whether the root window's pixels come as 32-bit little-endian xRGB, Format_RGB32's layout.
+bool rootIsRgb32(xcb_connection_t* c, const xcb_screen_t* screen) {
+    if (screen->root_depth != 24 && screen->root_depth != 32)
+        return false;
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST)
+        return false;
+    bool bits32 = false;
+    for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
+        if (f.data->depth == screen->root_depth)
+            bits32 = f.data->bits_per_pixel == 32;
+    for (auto d = xcb_screen_allowed_depths_iterator(screen); d.rem; xcb_depth_next(&d))
+        for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
+            if (v.data->visual_id == screen->root_visual)
+                return bits32 && v.data->red_mask == 0xff0000 && v.data->green_mask == 0xff00 &&
+                       v.data->blue_mask == 0xff;
+    return false;
+}
+
+} // namespace
+
+X11Ancestry x11Ancestry(xcb_connection_t* c, xcb_window_t window) {
+    X11Ancestry result;
+    xcb_window_t current = window;
+    for (int depth = 0; depth < 32; ++depth) {
+        const ReplyPtr tree(xcb_query_tree_reply(c, xcb_query_tree(c, current), nullptr));
+        if (!tree)
+            return result;
+        result.root = tree->root;
+        if (tree->parent == result.root || tree->parent == XCB_NONE) {
+            result.frame = current;
+            return result;
+        }
+        current = tree->parent;
+    }
+    return result;
+}
+
+X11Server::X11Server() {
+    c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        c = nullptr;
+        return;
+    }
+    screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    rgb32 = rootIsRgb32(c, screen);
+    const xcb_query_extension_reply_t* damage = xcb_get_extension_data(c, &xcb_damage_id);
+    if (damage && damage->present) {
+        const ReplyPtr version(xcb_damage_query_version_reply(
+            c, xcb_damage_query_version(c, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION),
+            nullptr));
+        if (version)
+            damageEvent = damage->first_event;
+    }
+    const xcb_query_extension_reply_t* shmExtension = xcb_get_extension_data(c, &xcb_shm_id);
+    shm = shmExtension && shmExtension->present;
+}
+
+X11Server::~X11Server() {
+    if (c)
+        xcb_disconnect(c);
+}
+
+bool X11Server::readDamage(QRegion& damaged, int waitMs) {
+    pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
+    bool any = false;
+    for (;;) {
+        xcb_generic_event_t* event = xcb_poll_for_event(c);
+        if (!event) {
+            if (any || waitMs <= 0 || poll(&fd, 1, waitMs) <= 0)
+                return any;
+            waitMs = 0;
+            continue;
+        }
+        if (damageEvent && (event->response_type & 0x7f) == damageEvent + XCB_DAMAGE_NOTIFY) {
+            const auto* notify = reinterpret_cast<xcb_damage_notify_event_t*>(event);
+            damaged +=
+                QRect(notify->area.x, notify->area.y, notify->area.width, notify->area.height);
+            any = true;
+        }
+        std::free(event);
+    }
+}
+
+QImage X11Server::shmGrab(xcb_drawable_t drawable, const QRect& area) {
+    if (!c || !shm || !rgb32 || area.isEmpty())
+        return {};
+    const int line = area.width() * 4;
+    const size_t bytes = size_t(line) * size_t(area.height());
+    const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (id < 0)
+        return {};
+    void* memory = shmat(id, nullptr, 0);
+    shmctl(id, IPC_RMID, nullptr);                     // freed once no one has it attached
+    if (reinterpret_cast<std::intptr_t>(memory) == -1) // shmat failed
+        return {};
+    const xcb_shm_seg_t segment = xcb_generate_id(c);
+    // The server writes the pixels: attached for writing on its side.
+    xcb_generic_error_t* error =
+        xcb_request_check(c, xcb_shm_attach_checked(c, segment, uint32_t(id), 0));
+    bool got = false;
+    if (!error) {
+        const ReplyPtr reply(xcb_shm_get_image_reply(
+            c,
+            xcb_shm_get_image(c, drawable, int16_t(area.x()), int16_t(area.y()),
+                              uint16_t(area.width()), uint16_t(area.height()), ~0U,
+                              XCB_IMAGE_FORMAT_Z_PIXMAP, segment, 0),
+            nullptr));
+        got = bool(reply);
+        xcb_shm_detach(c, segment);
+        xcb_flush(c);
+    }
+    std::free(error);
+    if (!got) {
+        shmdt(memory);
+        return {};
+    }
+    return QImage(
+        static_cast<uchar*>(memory), area.width(), area.height(), line, QImage::Format_RGB32,
+        [](void* attached) { shmdt(attached); }, memory);
+}

@@ -1,0 +1,229 @@
+#include "platform/screen/X11WindowsBeneath.h"
+
+#include "platform/screen/X11Server.h"
+
+#include <cstring>
+#include <QRegion>
+#include <vector>
+#include <xcb/composite.h>
+#include <xcb/render.h>
+
+namespace {
+
+// Both extensions answer only once a client has asked for their version.
+bool compositeVersionAtLeast(xcb_connection_t* c, uint32_t major, uint32_t minor) {
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c, &xcb_composite_id);
+    if (!extension || !extension->present)
+        return false;
+    const ReplyPtr version(xcb_composite_query_version_reply(
+        c, xcb_composite_query_version(c, XCB_COMPOSITE_MAJOR_VERSION, XCB_COMPOSITE_MINOR_VERSION),
+        nullptr));
+    return version && (version->major_version > major ||
+                       (version->major_version == major && version->minor_version >= minor));
+}
+
+bool renderVersionAtLeast(xcb_connection_t* c, uint32_t major, uint32_t minor) {
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c, &xcb_render_id);
+    if (!extension || !extension->present)
+        return false;
+    const ReplyPtr version(xcb_render_query_version_reply(
+        c, xcb_render_query_version(c, XCB_RENDER_MAJOR_VERSION, XCB_RENDER_MINOR_VERSION),
+        nullptr));
+    return version && (version->major_version > major ||
+                       (version->major_version == major && version->minor_version >= minor));
+}
+
+// A picture on a drawable; XCB_NONE when the server refuses it (the window has gone).
+xcb_render_picture_t createPicture(xcb_connection_t* c, xcb_drawable_t drawable, uint32_t format,
+                                   uint32_t valueMask, const uint32_t* values) {
+    const xcb_render_picture_t picture = xcb_generate_id(c);
+    xcb_generic_error_t* error = xcb_request_check(
+        c, xcb_render_create_picture_checked(c, picture, drawable, format, valueMask, values));
+    if (error) {
+        std::free(error);
+        return XCB_NONE;
+    }
+    return picture;
+}
+
+} // namespace
+
+X11WindowsBeneath::X11WindowsBeneath(X11Server& server) : m_server(server) {
+    xcb_connection_t* c = server.c;
+    if (!c || !server.shm || !server.rgb32)
+        return;
+    // Composite 0.2 lets a picture read a redirected window's own contents; RENDER 0.6 has
+    // the repeat attribute the tiled background needs.
+    if (!compositeVersionAtLeast(c, 0, 2) || !renderVersionAtLeast(c, 0, 6))
+        return;
+
+    const ReplyPtr formats(
+        xcb_render_query_pict_formats_reply(c, xcb_render_query_pict_formats(c), nullptr));
+    if (!formats)
+        return;
+    for (auto f = xcb_render_query_pict_formats_formats_iterator(formats.reply); f.rem;
+         xcb_render_pictforminfo_next(&f))
+        m_formatHasAlpha.insert(f.data->id, f.data->direct.alpha_mask != 0);
+    for (auto s = xcb_render_query_pict_formats_screens_iterator(formats.reply); s.rem;
+         xcb_render_pictscreen_next(&s))
+        for (auto d = xcb_render_pictscreen_depths_iterator(s.data); d.rem;
+             xcb_render_pictdepth_next(&d))
+            for (auto v = xcb_render_pictdepth_visuals_iterator(d.data); v.rem;
+                 xcb_render_pictvisual_next(&v))
+                m_formatOfVisual.insert(v.data->visual, v.data->format);
+    m_rootFormat = m_formatOfVisual.value(server.screen->root_visual, 0);
+    if (m_rootFormat == 0)
+        return;
+
+    const char name[] = "_XROOTPMAP_ID";
+    const ReplyPtr atom(xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr));
+    if (atom)
+        m_rootPixmapAtom = atom->atom;
+
+    xcb_generic_error_t* error =
+        xcb_request_check(c, xcb_composite_redirect_subwindows_checked(
+                                 c, server.screen->root, XCB_COMPOSITE_REDIRECT_AUTOMATIC));
+    m_active = error == nullptr;
+    std::free(error);
+}
+
+// The root's background picture as desktops publish it; XCB_NONE when there is none or it
+// is not of the root's depth.
+xcb_pixmap_t X11WindowsBeneath::backgroundPixmap() {
+    xcb_connection_t* c = m_server.c;
+    if (m_rootPixmapAtom == XCB_NONE)
+        return XCB_NONE;
+    const ReplyPtr property(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, m_server.screen->root, m_rootPixmapAtom, XCB_ATOM_PIXMAP, 0, 1),
+        nullptr));
+    if (!property || property->format != 32 || xcb_get_property_value_length(property.reply) < 4)
+        return XCB_NONE;
+    xcb_pixmap_t pixmap = XCB_NONE;
+    std::memcpy(&pixmap, xcb_get_property_value(property.reply), sizeof pixmap);
+    const ReplyPtr geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, pixmap), nullptr));
+    if (!geometry || geometry->depth != m_server.screen->root_depth || geometry->width == 0 ||
+        geometry->height == 0)
+        return XCB_NONE;
+    return pixmap;
+}
+
+QImage X11WindowsBeneath::grab(xcb_window_t topLevel, const QRect& area) {
+    m_lastWindows = 0;
+    m_lastBackground = false;
+    if (!m_active || area.isEmpty())
+        return {};
+    xcb_connection_t* c = m_server.c;
+    const xcb_window_t root = m_server.screen->root;
+    const QRect rootArea(0, 0, m_server.screen->width_in_pixels, m_server.screen->height_in_pixels);
+
+    // The root's children from the bottom of the stack up to the window.
+    const ReplyPtr tree(xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr));
+    if (!tree)
+        return {};
+    const xcb_window_t* children = xcb_query_tree_children(tree.reply);
+    const int count = xcb_query_tree_children_length(tree.reply);
+    int below = 0;
+    while (below < count && children[below] != topLevel)
+        ++below;
+    if (below == count)
+        return {};
+    std::vector<xcb_get_window_attributes_cookie_t> attributeCookies;
+    std::vector<xcb_get_geometry_cookie_t> geometryCookies;
+    for (int i = 0; i < below; ++i) {
+        attributeCookies.push_back(xcb_get_window_attributes(c, children[i]));
+        geometryCookies.push_back(xcb_get_geometry(c, children[i]));
+    }
+
+    // From the window down: the windows that show in the area, until opaque ones cover it.
+    QRegion uncovered = QRegion(area.intersected(rootArea));
+    std::vector<Layer> layers;
+    bool unknown = false;
+    int i = below - 1;
+    for (; i >= 0 && !uncovered.isEmpty() && !unknown; --i) {
+        const ReplyPtr attributes(
+            xcb_get_window_attributes_reply(c, attributeCookies[size_t(i)], nullptr));
+        const ReplyPtr geometry(xcb_get_geometry_reply(c, geometryCookies[size_t(i)], nullptr));
+        if (!attributes || !geometry || attributes->map_state != XCB_MAP_STATE_VIEWABLE ||
+            attributes->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT)
+            continue;
+        const int border = geometry->border_width;
+        const QRect inside(geometry->x + border, geometry->y + border, geometry->width,
+                           geometry->height);
+        const QRect outer = inside.adjusted(-border, -border, border, border);
+        if (!uncovered.intersects(outer))
+            continue;
+        const uint32_t format = m_formatOfVisual.value(attributes->visual, 0);
+        // A border is drawn by the server on the screen and is not in the window's contents.
+        if (format == 0 || !(uncovered.intersected(outer) - inside).isEmpty()) {
+            unknown = true;
+            continue;
+        }
+        const bool alpha = m_formatHasAlpha.value(format, false);
+        layers.push_back({children[i], inside, format, alpha});
+        if (!alpha)
+            uncovered -= inside;
+    }
+    for (; i >= 0; --i) {
+        xcb_discard_reply(c, attributeCookies[size_t(i)].sequence);
+        xcb_discard_reply(c, geometryCookies[size_t(i)].sequence);
+    }
+    if (unknown)
+        return {};
+    const xcb_pixmap_t background = uncovered.isEmpty() ? XCB_NONE : backgroundPixmap();
+    if (!uncovered.isEmpty() && background == XCB_NONE)
+        return {};
+
+    // Composed bottom up into a pixmap the size of the area, then read in one go.
+    const xcb_pixmap_t pixmap = xcb_generate_id(c);
+    xcb_create_pixmap(c, m_server.screen->root_depth, pixmap, root, uint16_t(area.width()),
+                      uint16_t(area.height()));
+    const xcb_render_picture_t target = createPicture(c, pixmap, m_rootFormat, 0, nullptr);
+    bool complete = target != XCB_NONE;
+    const QRect onRoot = area.intersected(rootArea);
+    if (complete && onRoot != area) {
+        const xcb_render_color_t white{0xffff, 0xffff, 0xffff, 0xffff};
+        const xcb_rectangle_t all{0, 0, uint16_t(area.width()), uint16_t(area.height())};
+        xcb_render_fill_rectangles(c, XCB_RENDER_PICT_OP_SRC, target, white, 1, &all);
+    }
+    if (complete && background != XCB_NONE) {
+        const uint32_t repeat = XCB_RENDER_REPEAT_NORMAL;
+        const xcb_render_picture_t tiles =
+            createPicture(c, background, m_rootFormat, XCB_RENDER_CP_REPEAT, &repeat);
+        complete = tiles != XCB_NONE;
+        if (complete) {
+            xcb_render_composite(c, XCB_RENDER_PICT_OP_SRC, tiles, XCB_NONE, target,
+                                 int16_t(onRoot.x()), int16_t(onRoot.y()), 0, 0,
+                                 int16_t(onRoot.x() - area.x()), int16_t(onRoot.y() - area.y()),
+                                 uint16_t(onRoot.width()), uint16_t(onRoot.height()));
+            xcb_render_free_picture(c, tiles);
+            m_lastBackground = true;
+        }
+    }
+    // A picture on a window that includes its children reads the window's own contents,
+    // also where other windows cover it on the screen.
+    const uint32_t includeInferiors = XCB_SUBWINDOW_MODE_INCLUDE_INFERIORS;
+    for (auto layer = layers.rbegin(); complete && layer != layers.rend(); ++layer) {
+        const xcb_render_picture_t contents = createPicture(
+            c, layer->window, layer->format, XCB_RENDER_CP_SUBWINDOW_MODE, &includeInferiors);
+        complete = contents != XCB_NONE;
+        if (!complete)
+            break;
+        const QRect part = layer->inside.intersected(onRoot);
+        xcb_render_composite(c, layer->alpha ? XCB_RENDER_PICT_OP_OVER : XCB_RENDER_PICT_OP_SRC,
+                             contents, XCB_NONE, target, int16_t(part.x() - layer->inside.x()),
+                             int16_t(part.y() - layer->inside.y()), 0, 0,
+                             int16_t(part.x() - area.x()), int16_t(part.y() - area.y()),
+                             uint16_t(part.width()), uint16_t(part.height()));
+        xcb_render_free_picture(c, contents);
+        ++m_lastWindows;
+    }
+    QImage pixels;
+    if (complete)
+        pixels = m_server.shmGrab(pixmap, QRect(QPoint(0, 0), area.size()));
+    if (target != XCB_NONE)
+        xcb_render_free_picture(c, target);
+    xcb_free_pixmap(c, pixmap);
+    xcb_flush(c);
+    return pixels;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QRect>
+#include <xcb/xcb.h>
+
+struct X11Server;
+
+// Reads what lies beneath a window without hiding it. With the Composite extension the X
+// server keeps each top-level window's contents in a pixmap of its own and composes the screen
+// from them (automatic redirection, as it does under any compositing manager); a window covered
+// by another keeps its contents whole there and goes on drawing into them. This class asks for
+// that on the server connection it is given, for as long as that connection lives, and
+// composes with RENDER what the screen would show in an area if a given top-level window and
+// everything above it were gone: the viewable windows beneath it in stacking order, over the
+// root's background picture (the pixmap that desktops name in _XROOTPMAP_ID).
+//
+// What it cannot know it leaves to the caller: a part of the area that no window beneath
+// covers where the root has no background picture, a window beneath with a border, a server
+// without Composite 0.2 or RENDER 0.6.
+class X11WindowsBeneath {
+public:
+    explicit X11WindowsBeneath(X11Server& server);
+
+    // Whether the server keeps the windows' contents for this connection.
+    bool active() const { return m_active; }
+
+    // The pixels of `area` (root coordinates) beneath the top-level window `topLevel` (the
+    // window manager's frame, a direct child of the root), Format_RGB32. Parts beyond the root
+    // are white. A null image when the area cannot be accounted for, see above.
+    QImage grab(xcb_window_t topLevel, const QRect& area);
+
+    // How many windows beneath the last grab composed, and whether it used the background.
+    int lastWindowsComposed() const { return m_lastWindows; }
+    bool lastUsedBackground() const { return m_lastBackground; }
+
+private:
+    struct Layer {
+        xcb_window_t window;
+        QRect inside; // the window's area inside its border, root coordinates
+        uint32_t format;
+        bool alpha;
+    };
+    xcb_pixmap_t backgroundPixmap();
+
+    X11Server& m_server;
+    bool m_active = false;
+    xcb_atom_t m_rootPixmapAtom = XCB_NONE;
+    uint32_t m_rootFormat = 0;
+    QHash<uint32_t, uint32_t> m_formatOfVisual;
+    QHash<uint32_t, bool> m_formatHasAlpha;
+    int m_lastWindows = 0;
+    bool m_lastBackground = false;
+};

@@ -225,5 +225,8 @@ QImage X11WindowsBeneath::grab(xcb_window_t topLevel, const QRect& area) {
         xcb_render_free_picture(c, target);
     xcb_free_pixmap(c, pixmap);
     xcb_flush(c);
+    // Errors of requests on windows that went meanwhile arrive as events; none are kept.
+    while (xcb_generic_event_t* event = xcb_poll_for_event(c))
+        std::free(event);
     return pixels;
 }

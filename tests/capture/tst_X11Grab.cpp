@@ -25,13 +25,17 @@ QRgb patternB(int x, int y) {
 }
 
 const QRect SecondWindow(300, 200, 400, 300);
+// A hole in the second window's shape, in screen coordinates: the root shows through.
+const QRect SecondWindowHole(450, 310, 100, 80);
 
-// xcompmgr -c draws a soft shadow around every window, also around the second program's:
-// that is real screen content, not known to the pattern, so it is left out of the comparison.
+// xcompmgr -c draws a soft shadow around every window, also around the second program's (and
+// into its hole): that is real screen content, not known to the pattern, so it is left out of
+// the comparison.
 bool inCompositorShadow(int x, int y) {
     if (!qEnvironmentVariable("RINGWACHT_TEST_SESSION").contains(QLatin1String("xcompmgr")))
         return false;
-    return SecondWindow.adjusted(-40, -40, 40, 40).contains(x, y) && !SecondWindow.contains(x, y);
+    return SecondWindow.adjusted(-40, -40, 40, 40).contains(x, y) &&
+           (!SecondWindow.contains(x, y) || SecondWindowHole.contains(x, y));
 }
 
 // The second program draws pattern B, or B inverted.
@@ -40,7 +44,7 @@ bool secondInverted = false;
 QRgb expectedScreen(int x, int y, const QRect& screen) {
     if (!screen.contains(x, y))
         return qRgb(255, 255, 255);
-    if (!SecondWindow.contains(x, y))
+    if (!SecondWindow.contains(x, y) || SecondWindowHole.contains(x, y))
         return patternA(x, y);
     return secondInverted ? patternB(x, y) ^ 0xffffff : patternB(x, y);
 }
@@ -85,9 +89,14 @@ void tst_X11Grab::initTestCase() {
     m_secondProgram.start(qEnvironmentVariable("PATTERN_WINDOW"),
                           {QString::number(SecondWindow.x()), QString::number(SecondWindow.y()),
                            QString::number(SecondWindow.width()),
-                           QString::number(SecondWindow.height())});
+                           QString::number(SecondWindow.height()),
+                           QStringLiteral("%1,%2,%3,%4")
+                               .arg(SecondWindowHole.x() - SecondWindow.x())
+                               .arg(SecondWindowHole.y() - SecondWindow.y())
+                               .arg(SecondWindowHole.width())
+                               .arg(SecondWindowHole.height())});
     QVERIFY(m_secondProgram.waitForStarted());
-    QTest::qWait(500);
+    QTest::qWait(1000); // drawn, and then its shape cut
 
     m_dir = std::make_unique<TestAppDir>();
     m_dir->writeIni("[settings]\r\nautomaximize=0\r\n");

@@ -1,11 +1,13 @@
 // A second program's window for the screen tests: placed exactly at the given screen
 // rectangle (no window manager frame) and painted with pattern B, whose colour at every
-// screen pixel is known to the test. A line "invert" on its input makes it draw the pattern
-// inverted (or plain again).
+// screen pixel is known to the test. With a sixth argument "x,y,w,h" its shape has a hole
+// there (window coordinates), through which what lies beneath shows. A line "invert" on its input
+// makes it draw the pattern inverted (or plain again).
 #include <cstdio>
 #include <QApplication>
 #include <QPainter>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
 #include <unistd.h>
 
@@ -45,7 +47,7 @@ private:
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
-    if (args.size() != 5)
+    if (args.size() != 5 && args.size() != 6)
         return 2;
     PatternWindow window;
     window.setGeometry(args[1].toInt(), args[2].toInt(), args[3].toInt(), args[4].toInt());
@@ -53,6 +55,17 @@ int main(int argc, char* argv[]) {
     // The window manager does not stack an unmanaged window: put it beneath every other one,
     // where a program that Ringwacht is laid over lies.
     window.lower();
+    if (args.size() == 6) {
+        // Cut once the window has drawn all of itself, so its contents hold pattern B in the
+        // hole too, where the screen shows what lies beneath.
+        const QStringList hole = args[5].split(QLatin1Char(','));
+        if (hole.size() != 4)
+            return 2;
+        QTimer::singleShot(300, &window, [&window, hole] {
+            window.setMask(QRegion(window.rect()) - QRegion(hole[0].toInt(), hole[1].toInt(),
+                                                            hole[2].toInt(), hole[3].toInt()));
+        });
+    }
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
         char line[64];

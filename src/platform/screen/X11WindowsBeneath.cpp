@@ -7,6 +7,7 @@
 #include <vector>
 #include <xcb/composite.h>
 #include <xcb/render.h>
+#include <xcb/shape.h>
 
 namespace {
 
@@ -75,6 +76,9 @@ X11WindowsBeneath::X11WindowsBeneath(X11Server& server) : m_server(server) {
     if (m_rootFormat == 0)
         return;
 
+    const xcb_query_extension_reply_t* shape = xcb_get_extension_data(c, &xcb_shape_id);
+    m_shape = shape && shape->present;
+
     const char name[] = "_XROOTPMAP_ID";
     const ReplyPtr atom(xcb_intern_atom_reply(
         c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr));
@@ -130,9 +134,12 @@ QImage X11WindowsBeneath::grab(xcb_window_t topLevel, const QRect& area) {
         return {};
     std::vector<xcb_get_window_attributes_cookie_t> attributeCookies;
     std::vector<xcb_get_geometry_cookie_t> geometryCookies;
+    std::vector<xcb_shape_get_rectangles_cookie_t> shapeCookies;
     for (int i = 0; i < below; ++i) {
         attributeCookies.push_back(xcb_get_window_attributes(c, children[i]));
         geometryCookies.push_back(xcb_get_geometry(c, children[i]));
+        if (m_shape)
+            shapeCookies.push_back(xcb_shape_get_rectangles(c, children[i], XCB_SHAPE_SK_BOUNDING));
     }
 
     // From the window down: the windows that show in the area, until opaque ones cover it.
@@ -144,29 +151,45 @@ QImage X11WindowsBeneath::grab(xcb_window_t topLevel, const QRect& area) {
         const ReplyPtr attributes(
             xcb_get_window_attributes_reply(c, attributeCookies[size_t(i)], nullptr));
         const ReplyPtr geometry(xcb_get_geometry_reply(c, geometryCookies[size_t(i)], nullptr));
+        const ReplyPtr shape(
+            m_shape ? xcb_shape_get_rectangles_reply(c, shapeCookies[size_t(i)], nullptr)
+                    : nullptr);
         if (!attributes || !geometry || attributes->map_state != XCB_MAP_STATE_VIEWABLE ||
             attributes->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT)
             continue;
         const int border = geometry->border_width;
         const QRect inside(geometry->x + border, geometry->y + border, geometry->width,
                            geometry->height);
-        const QRect outer = inside.adjusted(-border, -border, border, border);
-        if (!uncovered.intersects(outer))
+        // Where the window shows on the screen, border included: its bounding shape, which
+        // for a window without one is its outer rectangle.
+        QRegion shown(inside.adjusted(-border, -border, border, border));
+        if (shape) {
+            QRegion bounding;
+            const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(shape.reply);
+            const int rectCount = xcb_shape_get_rectangles_rectangles_length(shape.reply);
+            for (int r = 0; r < rectCount; ++r)
+                bounding += QRect(inside.x() + rects[r].x, inside.y() + rects[r].y, rects[r].width,
+                                  rects[r].height);
+            shown &= bounding;
+        }
+        if (!uncovered.intersects(shown))
             continue;
         const uint32_t format = m_formatOfVisual.value(attributes->visual, 0);
         // A border is drawn by the server on the screen and is not in the window's contents.
-        if (format == 0 || !(uncovered.intersected(outer) - inside).isEmpty()) {
+        if (format == 0 || !(uncovered.intersected(shown) - inside).isEmpty()) {
             unknown = true;
             continue;
         }
         const bool alpha = m_formatHasAlpha.value(format, false);
-        layers.push_back({children[i], inside, format, alpha});
+        layers.push_back({children[i], inside, shown, format, alpha});
         if (!alpha)
-            uncovered -= inside;
+            uncovered -= shown;
     }
     for (; i >= 0; --i) {
         xcb_discard_reply(c, attributeCookies[size_t(i)].sequence);
         xcb_discard_reply(c, geometryCookies[size_t(i)].sequence);
+        if (m_shape)
+            xcb_discard_reply(c, shapeCookies[size_t(i)].sequence);
     }
     if (unknown)
         return {};
@@ -209,12 +232,12 @@ QImage X11WindowsBeneath::grab(xcb_window_t topLevel, const QRect& area) {
         complete = contents != XCB_NONE;
         if (!complete)
             break;
-        const QRect part = layer->inside.intersected(onRoot);
-        xcb_render_composite(c, layer->alpha ? XCB_RENDER_PICT_OP_OVER : XCB_RENDER_PICT_OP_SRC,
-                             contents, XCB_NONE, target, int16_t(part.x() - layer->inside.x()),
-                             int16_t(part.y() - layer->inside.y()), 0, 0,
-                             int16_t(part.x() - area.x()), int16_t(part.y() - area.y()),
-                             uint16_t(part.width()), uint16_t(part.height()));
+        for (const QRect& part : layer->shown.intersected(onRoot))
+            xcb_render_composite(c, layer->alpha ? XCB_RENDER_PICT_OP_OVER : XCB_RENDER_PICT_OP_SRC,
+                                 contents, XCB_NONE, target, int16_t(part.x() - layer->inside.x()),
+                                 int16_t(part.y() - layer->inside.y()), 0, 0,
+                                 int16_t(part.x() - area.x()), int16_t(part.y() - area.y()),
+                                 uint16_t(part.width()), uint16_t(part.height()));
         xcb_render_free_picture(c, contents);
         ++m_lastWindows;
     }

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <xcb/xcb.h>
 
 struct X11Server;
@@ -14,7 +15,8 @@ struct X11Server;
 // that on the server connection it is given, for as long as that connection lives, and
 // composes with RENDER what the screen would show in an area if a given top-level window and
 // everything above it were gone: the viewable windows beneath it in stacking order, over the
-// root's background picture (the pixmap that desktops name in _XROOTPMAP_ID).
+// root's background picture (the pixmap that desktops name in _XROOTPMAP_ID). A shaped window
+// (SHAPE) counts only where its shape lets it show.
 //
 // What it cannot know it leaves to the caller: a part of the area that no window beneath
 // covers where the root has no background picture, a window beneath with a border, a server
@@ -38,7 +40,8 @@ public:
 private:
     struct Layer {
         xcb_window_t window;
-        QRect inside; // the window's area inside its border, root coordinates
+        QRect inside;  // the window's area inside its border, root coordinates
+        QRegion shown; // where it shows: inside, cut to its shape; root coordinates
         uint32_t format;
         bool alpha;
     };
@@ -46,6 +49,7 @@ private:
 
     X11Server& m_server;
     bool m_active = false;
+    bool m_shape = false; // the server has SHAPE: windows may show less than their rectangle
     xcb_atom_t m_rootPixmapAtom = XCB_NONE;
     uint32_t m_rootFormat = 0;
     QHash<uint32_t, uint32_t> m_formatOfVisual;

@@ -1,7 +1,5 @@
 #include "capture/ScreenGrab.h"
 
-#include "platform/screen/ScreenSource.h"
-
 #include <QPainter>
 #include <QRegion>
 
@@ -27,9 +25,4 @@ QImage finishGrab(const CapturePlan& plan, QImage screen) {
             painter.fillRect(part, Qt::white);
     }
     return screen;
-}
-
-QImage grabScreen(const CapturePlan& plan, ScreenSource& screen) {
-    const QRect area = grabArea(plan);
-    return finishGrab(plan, area.isEmpty() ? QImage() : screen.grab(area));
 }

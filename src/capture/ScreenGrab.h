@@ -5,8 +5,6 @@
 #include <QImage>
 #include <QRect>
 
-class ScreenSource;
-
 // Making the bitmap a plan describes: white, with the plan's screen area copied into its top
 // left corner, Format_RGB32. It is made in two steps, so the window can be shown again between
 // them: the screen source reads the bitmap's whole area from the source's corner (one copy of
@@ -17,6 +15,3 @@ QRect grabArea(const CapturePlan& plan);
 
 // The plan's bitmap from what the screen showed in grabArea(plan).
 QImage finishGrab(const CapturePlan& plan, QImage screen);
-
-// Both steps in one.
-QImage grabScreen(const CapturePlan& plan, ScreenSource& screen);

@@ -11,6 +11,10 @@
 
 namespace {
 
+bool versionAtLeast(uint32_t major, uint32_t minor, uint32_t wantMajor, uint32_t wantMinor) {
+    return major > wantMajor || (major == wantMajor && minor >= wantMinor);
+}
+
 // Both extensions answer only once a client has asked for their version.
 bool compositeVersionAtLeast(xcb_connection_t* c, uint32_t major, uint32_t minor) {
     const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c, &xcb_composite_id);
@@ -19,8 +23,7 @@ bool compositeVersionAtLeast(xcb_connection_t* c, uint32_t major, uint32_t minor
     const ReplyPtr version(xcb_composite_query_version_reply(
         c, xcb_composite_query_version(c, XCB_COMPOSITE_MAJOR_VERSION, XCB_COMPOSITE_MINOR_VERSION),
         nullptr));
-    return version && (version->major_version > major ||
-                       (version->major_version == major && version->minor_version >= minor));
+    return version && versionAtLeast(version->major_version, version->minor_version, major, minor);
 }
 
 bool renderVersionAtLeast(xcb_connection_t* c, uint32_t major, uint32_t minor) {
@@ -30,8 +33,7 @@ bool renderVersionAtLeast(xcb_connection_t* c, uint32_t major, uint32_t minor) {
     const ReplyPtr version(xcb_render_query_version_reply(
         c, xcb_render_query_version(c, XCB_RENDER_MAJOR_VERSION, XCB_RENDER_MINOR_VERSION),
         nullptr));
-    return version && (version->major_version > major ||
-                       (version->major_version == major && version->minor_version >= minor));
+    return version && versionAtLeast(version->major_version, version->minor_version, major, minor);
 }
 
 // A picture on a drawable; XCB_NONE when the server refuses it (the window has gone).
@@ -114,7 +116,6 @@ xcb_pixmap_t X11WindowsBeneath::backgroundPixmap() {
 
 QImage X11WindowsBeneath::grab(xcb_window_t topLevel, const QRect& area) {
     m_lastWindows = 0;
-    m_lastBackground = false;
     if (!m_active || area.isEmpty())
         return {};
     xcb_connection_t* c = m_server.c;
@@ -220,7 +221,6 @@ QImage X11WindowsBeneath::grab(xcb_window_t topLevel, const QRect& area) {
                                  int16_t(onRoot.x() - area.x()), int16_t(onRoot.y() - area.y()),
                                  uint16_t(onRoot.width()), uint16_t(onRoot.height()));
             xcb_render_free_picture(c, tiles);
-            m_lastBackground = true;
         }
     }
     // A picture on a window that includes its children reads the window's own contents,

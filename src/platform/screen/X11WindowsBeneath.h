@@ -33,9 +33,8 @@ public:
     // are white. A null image when the area cannot be accounted for, see above.
     QImage grab(xcb_window_t topLevel, const QRect& area);
 
-    // How many windows beneath the last grab composed, and whether it used the background.
+    // How many windows beneath the last grab composed.
     int lastWindowsComposed() const { return m_lastWindows; }
-    bool lastUsedBackground() const { return m_lastBackground; }
 
 private:
     struct Layer {
@@ -55,5 +54,4 @@ private:
     QHash<uint32_t, uint32_t> m_formatOfVisual;
     QHash<uint32_t, bool> m_formatHasAlpha;
     int m_lastWindows = 0;
-    bool m_lastBackground = false;
 };

@@ -9,7 +9,7 @@
 #include "capture/Recapture.h"
 #include "CollectingReporter.h"
 #include "platform/screen/X11ScreenSource.h"
-#include "scan/SafetyCircles.h"
+#include "scan/CacheMarker.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
     const double startMegabytes = residentMegabytes();
     theWindow->form->TakeScreenshot();
     const double afterGrabMegabytes = residentMegabytes();
-    theWindow->form->safetyCircles().markCache(100, 100); // the view gets its own pixels
+    theWindow->form->cacheMarker().markCache(100, 100); // the view gets its own pixels
     const double afterCircle = residentMegabytes();
 
     RatioReporter reporter;

@@ -44,10 +44,10 @@ public:
     int hits = 0;
 
     const QImage& capture() override { return image; }
-    const Bitmap& slotTemplate(int slot) override { return templates[slot >= 100 ? 3 : slot - 1]; }
-    bool slotSearched(int) override { return true; }
+    const Bitmap& slotTemplate(Slot slot) override { return templates[slotIndex(slot)]; }
+    bool slotSearched(Slot) override { return true; }
     void columnStarted(int) override {}
-    void hit(int, int x, int y) override {
+    void hit(Slot, int x, int y) override {
         ++hits;
         if (m_draw)
             drawSafetyCircle(view, QPoint(x + 7, y + 7), safetyRadius(3.0), fillShade(90));
@@ -73,7 +73,7 @@ void BM_Engine(benchmark::State& state) {
     int hits = 0;
     for (auto _ : state) {
         BenchHost host(map.picture, false);
-        scanArea(wholeOf(map.picture), ScanOptions{}, host);
+        scanRegion(wholeOf(map.picture), ScanOptions{}, host);
         hits = host.hits;
         benchmark::DoNotOptimize(hits);
     }
@@ -89,7 +89,7 @@ void BM_EngineCircles(benchmark::State& state) {
         BenchHost host(map.picture, true);
         host.image.detach();
         state.ResumeTiming();
-        scanArea(wholeOf(map.picture), ScanOptions{}, host);
+        scanRegion(wholeOf(map.picture), ScanOptions{}, host);
         hits = host.hits;
     }
     state.counters["hits"] = hits;
@@ -101,7 +101,7 @@ void BM_Oracle(benchmark::State& state) {
     int hits = 0;
     for (auto _ : state) {
         BenchHost host(map.picture, false);
-        scanAreaOracle(wholeOf(map.picture), ScanOptions{}, host);
+        scanRegionOracle(wholeOf(map.picture), ScanOptions{}, host);
         hits = host.hits;
     }
     state.counters["hits"] = hits;

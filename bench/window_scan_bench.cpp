@@ -31,7 +31,7 @@ public:
         form->show();
         QCoreApplication::processEvents();
         for (int kind = 0; kind < 3; ++kind)
-            form->slotStore().setTemplate(kind + 1, Bitmap(cacheIcon(kind)));
+            form->slotStore().setTemplate(IconSlots[size_t(kind)], Bitmap(cacheIcon(kind)));
         searchSlots(*form, {true, true, true});
         form->recapture().setNotCaptured(false);
         FormControls(*form).sbFull->click();

@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine.searched = {false, true, false, true};
     RecordingScanHost oracle = engine;
     const ScanRegion region{-4, capture.width(), -4, capture.height()};
-    scanArea(region, ScanOptions{}, engine);
+    scanRegion(region, ScanOptions{}, engine);
     scanAreaOracle(region, ScanOptions{}, oracle);
     check(engine.hits == oracle.hits && engine.columns == oracle.columns);
     if (icon.width() >= 13 && icon.height() >= 13)

@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int side = in.range(0, 18);
         engine.templates[size_t(slot)] = Bitmap(picture(in, side, in.range(0, 18)));
     }
-    engine.searched = {false, bool(flags & 8), bool(flags & 16), bool(flags & 32)};
+    engine.searched = {bool(flags & 8), bool(flags & 16), bool(flags & 32)};
     engine.image = picture(in, width, height);
     // A few templates planted in the capture, so hits happen.
     for (int k = in.range(0, 3); k > 0 && !engine.image.isNull(); --k) {
@@ -78,8 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         };
     RecordingScanHost oracle = engine;
 
-    scanArea(region, options, engine);
-    scanAreaOracle(region, options, oracle);
+    scanRegion(region, options, engine);
+    scanRegionOracle(region, options, oracle);
     if (!(engine.hits == oracle.hits) || engine.columns != oracle.columns ||
         engine.image != oracle.image) {
         if (qEnvironmentVariableIsSet("SCAN_FUZZ_EXPLAIN")) {
@@ -89,11 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (int s = 0; s < 4; ++s)
                 fprintf(stderr, "template %d: %dx%d searched %d\n", s,
                         engine.templates[size_t(s)].width(), engine.templates[size_t(s)].height(),
-                        s < 3 ? int(engine.searched[size_t(s) + 1]) : -1);
+                        s < 3 ? int(engine.searched[size_t(s)]) : -1);
             for (const auto& hit : engine.hits)
-                fprintf(stderr, "engine hit %d (%d,%d)\n", hit.slot, hit.x, hit.y);
+                fprintf(stderr, "engine hit %d (%d,%d)\n", int(hit.slot), hit.x, hit.y);
             for (const auto& hit : oracle.hits)
-                fprintf(stderr, "oracle hit %d (%d,%d)\n", hit.slot, hit.x, hit.y);
+                fprintf(stderr, "oracle hit %d (%d,%d)\n", int(hit.slot), hit.x, hit.y);
             fprintf(stderr, "columns %d vs %d, image %d\n", int(engine.columns.size()),
                     int(oracle.columns.size()), int(engine.image == oracle.image));
         }

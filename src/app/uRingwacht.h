@@ -1,44 +1,46 @@
 #pragma once
 
-#include "platform/controls/OpenDialog.h"
+#include "templates/SlotTable.h"
 
-#include <cstdint>
 #include <memory>
 #include <QImage>
-#include <QList>
 #include <QRect>
 #include <QString>
 #include <QWidget>
 
+class CacheMarker;
+class CaptureImage;
+class CaptureView;
 class GridRectangle;
 class IconPanel;
 class IconPick;
-class CaptureView;
 class ImageControl;
 class MapCalibration;
+enum class MapState;
 class MapPixelRatio;
 class Panel;
+class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
 class QFrame;
 class QLabel;
 class QPushButton;
 class QSlider;
+class QTimer;
 class Recapture;
-class SafetyCircles;
 class ScanRun;
 class ScreenSource;
-class Setup;
+class SettingsFile;
 class Shape;
 class SlotStore;
 class SpeedButton;
-class Timer;
 
-// The main window. It lays out the controls under their designer names and wires their
-// events to the handlers below, which forward to the owners of the program's state: the
-// settings (Setup), the template slots (SlotStore), the icon panel and the pick loupe, the
-// grid rectangle, the scan run and its circles, the map calibration and the recapture.
-// Every handler runs under the error report: an error ends it and shows a box.
+// The main window. It lays out the controls under their designer names (uRingwachtDesign.cpp),
+// makes the owners of the program's state and binds the two (FormBinding.cpp): the owners'
+// signals to the controls, the controls' events to the handlers below, which forward to the
+// owners: the settings file, the template slots, the icon panel and the pick loupe, the grid
+// rectangle, the scan run and its circles, the map calibration and the recapture. Every
+// handler runs under the error report: an error ends it and shows a box.
 class TForm2 : public QWidget {
     Q_OBJECT
 public:
@@ -47,12 +49,13 @@ public:
     ~TForm2() override;
 
     // The owners.
-    Setup& setup() { return *m_setup; }
+    SettingsFile& settings() { return *m_settings; }
+    CaptureImage& captureImage() { return *m_image; }
     SlotStore& slotStore() { return *m_slots; }
     IconPanel& iconPanel() { return *m_iconPanel; }
     IconPick& iconPick() { return *m_iconPick; }
     GridRectangle& gridRectangle() { return *m_grid; }
-    SafetyCircles& safetyCircles() { return *m_circles; }
+    CacheMarker& cacheMarker() { return *m_marker; }
     ScanRun& scanRun() { return *m_scanRun; }
     MapCalibration& calibration() { return *m_calibration; }
     MapPixelRatio& pixelRatio() { return *m_pixelRatio; }
@@ -66,13 +69,13 @@ public:
     void WriteSetting(const QString& Section, const QString& Key, const QString& Value);
 
     // Slots.
-    SpeedButton* GetIconButton(int slot) const;
+    SpeedButton* GetIconButton(Slot slot) const;
     void UpdateIconFlags();
     void SaveIcons();
 
     // Icon panel.
-    void SpeedButton2Click(SpeedButton* Sender);
-    void ShowIconPanel(int slot);
+    void SpeedButton2Click(QAbstractButton* Sender);
+    void ShowIconPanel(Slot slot);
     void Button1Click();
     void Button2Click();
     void Button3Click();
@@ -83,7 +86,7 @@ public:
     void Timer2Timer();
 
     // Pick loupe.
-    void StartIconPick(int slot);
+    void StartIconPick(Slot slot);
     void Image1MouseMove(int X, int Y);
     void Image1Click();
 
@@ -123,13 +126,19 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // uRingwachtDesign.cpp
     void createControls();
     void createToolbar();
     void createIconPanel();
-    void createOwners(ScreenSource& screen);
-    void connectEvents();
+    void nameControls();
     void layoutClientArea();
+    // FormBinding.cpp
+    void createOwners(ScreenSource& screen);
+    void bindOwners();
+    void bindControls();
     void showIndicators();
+    void showMapState(MapState state, bool indicatorBright);
+    void showScale(int position, const QString& caption);
 
     // Controls directly on the window, in creation order (later ones lie above).
     CaptureView* Image1 = nullptr;
@@ -167,23 +176,26 @@ private:
     QPushButton* Button3 = nullptr;
     QPushButton* Button4 = nullptr;
 
-    Timer* Timer1 = nullptr;
-    Timer* Timer2 = nullptr;
-    Timer* Timer3 = nullptr;
-    Timer* Timer4 = nullptr;
-    OpenDialog OpenDialog1;
+    // The timers are their owners'; the window knows them by their designer names.
+    QTimer* Timer1 = nullptr; // ScanRun: the pointer pause
+    QTimer* Timer2 = nullptr; // IconPanel: the auto-hide delay
+    QTimer* Timer3 = nullptr; // Recapture: the recapture delay
+    QTimer* Timer4 = nullptr; // Recapture: the heartbeat
 
-    QList<SpeedButton*> m_toolbarButtons; // in creation order
-    QButtonGroup* m_modeGroup = nullptr;
+    QButtonGroup* m_slotGroup = nullptr; // the slot buttons, ids Slot
+    QButtonGroup* m_modeGroup = nullptr; // the scan mode buttons, ids ScanMode
+    bool m_helpCursorShown = false;      // the application cursor is set once, restored once
 
-    std::unique_ptr<Setup> m_setup;
+    std::unique_ptr<SettingsFile> m_settings;
+    std::unique_ptr<CaptureImage> m_image;
     std::unique_ptr<SlotStore> m_slots;
     std::unique_ptr<IconPick> m_iconPick;
     std::unique_ptr<IconPanel> m_iconPanel;
     std::unique_ptr<GridRectangle> m_grid;
     std::unique_ptr<MapPixelRatio> m_pixelRatio;
-    std::unique_ptr<SafetyCircles> m_circles;
+    std::unique_ptr<CacheMarker> m_marker;
     std::unique_ptr<MapCalibration> m_calibration;
     std::unique_ptr<ScanRun> m_scanRun;
     std::unique_ptr<Recapture> m_recapture;
+    QString m_programFile;
 };

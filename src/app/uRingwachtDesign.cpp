@@ -1,13 +1,14 @@
 #include "app/uRingwacht.h"
 
+#include "app/CaptureView.h"
+#include "app/controls/ImageControl.h"
+#include "app/controls/Panel.h"
+#include "app/controls/Shape.h"
+#include "app/controls/SpeedButton.h"
 #include "app/Glyphs.h"
-#include "capture/CaptureView.h"
-#include "platform/controls/Hints.h"
-#include "platform/controls/ImageControl.h"
-#include "platform/controls/Panel.h"
-#include "platform/controls/Shape.h"
-#include "platform/controls/SpeedButton.h"
-#include "platform/controls/Timer.h"
+#include "capture/CaptureImage.h"
+#include "scan/ScanRun.h"
+#include "templates/SlotTable.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -15,11 +16,27 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QTimer>
 
 // The window's design: every control with its designer name, place, size, start state, hint
 // and text, in creation order (later controls lie above earlier ones).
 
 namespace {
+
+// How long a shown hint stays up.
+constexpr int HintHidePauseMs = 10000;
+
+// A hint the pointer shows: the control's tooltip.
+void setHint(QWidget* control, const QString& hint) {
+    control->setToolTip(hint);
+    control->setToolTipDuration(HintHidePauseMs);
+}
+
+// A hint that is not shown on pointing: kept as the control's description for assistive
+// technology.
+void setQuietHint(QWidget* control, const QString& hint) {
+    control->setAccessibleDescription(hint);
+}
 
 Shape* indicator(QWidget* parent, int top) {
     auto* shape = new Shape(parent);
@@ -36,6 +53,7 @@ QPushButton* pushButton(QWidget* parent, const QRect& geometry, const QString& c
 }
 
 } // namespace
+
 void TForm2::createControls() {
     setWindowTitle(QStringLiteral("Ringwacht"));
     setWindowIcon(Glyphs::programIcon());
@@ -74,7 +92,7 @@ void TForm2::createControls() {
     shapezoom = new Shape(this);
     shapezoom->setGeometry(680, 108, 36, 36);
     shapezoom->setPen(Qt::red, 10, Shape::PenMode::Mask);
-    setHint(shapezoom, QStringLiteral("Google Maps autozoom is gekoppeld"), true);
+    setHint(shapezoom, QStringLiteral("Google Maps autozoom is gekoppeld"));
     shapezoom->hide();
 
     Panel1 = new Panel(this);
@@ -86,13 +104,10 @@ void TForm2::createControls() {
     createIconPanel();
     Panel2->hide();
 
-    Timer1 = new Timer(2, this);
-    Timer2 = new Timer(2000, this);
-    Timer3 = new Timer(500, this);
-    Timer4 = new Timer(200, this);
-    OpenDialog1.Filter = QStringLiteral("Bitmap bestanden (*.bmp)|*.bmp");
+}
 
-    // The designer names, for finding the controls by name.
+// The designer names, for finding the controls by name; the timers are their owners'.
+void TForm2::nameControls() {
     const std::pair<QObject*, const char*> names[] = {{Image1, "Image1"},
                                                       {Image2, "Image2"},
                                                       {Shape1, "Shape1"},
@@ -138,17 +153,15 @@ void TForm2::createToolbar() {
     Shape3 = indicator(Panel1, 260);
     Shape2 = indicator(Panel1, 232);
 
-    auto button = [this](const QPoint& at, int tag, const QString& hint) {
+    auto button = [this](const QPoint& at, const QString& hint) {
         auto* b = new SpeedButton(Panel1);
         b->setGeometry(QRect(at, QSize(23, 22)));
-        b->Tag = tag;
         if (!hint.isNull())
-            setHint(b, hint, true);
-        m_toolbarButtons.append(b);
+            setHint(b, hint);
         return b;
     };
 
-    SpeedButton1 = button({4, 8}, 0, QStringLiteral("Neem screenshot"));
+    SpeedButton1 = button({4, 8}, QStringLiteral("Neem screenshot"));
     SpeedButton1->setAutoRaise(true); // drawn transparent on the toolbar
     SpeedButton1->setGlyph(Glyphs::screenshot());
 
@@ -156,35 +169,44 @@ void TForm2::createToolbar() {
     lbSchaal->setGeometry(0, 96, 32, 13);
     lbSchaal->setAlignment(Qt::AlignCenter);
 
-    SpeedButton2 = button({4, 232}, 1, QString());
+    SpeedButton2 = button({4, 232}, QString());
 
-    sb_oog = button({4, 424}, 0, QStringLiteral("Start scan"));
+    sb_oog = button({4, 424}, QStringLiteral("Start scan"));
     sb_oog->setGlyph(Glyphs::startScan(), Glyphs::disabled(Glyphs::startScan()));
     sb_oog->setEnabled(false);
 
-    sbGrid = button({4, 374}, 0, QStringLiteral("Gridscan"));
+    sbGrid = button({4, 374}, QStringLiteral("Gridscan"));
     sbGrid->setGlyph(Glyphs::gridScan());
-    sbFull = button({4, 396}, 0, QStringLiteral("Volledig scherm scan"));
+    sbFull = button({4, 396}, QStringLiteral("Volledig scherm scan"));
     sbFull->setGlyph(Glyphs::fullScan());
-    sbMuis = button({4, 352}, 0, QStringLiteral("Muispointer scan"));
+    sbMuis = button({4, 352}, QStringLiteral("Muispointer scan"));
     sbMuis->setGlyph(Glyphs::pointerScan());
 
     m_modeGroup = new QButtonGroup(this);
     m_modeGroup->setExclusive(true);
-    for (SpeedButton* b : {sbGrid, sbFull, sbMuis}) {
+    for (const auto& [b, mode] : {std::pair{sbGrid, ScanMode::Grid}, std::pair{sbFull, ScanMode::Full},
+                                  std::pair{sbMuis, ScanMode::Pointer}}) {
         b->setCheckable(true);
-        m_modeGroup->addButton(b);
+        m_modeGroup->addButton(b, int(mode));
     }
-    sbMuis->setDown(true);
+    sbMuis->setChecked(true);
 
-    SpeedButton3 = button({4, 488}, 0, QStringLiteral("Save & edit"));
+    SpeedButton3 = button({4, 488}, QStringLiteral("Save & edit"));
     SpeedButton3->setGlyph(Glyphs::saveEdit(), Glyphs::disabled(Glyphs::saveEdit()));
 
-    SpeedButton4 = button({4, 260}, 2, QString());
-    SpeedButton5 = button({4, 288}, 3, QString());
-    SpeedButton6 = button({4, 68}, 100, QStringLiteral(""));
+    SpeedButton4 = button({4, 260}, QString());
+    SpeedButton5 = button({4, 288}, QString());
+    SpeedButton6 = button({4, 68}, QStringLiteral(""));
 
-    sbStop = button({4, 424}, 0, QStringLiteral("Stop scan"));
+    // The slot buttons open the icon panel for their slot.
+    m_slotGroup = new QButtonGroup(this);
+    m_slotGroup->setExclusive(false);
+    m_slotGroup->addButton(SpeedButton2, int(Slot::Icon1));
+    m_slotGroup->addButton(SpeedButton4, int(Slot::Icon2));
+    m_slotGroup->addButton(SpeedButton5, int(Slot::Icon3));
+    m_slotGroup->addButton(SpeedButton6, int(Slot::Zoom));
+
+    sbStop = button({4, 424}, QStringLiteral("Stop scan"));
     sbStop->setGlyph(Glyphs::stopScan(), Glyphs::disabled(Glyphs::stopScan()));
     sbStop->hide();
 
@@ -198,7 +220,7 @@ void TForm2::createToolbar() {
     TrackBar1->setInvertedControls(true);
     TrackBar1->setTickPosition(QSlider::TicksRight);
     TrackBar1->setTickInterval(1);
-    setHint(TrackBar1, QStringLiteral("Schaal"), true);
+    setHint(TrackBar1, QStringLiteral("Schaal"));
 }
 
 void TForm2::createIconPanel() {
@@ -208,23 +230,24 @@ void TForm2::createIconPanel() {
     Image3->setGeometry(16, 16, 128, 128);
 
     Button1 = pushButton(Panel2, {159, 16, 90, 25}, QStringLiteral("Maak icoon"));
-    setHint(Button1, QStringLiteral("Knip het icoon vanuit het scherm"), false);
+    setQuietHint(Button1, QStringLiteral("Knip het icoon vanuit het scherm"));
     Button2 = pushButton(Panel2, {159, 47, 90, 25}, QStringLiteral("Wis icoon"));
-    setHint(Button2, QStringLiteral("Wis het icoon"), false);
+    setQuietHint(Button2, QStringLiteral("Wis het icoon"));
 
     cbScan = new QCheckBox(QStringLiteral("Zoeken naar dit icoon"), Panel2);
     cbScan->setGeometry(150, 116, 130, 17);
     setHint(cbScan,
-            QStringLiteral("Vink dit aan om deze icoontjes te omcirkelen tijdens het scannen"),
-            true);
+            QStringLiteral("Vink dit aan om deze icoontjes te omcirkelen tijdens het scannen"));
 
     Button3 = pushButton(Panel2, {280, 0, 16, 16}, QStringLiteral("x"));
     Button4 = pushButton(Panel2, {159, 78, 90, 25}, QStringLiteral("Open bestand"));
-    setHint(Button4, QStringLiteral("Openen vanuit bmp bestand (16x16 pixels)"), false);
+    setQuietHint(Button4, QStringLiteral("Openen vanuit bmp bestand (16x16 pixels)"));
 }
 
 void TForm2::layoutClientArea() {
     // Panel1 is aligned to the left edge, Image1 fills the rest of the client area.
     Panel1->setGeometry(0, 0, 33, height());
     Image1->setGeometry(33, 0, qMax(0, width() - 33), height());
+    if (m_image)
+        m_image->setViewArea(Image1->size());
 }

@@ -1,69 +1,73 @@
 #include "calibration/MapCalibration.h"
 
-#include "app/Setup.h"
 #include "calibration/MapPixelRatio.h"
 #include "calibration/MapView.h"
 #include "calibration/ZoomLink.h"
-#include "capture/CaptureView.h"
-#include "platform/controls/Hints.h"
-#include "platform/controls/MessageDialog.h"
-#include "platform/controls/Shape.h"
-#include "platform/controls/SpeedButton.h"
+#include "capture/CaptureImage.h"
+#include "settings/SettingsFile.h"
 
-#include <QGuiApplication>
-#include <QLabel>
+#include <QFontMetrics>
 #include <QPainter>
-#include <QSlider>
 
-MapCalibration::MapCalibration(const Controls& controls, Setup& setup, MapPixelRatio& pixelRatio,
-                               std::function<void()> pointerModeForced)
-    : m_c(controls), m_setup(setup), m_pixelRatio(pixelRatio),
-      m_pointerModeForced(std::move(pointerModeForced)) {}
+MapCalibration::MapCalibration(CaptureImage& image, SettingsFile& settings,
+                               MapPixelRatio& pixelRatio, const QSize& markerSize, int viewLeft,
+                               QObject* parent)
+    : QObject(parent), m_image(image), m_settings(settings), m_pixelRatio(pixelRatio),
+      m_markerSize(markerSize), m_viewLeft(viewLeft) {}
 
-MapCalibration::~MapCalibration() {
-    // The help cursor is application-wide: do not leave it behind.
-    if (m_helpCursorShown)
-        QGuiApplication::restoreOverrideCursor();
+void MapCalibration::setState(MapState state) {
+    const bool wasLinked = linked();
+    m_state = state;
+    if (wasLinked != linked())
+        emit markerChanged(linked(), m_marker);
 }
 
-bool MapCalibration::linked() const {
-    return !m_c.marker->isHidden();
+void MapCalibration::setMapUnknown(bool unknown) {
+    if (unknown)
+        setState(MapState::Unknown);
+    else if (m_state == MapState::Unknown)
+        setState(MapState::Off);
 }
 
+// A reading that fails leaves the state as it was: no link is half made.
 void MapCalibration::linkZoom(int x, int y) {
-    m_c.marker->move(zoomMarkerPosition(m_c.view->x(), x, y, m_c.marker->size()));
-    m_c.marker->show();
-    m_c.marker->raise();
-    readZoomLevel();
-    m_mapUnknown = false;
+    const MapState before = m_state;
+    m_marker = QRect(zoomMarkerPosition(m_viewLeft, x, y, m_markerSize), m_markerSize);
+    m_state = MapState::Linked;
+    emit markerChanged(true, m_marker);
+    try {
+        readZoomLevel();
+    } catch (...) {
+        setState(before);
+        throw;
+    }
 }
 
 void MapCalibration::readZoomLevel() {
     const int ratio = m_pixelRatio.ratio();
-    const ZoomProbe probe = zoomProbe(m_c.marker->geometry(), m_c.view->x(), ratio);
+    const ZoomProbe probe = zoomProbe(m_marker, m_viewLeft, ratio);
     const int c = probe.column;
     for (int r = probe.firstRow; r < probe.firstRow + probe.rows; ++r) {
         uint8_t red = 0;
         uint8_t green = 0;
         uint8_t blue = 0;
-        splitColor(pixelColor(m_c.view->grab(), c, r), red, green, blue);
+        splitColor(pixelColor(m_image.grab(), c, r), red, green, blue);
         if (red != 127 || green != 127 || blue != 127)
             continue;
         const int level = zoomLevelAt(r - probe.firstRow, ratio);
-        m_c.window->setWindowTitle(isMapView() ? QStringLiteral("Ringwacht (kaart)")
-                                               : QStringLiteral("Ringwacht (satteliet)"));
+        emit titleChanged(isMapView() ? QStringLiteral("Ringwacht (kaart)")
+                                      : QStringLiteral("Ringwacht (satteliet)"));
         if (level > MaxSupportedZoomLevel) {
-            showWarningMessage(m_c.window,
-                               QStringLiteral("Zoomlevel %1 wordt niet ondersteund").arg(level));
+            emit warning(QStringLiteral("Zoomlevel %1 wordt niet ondersteund").arg(level));
             continue;
         }
-        m_c.scaleBar->setValue(level);
-        QImage& view = m_c.view->picture();
+        emit zoomLevelRead(level);
+        QImage& view = m_image.view();
         for (int dx = -2 * ratio; dx <= 2 * ratio; ++dx) {
             if (view.valid(c + dx, r))
                 view.setPixel(c + dx, r, qRgb(255, 0, 0));
         }
-        m_c.view->update();
+        m_image.viewDrawn(QRect());
     }
 }
 
@@ -75,11 +79,11 @@ void MapCalibration::splitColor(TColor color, uint8_t& r, uint8_t& g, uint8_t& b
 
 bool MapCalibration::isMapView() {
     // debug is asked for every probed pixel; one classification reads the file once.
-    const Setup::Action oneRead(m_setup);
-    const QImage& grab = m_c.view->grab();
-    QImage& view = m_c.view->picture();
-    const MapViewProbe probe = mapViewProbe(grab.height(), m_c.marker->geometry());
-    const auto debug = [this] { return m_setup.flag(Setup::Key::Debug); };
+    const SettingsFile::OneRead oneRead(m_settings);
+    const QImage& grab = m_image.grab();
+    QImage& view = m_image.view();
+    const MapViewProbe probe = mapViewProbe(grab.height(), m_marker);
+    const auto debug = [this] { return m_settings.flag(SettingKey::Debug); };
     int sum = 0;
     for (int y : probe.rows)
         sum += countColorChanges(grab, view, probe.x0, y, MapProbeLength, debug);
@@ -88,12 +92,13 @@ bool MapCalibration::isMapView() {
         p.setBackgroundMode(Qt::OpaqueMode);
         p.setBackground(Qt::white);
         p.setPen(Qt::black);
-        const QFontMetrics metrics(m_c.window->font());
+        p.setFont(m_debugFont);
+        const QFontMetrics metrics(m_debugFont);
         p.drawText(QPoint(probe.x0, probe.rows.back() + metrics.ascent()),
                    QStringLiteral("colorcount = %1").arg(sum));
     }
-    m_c.view->update();
-    return sum < m_setup.integer(Setup::Key::MapThreshhold);
+    m_image.viewDrawn(QRect());
+    return sum < m_settings.integer(SettingKey::MapThreshhold);
 }
 
 void MapCalibration::grabTaken(bool autoZoom) {
@@ -101,43 +106,22 @@ void MapCalibration::grabTaken(bool autoZoom) {
     if (linked())
         readZoomLevel(); // the link holds: read the level again from the new grab
     else
-        m_mapUnknown = autoZoom;
+        setState(autoZoom ? MapState::Unknown : MapState::Off);
 }
 
 void MapCalibration::dropLink() {
-    m_c.marker->hide();
+    if (linked())
+        setState(MapState::Off);
 }
 
 void MapCalibration::showMapState() {
-    const bool isLinked = linked();
-    QPalette palette = m_c.scaleLabel->palette();
-    palette.setColor(QPalette::WindowText, isLinked ? QColor(255, 0, 0) : QColor(128, 128, 128));
-    m_c.scaleLabel->setPalette(palette);
-    m_c.scaleBar->setVisible(!isLinked);
-
-    if (m_mapUnknown) {
-        if (!m_helpCursorShown) {
-            QGuiApplication::setOverrideCursor(Qt::WhatsThisCursor);
-            m_helpCursorShown = true;
-        }
-        m_c.window->setWindowTitle(QStringLiteral("Ringwacht (map onbekend)"));
-        Shape& indicator = *m_c.zoomIndicator;
-        indicator.setBrush(indicator.brush() == QColor(255, 0, 0) ? QColor(128, 0, 0)
-                                                                  : QColor(255, 0, 0));
-        if (!m_c.pointerMode->down()) {
-            m_c.pointerMode->setDown(true);
-            m_pointerModeForced();
-        }
-        setHint(m_c.zoomSlot,
-                QStringLiteral("Google Maps autozoom is niet gekoppeld. Beweeg de muis naar het "
-                               "'+' teken van Google Maps zoom"),
-                true);
+    if (mapUnknown()) {
+        m_indicatorBright = !m_indicatorBright;
+        emit mapStateShown(m_state, m_indicatorBright);
+        emit titleChanged(QStringLiteral("Ringwacht (map onbekend)"));
+        emit pointerModeNeeded();
     } else {
-        if (m_helpCursorShown) {
-            QGuiApplication::restoreOverrideCursor();
-            m_helpCursorShown = false;
-        }
-        m_c.zoomIndicator->setBrush(QColor(255, 0, 0));
-        setHint(m_c.zoomSlot, QStringLiteral("Google Maps autozoom"), true);
+        m_indicatorBright = true;
+        emit mapStateShown(m_state, m_indicatorBright);
     }
 }

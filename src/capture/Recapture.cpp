@@ -1,28 +1,31 @@
 #include "capture/Recapture.h"
 
-#include "calibration/MapCalibration.h"
-#include "capture/CaptureView.h"
+#include "capture/CaptureImage.h"
 #include "capture/ScreenGrab.h"
-#include "platform/controls/Timer.h"
 #include "platform/screen/ScreenSource.h"
-#include "templates/SlotStore.h"
+#include "platform/TimerIntervals.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QScopedValueRollback>
 #include <QWidget>
 
-Recapture::Recapture(const Controls& controls, ScreenSource& screen, MapCalibration& calibration,
-                     SlotStore& slotStore)
-    : m_c(controls), m_screen(screen), m_calibration(calibration), m_slots(slotStore) {}
+Recapture::Recapture(QWidget& window, QWidget& view, ScreenSource& screen, CaptureImage& image)
+    : m_window(window), m_view(view), m_screen(screen), m_image(image) {
+    for (QTimer* timer : {&m_recaptureDelay, &m_heartbeat}) {
+        timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
+    }
+    m_recaptureDelay.setInterval(RecaptureDelayMs);
+    m_heartbeat.setInterval(HeartbeatMs);
+}
 
 void Recapture::rememberPosition() {
-    m_lastLeft = m_c.window->x();
-    m_lastTop = m_c.window->y();
+    m_lastPosition = m_window.pos();
 }
 
 QRect Recapture::captureRect() const {
-    return QRect(m_screen.screenPosition(*m_c.view), m_c.view->size());
+    return QRect(m_screen.screenPosition(m_view), m_view.size());
 }
 
 // Where the capture view of the maximised window lies on the screen. A shown window that is
@@ -32,7 +35,7 @@ QRect Recapture::captureRect() const {
 // in time, the prediction serves: the top left of the screen's work area plus the window's
 // own frame and the view's place in the client area.
 QPoint Recapture::maximizedViewOrigin() {
-    QWidget& window = *m_c.window;
+    QWidget& window = m_window;
     if (!window.isMaximized() && window.isVisible()) {
         const QRect before = window.geometry();
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
@@ -44,41 +47,41 @@ QPoint Recapture::maximizedViewOrigin() {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     if (window.isMaximized())
-        return m_screen.locateView(*m_c.view).topLeft();
+        return m_screen.locateView(m_view).topLeft();
     const QPoint clientOrigin = m_screen.screenPosition(window);
     const QPoint frameOffset = clientOrigin - window.frameGeometry().topLeft();
-    return m_screen.primaryAvailableGeometry().topLeft() + frameOffset + m_c.view->pos();
+    return m_screen.primaryAvailableGeometry().topLeft() + frameOffset + m_view.pos();
 }
 
 void Recapture::takeScreenshot() {
     // A grab may wait for the desktop with the event loop running (a screenshot portal
     // answers by a signal); a recapture that falls due meanwhile waits for the next round.
     if (m_grabbing) {
-        m_c.recaptureDelay->setEnabled(false);
-        m_c.recaptureDelay->setEnabled(true);
+        m_recaptureDelay.start();
         return;
     }
     const QScopedValueRollback<bool> grabbing(m_grabbing, true);
-    QWidget& window = *m_c.window;
+    QWidget& window = m_window;
     m_notCaptured = false;
     // The place is taken while the window is still mapped; a hidden window has none.
     const CapturePlan plan = m_autoMaximize ? planMaximizedCapture(m_screen.primaryScreenGeometry(),
                                                                    maximizedViewOrigin())
-                                            : planViewCapture(m_screen.locateView(*m_c.view));
+                                            : planViewCapture(m_screen.locateView(m_view));
     const QRect area = grabArea(plan);
     // Where the window system keeps what lies beneath, the window stays on the screen.
     QImage screen = area.isEmpty() ? QImage() : m_screen.grabBeneath(window, area);
     m_lastHiddenMs = 0;
     if (screen.isNull())
         screen = grabHidden(area);
-    m_c.view->setGrab(finishGrab(plan, std::move(screen)));
+    m_image.setGrab(finishGrab(plan, std::move(screen)));
     if (m_autoMaximize)
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
-    m_calibration.grabTaken(m_slots.autoZoom());
+    if (m_followers.grabTaken)
+        m_followers.grabTaken();
 }
 
 QImage Recapture::grabHidden(const QRect& area) {
-    QWidget& window = *m_c.window;
+    QWidget& window = m_window;
     QElapsedTimer hidden;
     hidden.start();
     m_screen.hideWindow(window);
@@ -100,25 +103,28 @@ QImage Recapture::grabHidden(const QRect& area) {
 void Recapture::windowChanged() {
     if (m_autoMaximize)
         return;
-    m_c.recaptureDelay->setEnabled(false);
-    m_c.recaptureDelay->setEnabled(true);
+    m_recaptureDelay.start();
 }
 
 void Recapture::recaptureDue() {
-    m_c.recaptureDelay->setEnabled(false);
-    m_calibration.dropLink();
+    m_recaptureDelay.stop();
+    if (m_followers.recaptureDue)
+        m_followers.recaptureDue();
     takeScreenshot();
 }
 
+// The next beat is armed at the end of this one, so an error in it stops the heartbeat.
 void Recapture::heartbeat() {
-    m_c.heartbeat->setEnabled(false);
-    if (m_c.window->x() != m_lastLeft || m_c.window->y() != m_lastTop)
+    m_heartbeat.stop();
+    if (m_window.pos() != m_lastPosition)
         windowChanged();
     rememberPosition();
-    m_calibration.showMapState();
-    m_c.heartbeat->setEnabled(true);
+    if (m_followers.beat)
+        m_followers.beat();
+    m_heartbeat.start();
 }
 
 void Recapture::startHeartbeat() {
-    m_c.heartbeat->setEnabled(true);
+    if (!m_heartbeat.isActive())
+        m_heartbeat.start();
 }

@@ -2,30 +2,37 @@
 
 #include "capture/CapturePlan.h"
 
+#include <functional>
 #include <QImage>
+#include <QObject>
 #include <QRect>
+#include <QTimer>
 
-class CaptureView;
-class MapCalibration;
+class CaptureImage;
 class ScreenSource;
-class SlotStore;
-class Timer;
 class QWidget;
 
-// The screen grab and when it is taken. A grab hides the window, copies the screen beneath
-// the capture view into it and shows the window again. It is taken on "Neem screenshot" and,
-// unless the window keeps itself maximised (automaximize), 500 ms after the window was last
-// moved or resized: the recapture. The 200 ms heartbeat notices moves and shows the map state.
-class Recapture {
+// The screen grab and when it is taken. A grab copies the screen beneath the capture view
+// into the capture image: read beneath the window where the screen source can (the window
+// stays on the screen), otherwise with the window hidden for the copy. It is taken on "Neem
+// screenshot" and, unless the window keeps itself maximised (automaximize), 500 ms after the
+// window was last moved or resized: the recapture. The 200 ms heartbeat notices moves.
+//
+// What follows a grab or a beat in other subsystems is handed in as Followers by whoever
+// puts the program together; they run in line, so an error they raise ends the step.
+class Recapture : public QObject {
+    Q_OBJECT
 public:
-    struct Controls {
-        QWidget* window;
-        CaptureView* view;     // the capture view
-        Timer* recaptureDelay; // 500 ms after the last move or resize
-        Timer* heartbeat;      // 200 ms
+    struct Followers {
+        std::function<void()> recaptureDue; // before the recapture's grab
+        std::function<void()> grabTaken;    // after every grab
+        std::function<void()> beat;         // at the end of every beat, before it is rearmed
     };
-    Recapture(const Controls& controls, ScreenSource& screen, MapCalibration& calibration,
-              SlotStore& slotStore);
+    // window is the top-level window, view the capture view in it: the screen source finds
+    // them on the screen.
+    Recapture(QWidget& window, QWidget& view, ScreenSource& screen, CaptureImage& image);
+
+    void setFollowers(Followers followers) { m_followers = std::move(followers); }
 
     bool autoMaximize() const { return m_autoMaximize; }
     void setAutoMaximize(bool on) { m_autoMaximize = on; }
@@ -35,7 +42,7 @@ public:
     void setNotCaptured(bool notCaptured) { m_notCaptured = notCaptured; }
 
     // The window's position as the last heartbeat saw it.
-    QPoint lastPosition() const { return {m_lastLeft, m_lastTop}; }
+    QPoint lastPosition() const { return m_lastPosition; }
     void rememberPosition();
 
     // The capture view's area on the screen.
@@ -52,6 +59,10 @@ public:
     void heartbeat();
     void startHeartbeat();
 
+    // The recapture's delay and the heartbeat, single-shot (see TimerIntervals.h).
+    QTimer& recaptureDelay() { return m_recaptureDelay; }
+    QTimer& heartbeatTimer() { return m_heartbeat; }
+
     // How long the window was off the screen during the last grab; 0 when it stayed.
     qint64 lastHiddenMs() const { return m_lastHiddenMs; }
 
@@ -61,14 +72,16 @@ private:
     QPoint maximizedViewOrigin();
     QImage grabHidden(const QRect& area);
 
-    Controls m_c;
+    QWidget& m_window;
+    QWidget& m_view;
     ScreenSource& m_screen;
-    MapCalibration& m_calibration;
-    SlotStore& m_slots;
+    CaptureImage& m_image;
+    Followers m_followers;
+    QTimer m_recaptureDelay;
+    QTimer m_heartbeat;
     bool m_autoMaximize = false;
     bool m_notCaptured = false;
     bool m_grabbing = false;
-    int m_lastLeft = 0;
-    int m_lastTop = 0;
+    QPoint m_lastPosition;
     qint64 m_lastHiddenMs = 0;
 };

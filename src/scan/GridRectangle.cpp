@@ -1,47 +1,35 @@
 #include "scan/GridRectangle.h"
 
-#include "platform/controls/Shape.h"
-
-GridRectangle::GridRectangle(Shape& frame, const QWidget& view) : m_frame(frame), m_view(view) {}
-
-QRect GridRectangle::captureArea() const {
-    // The capture view's top is the client area's top: only the columns shift.
-    return m_frame.geometry().translated(-m_view.x(), 0);
-}
-
-void GridRectangle::setVisible(bool visible) {
-    m_frame.setVisible(visible);
-}
+GridRectangle::GridRectangle(const QRect& frame, int viewLeft, QObject* parent)
+    : QObject(parent), m_frame(frame), m_viewLeft(viewLeft) {}
 
 void GridRectangle::pointerMoved(int x, int y) {
-    m_shapeMouseX = x;
-    m_shapeMouseY = y;
-    const bool moveZone = x < m_frame.width() - m_gridHandle && y < m_frame.height() - m_gridHandle;
-    const Qt::CursorShape cursor = moveZone ? Qt::SizeAllCursor : Qt::SizeFDiagCursor;
-    m_frame.setCursor(cursor);
-    m_frame.setDragCursor(cursor);
+    m_pointer = QPoint(x, y);
+    const bool moveZone =
+        x < m_frame.width() - m_gridHandle && y < m_frame.height() - m_gridHandle;
+    m_resizing = !moveZone;
+    emit cursorChanged(moveZone ? Qt::SizeAllCursor : Qt::SizeFDiagCursor);
 }
 
 void GridRectangle::dragStarted() {
-    m_dragStartX = m_shapeMouseX;
-    m_dragStartY = m_shapeMouseY;
-    m_dragLastX = 0;
-    m_dragLastY = 0;
+    m_dragStart = m_pointer;
+    m_dragLast = QPoint(0, 0);
 }
 
 void GridRectangle::draggedOver(int x, int y) {
-    if (m_frame.dragCursor() == Qt::SizeAllCursor) {
-        m_frame.move(m_frame.x() + x - m_dragStartX, m_frame.y() + y - m_dragStartY);
-    } else if (m_dragLastX != 0) {
+    if (!m_resizing) {
+        m_frame.moveTo(m_frame.x() + x - m_dragStart.x(), m_frame.y() + y - m_dragStart.y());
+        emit frameChanged(m_frame);
+    } else if (m_dragLast.x() != 0) {
         // The first drag-over of a resize only records the pointer (and so does one at x 0).
-        int width = m_frame.width() + x - m_dragLastX;
-        int height = m_frame.height() + y - m_dragLastY;
+        int width = m_frame.width() + x - m_dragLast.x();
+        int height = m_frame.height() + y - m_dragLast.y();
         if (width < x + m_gridHandle)
             width = x + m_gridHandle;
         if (height < y + m_gridHandle)
             height = y + m_gridHandle;
-        m_frame.resize(width, height);
+        m_frame.setSize(QSize(qMax(0, width), qMax(0, height))); // as a widget's size
+        emit frameChanged(m_frame);
     }
-    m_dragLastX = x;
-    m_dragLastY = y;
+    m_dragLast = QPoint(x, y);
 }

@@ -1,46 +1,51 @@
 #pragma once
 
+#include <QObject>
 #include <QRect>
 
-class Shape;
-class QWidget;
-
 // The grid rectangle: a red frame over the capture view that bounds the grid scan and the
-// exported crop. The user drags it: a press inside starts the drag, and the cursor at the
-// press decides between moving (the grab point stays under the pointer) and resizing (the
-// bands `gridHandle` pixels wide along the right and bottom edges). Positions handed in are
-// relative to the frame's current top-left corner.
-class GridRectangle {
+// exported crop. The user drags it: a press inside starts the drag, and where the pointer was
+// before the press decides between moving (the grab point stays under the pointer) and
+// resizing (the bands `gridHandle` pixels wide along the right and bottom edges). Positions
+// handed in are relative to the frame's current top-left corner.
+class GridRectangle : public QObject {
+    Q_OBJECT
 public:
-    // view is the capture view the frame lies over; both are children of the window.
-    GridRectangle(Shape& frame, const QWidget& view);
+    // `frame` is where the frame starts, in window-client coordinates; the capture view
+    // starts at client column viewLeft.
+    GridRectangle(const QRect& frame, int viewLeft, QObject* parent = nullptr);
 
     int gridHandle() const { return m_gridHandle; }
     void setGridHandle(int width) { m_gridHandle = width; }
 
-    // The frame in capture coordinates.
-    QRect captureArea() const;
+    // The frame in window-client coordinates, and in capture coordinates (the capture view's
+    // top is the client area's top: only the columns shift).
+    QRect frame() const { return m_frame; }
+    QRect captureArea() const { return m_frame.translated(-m_viewLeft, 0); }
 
-    void setVisible(bool visible);
-
-    // The pointer moved over the frame: picks the cursor (move or resize) for a drag.
+    // The pointer moved over the frame: picks moving or resizing for a drag.
     void pointerMoved(int x, int y);
+    bool resizing() const { return m_resizing; }
     void dragStarted();
     void draggedOver(int x, int y);
 
     // The drag state, for inspection.
-    QPoint lastPointer() const { return {m_shapeMouseX, m_shapeMouseY}; }
-    QPoint grabPoint() const { return {m_dragStartX, m_dragStartY}; }
-    QPoint lastDragOver() const { return {m_dragLastX, m_dragLastY}; }
+    QPoint lastPointer() const { return m_pointer; }
+    QPoint grabPoint() const { return m_dragStart; }
+    QPoint lastDragOver() const { return m_dragLast; }
+
+signals:
+    void frameChanged(const QRect& frame);
+    // The cursor over the frame and during its drag: Qt::SizeAllCursor to move,
+    // Qt::SizeFDiagCursor to resize.
+    void cursorChanged(Qt::CursorShape cursor);
 
 private:
-    Shape& m_frame;
-    const QWidget& m_view;
+    QRect m_frame;
+    int m_viewLeft;
     int m_gridHandle = 0;
-    int m_shapeMouseX = 0;
-    int m_shapeMouseY = 0;
-    int m_dragStartX = 0;
-    int m_dragStartY = 0;
-    int m_dragLastX = 0;
-    int m_dragLastY = 0;
+    bool m_resizing = true; // until the pointer has been over the move zone
+    QPoint m_pointer;
+    QPoint m_dragStart;
+    QPoint m_dragLast;
 };

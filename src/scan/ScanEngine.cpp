@@ -37,7 +37,7 @@ constexpr int SampleStepY = 16;
 
 // One slot's core square, the colours in comparison order (columns outer, rows inner).
 struct SlotCore {
-    int slot = 0;
+    Slot slot = Slot::Icon1;
     bool active = false;
     uint32_t probe = NoProbe; // the probe pixel's colour; NoProbe when not searched
     int probeX = 0;           // the probe pixel in the template
@@ -144,9 +144,9 @@ private:
         bool changed = m_capture.fetch(m_host.capture());
         m_slotCount = 0;
         if (m_options.zoomMode) {
-            changed |= loadSlot(ZoomSlot, true);
+            changed |= loadSlot(Slot::Zoom, true);
         } else {
-            for (int slot = 1; slot <= 3; ++slot)
+            for (const Slot slot : IconSlots)
                 changed |= loadSlot(slot, m_host.slotSearched(slot));
         }
         if (changed || !m_probesChosen)
@@ -181,7 +181,7 @@ private:
         }
     }
 
-    bool loadSlot(int slot, bool searched) {
+    bool loadSlot(Slot slot, bool searched) {
         SlotCore& core = m_slots[size_t(m_slotCount++)];
         const bool wasActive = core.active && core.slot == slot;
         const qint64 oldKey = core.sourceKey;
@@ -370,6 +370,6 @@ private:
 
 } // namespace
 
-void scanArea(const ScanRegion& region, const ScanOptions& options, ScanHost& host) {
+void scanRegion(const ScanRegion& region, const ScanOptions& options, ScanHost& host) {
     Scanner(region, options, host).run();
 }

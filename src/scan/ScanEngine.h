@@ -1,5 +1,7 @@
 #pragma once
 
+#include "templates/SlotTable.h"
+
 #include <QImage>
 #include <QRect>
 
@@ -32,10 +34,10 @@ class ScanHost {
 public:
     virtual ~ScanHost() = default;
     virtual const QImage& capture() = 0; // the grab, Format_RGB32
-    virtual const Bitmap& slotTemplate(int slot) = 0;
-    virtual bool slotSearched(int slot) = 0; // the search flag of an icon slot
+    virtual const Bitmap& slotTemplate(Slot slot) = 0;
+    virtual bool slotSearched(Slot slot) = 0; // the search flag of an icon slot
     virtual void columnStarted(int x) = 0;
-    virtual void hit(int slot, int x, int y) = 0; // a hit's action; may throw
+    virtual void hit(Slot slot, int x, int y) = 0; // a hit's action; may throw
     virtual bool columnDone() = 0;                // pump events; false ends the scan
 };
 
@@ -45,4 +47,4 @@ struct ScanOptions {
     bool zoomMode = false;    // search the zoom slot only
 };
 
-void scanArea(const ScanRegion& region, const ScanOptions& options, ScanHost& host);
+void scanRegion(const ScanRegion& region, const ScanOptions& options, ScanHost& host);

@@ -1,11 +1,10 @@
 #include "scan/ScanRun.h"
 
 #include "calibration/MapCalibration.h"
-#include "capture/CaptureView.h"
-#include "platform/controls/SpeedButton.h"
-#include "platform/controls/Timer.h"
+#include "capture/CaptureImage.h"
+#include "platform/TimerIntervals.h"
+#include "scan/CacheMarker.h"
 #include "scan/GridRectangle.h"
-#include "scan/SafetyCircles.h"
 #include "scan/ScanEngine.h"
 #include "templates/SlotStore.h"
 #include "templates/SlotTable.h"
@@ -14,7 +13,6 @@
 #include <cstdint>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QScreen>
 #include <utility>
 
 namespace {
@@ -45,15 +43,15 @@ public:
         m_sincePump.start();
     }
 
-    const QImage& capture() override { return m_run.m_c.view->grab(); }
-    const Bitmap& slotTemplate(int slot) override { return m_run.m_slots.templateOf(slot); }
-    bool slotSearched(int slot) override { return m_run.m_slots.searched(slot); }
+    const QImage& capture() override { return m_run.m_image.grab(); }
+    const Bitmap& slotTemplate(Slot slot) override { return m_run.m_slots.templateOf(slot); }
+    bool slotSearched(Slot slot) override { return m_run.m_slots.searched(slot); }
     void columnStarted(int x) override { m_column = x; }
-    void hit(int slot, int x, int y) override {
+    void hit(Slot slot, int x, int y) override {
         if (isZoomSlot(slot))
             m_run.m_calibration.linkZoom(x, y);
         else
-            m_run.m_circles.markCache(x, y);
+            m_run.m_marker.markCache(x, y);
     }
     bool columnDone() override {
         if (m_sincePump.elapsed() < m_pumpInterval)
@@ -63,14 +61,11 @@ public:
         m_sincePump.restart();
         ++m_run.m_lastPumps;
         // Only the region scan modes can be stopped: there "Start scan" is enabled.
-        return !(m_run.m_c.startButton->isEnabled() && m_run.m_stopRequested);
+        return !(m_run.m_mode != ScanMode::Pointer && m_run.m_stopRequested);
     }
 
     // The scan line over the column being scanned (or the last one scanned).
-    void showColumn() {
-        QWidget& line = *m_run.m_c.scanLine;
-        line.move(m_run.m_c.view->x() + m_column, line.y());
-    }
+    void showColumn() { emit m_run.scanLineMoved(m_column); }
 
 private:
     ScanRun& m_run;
@@ -79,43 +74,49 @@ private:
     int m_column = 0;
 };
 
-ScanRun::ScanRun(const Controls& controls, GridRectangle& grid, SlotStore& slotStore,
-                 SafetyCircles& circles, MapCalibration& calibration)
-    : m_c(controls), m_grid(grid), m_slots(slotStore), m_circles(circles),
-      m_calibration(calibration) {}
+ScanRun::ScanRun(CaptureImage& image, GridRectangle& grid, SlotStore& slotStore,
+                 CacheMarker& marker, MapCalibration& calibration, QObject* parent)
+    : QObject(parent), m_image(image), m_grid(grid), m_slots(slotStore), m_marker(marker),
+      m_calibration(calibration) {
+    m_pointerPause.setSingleShot(true);
+    m_pointerPause.setTimerType(Qt::PreciseTimer);
+    m_pointerPause.setInterval(PointerPauseMs);
+}
+
+void ScanRun::setMode(ScanMode mode) {
+    m_mode = mode;
+    emit modeChanged(mode);
+}
 
 void ScanRun::showScanLine(int top, int height) {
-    QWidget& line = *m_c.scanLine;
-    line.setGeometry(line.x(), top, line.width(), height);
-    line.show();
+    emit scanLineShown(top, height);
     m_stopRequested = false;
 }
 
 void ScanRun::endScan() {
-    m_c.scanLine->hide();
+    emit scanLineHidden();
     m_stopRequested = true;
-    m_c.stopButton->hide();
+    emit stoppable(false);
 }
 
 void ScanRun::scanArea(int x, int y, int radius, int margin, bool stopAtFirst, bool zoomMode) {
     ScanRegion region{};
-    if (radius == -1 && m_c.gridMode->down()) {
+    if (radius == -1 && m_mode == ScanMode::Grid) {
         const QRect grid = m_grid.captureArea();
         region = {grid.left(), grid.right(), grid.top(), grid.bottom()};
         showScanLine(grid.top(), grid.height());
     } else if (radius == -1) {
-        const CaptureView& view = *m_c.view;
+        const QSize view = m_image.viewArea();
         region = {0, view.width() - 1, 0, view.height() - 1};
-        showScanLine(view.y(), view.height());
+        showScanLine(0, view.height());
     } else {
-        region = squareRegion(x, y, radius, m_c.view->grab().size());
+        region = squareRegion(x, y, radius, m_image.grab().size());
     }
-    m_c.scanLine->raise();
 
     m_lastPumps = 0;
     Host host(*this);
     try {
-        ::scanArea(region, ScanOptions{margin, stopAtFirst, zoomMode}, host);
+        scanRegion(region, ScanOptions{margin, stopAtFirst, zoomMode}, host);
     } catch (...) {
         // A failing hit must not leave the scan line and the stop button standing.
         endScan();
@@ -128,31 +129,30 @@ void ScanRun::scanArea(int x, int y, int radius, int margin, bool stopAtFirst, b
 int ScanRun::pumpInterval() const {
     if (m_pumpIntervalMs >= 0)
         return m_pumpIntervalMs;
-    const QScreen* screen = m_c.view->screen();
-    const double hz = screen && screen->refreshRate() >= 1 ? screen->refreshRate() : 60.0;
+    const double rate = m_refreshRate ? m_refreshRate() : 0.0;
+    const double hz = rate >= 1 ? rate : 60.0;
     return std::max(1, static_cast<int>(1000.0 / hz));
 }
 
 void ScanRun::startRegionScan() {
-    m_c.stopButton->show();
+    emit stoppable(true);
     scanArea(0, 0, -1, 4, false, false);
 }
 
 void ScanRun::stop() {
-    m_c.stopButton->hide();
-    m_c.scanLine->hide();
+    emit stoppable(false);
+    emit scanLineHidden();
     m_stopRequested = true;
 }
 
 void ScanRun::pointerMoved(int x, int y) {
     // Restart the debounce: the pointer scan follows a 2 ms pause in the moves.
-    m_c.pointerPause->setEnabled(false);
-    m_c.pointerPause->setEnabled(true);
-    m_mouseX = x;
-    m_mouseY = y;
+    m_pointerPause.start();
+    m_pointer = QPoint(x, y);
 }
 
 void ScanRun::pointerPaused() {
-    m_c.pointerPause->setEnabled(false);
-    scanArea(m_mouseX - 7, m_mouseY - 7, m_mouseScanRadius, 4, true, m_calibration.mapUnknown());
+    m_pointerPause.stop();
+    scanArea(m_pointer.x() - 7, m_pointer.y() - 7, m_mouseScanRadius, 4, true,
+             m_calibration.mapUnknown());
 }

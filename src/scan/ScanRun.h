@@ -1,38 +1,39 @@
 #pragma once
 
-#include <QRect>
+#include <functional>
+#include <QObject>
+#include <QPoint>
+#include <QTimer>
 
+class CacheMarker;
+class CaptureImage;
 class GridRectangle;
-class CaptureView;
 class MapCalibration;
-class QWidget;
-class SafetyCircles;
 class SlotStore;
-class SpeedButton;
-class Timer;
+
+// The three ways of scanning: around the mouse pointer as it pauses, the grid rectangle or
+// the whole capture view on "Start scan".
+enum class ScanMode { Pointer, Grid, Full };
 
 // Runs the scans: the region scan of "Start scan" (the grid rectangle or the whole capture
 // view, column by column, the scan line showing progress and the stop button ending it) and
 // the pointer scan, a small square around the pointer that follows a 2 ms pause in the
 // pointer's moves over the capture view. Hits of the cache icons get their safety circles;
 // a hit of the zoom template makes the zoom link.
-class ScanRun {
+class ScanRun : public QObject {
+    Q_OBJECT
 public:
-    struct Controls {
-        CaptureView* view;        // the capture view
-        QWidget* scanLine;        // the 9-pixel frame that shows the column being scanned
-        SpeedButton* stopButton;  // shown while a region scan runs
-        SpeedButton* startButton; // enabled exactly in the region scan modes
-        SpeedButton* gridMode;
-        Timer* pointerPause; // the pointer scan's 2 ms debounce
-    };
-    ScanRun(const Controls& controls, GridRectangle& grid, SlotStore& slotStore,
-            SafetyCircles& circles, MapCalibration& calibration);
+    ScanRun(CaptureImage& image, GridRectangle& grid, SlotStore& slotStore, CacheMarker& marker,
+            MapCalibration& calibration, QObject* parent = nullptr);
 
-    // One scan, as the window's ScanArea: Radius -1 scans the region of the mode, any other
-    // value the square of positions from (X - Radius, Y - Radius) to (X + Radius, Y + Radius).
-    // Margin is the untested border of the templates; StopAtFirst makes a hit skip the other
-    // slots at its position (icons) or the rest of its column (zoom); ZoomMode searches the
+    // The mode; "Start scan" serves the region modes only.
+    ScanMode mode() const { return m_mode; }
+    void setMode(ScanMode mode);
+
+    // One scan, as the window's ScanArea: radius -1 scans the region of the mode, any other
+    // value the square of positions from (x - radius, y - radius) to (x + radius, y + radius).
+    // margin is the untested border of the templates; stopAtFirst makes a hit skip the other
+    // slots at its position (icons) or the rest of its column (zoom); zoomMode searches the
     // zoom template only. Events are handled between columns, at most once per display
     // frame (see setPumpInterval); the scan line shows the column of the last pump and, once
     // the scan is over, its last column.
@@ -42,9 +43,11 @@ public:
     void stop();            // the stop button
 
     // How long a scan runs between two rounds of event handling: by default one frame of the
-    // view's screen (16 ms at 60 Hz); 0 handles events after every column.
+    // display (16 ms at 60 Hz, the refresh rate from setRefreshRate); 0 handles events after
+    // every column.
     int pumpInterval() const;
     void setPumpInterval(int ms) { m_pumpIntervalMs = ms; }
+    void setRefreshRate(std::function<double()> hz) { m_refreshRate = std::move(hz); }
     // How often the last scan handled events.
     int lastPumps() const { return m_lastPumps; }
 
@@ -56,25 +59,39 @@ public:
     // scan follows the next 2 ms pause.
     void pointerMoved(int x, int y);
     void pointerPaused();
-    QPoint lastPointer() const { return {m_mouseX, m_mouseY}; }
+    QPoint lastPointer() const { return m_pointer; }
+    // The pointer pause, single-shot (see TimerIntervals.h).
+    QTimer& pointerPauseTimer() { return m_pointerPause; }
 
     // Half the side of the pointer scan's square of positions.
     int mouseScanRadius() const { return m_mouseScanRadius; }
     void setMouseScanRadius(int radius) { m_mouseScanRadius = radius; }
+
+signals:
+    void modeChanged(ScanMode mode);
+    // The stop button shows while a region scan may be stopped.
+    void stoppable(bool canStop);
+    // The scan line: shown over the rows top to top + height - 1 of a region scan, moved to
+    // a capture column as the scan goes, hidden when the scan ends.
+    void scanLineShown(int top, int height);
+    void scanLineMoved(int column);
+    void scanLineHidden();
 
 private:
     class Host;
     void showScanLine(int top, int height);
     void endScan();
 
-    Controls m_c;
+    CaptureImage& m_image;
     GridRectangle& m_grid;
     SlotStore& m_slots;
-    SafetyCircles& m_circles;
+    CacheMarker& m_marker;
     MapCalibration& m_calibration;
+    QTimer m_pointerPause;
+    std::function<double()> m_refreshRate;
+    ScanMode m_mode = ScanMode::Pointer;
     bool m_stopRequested = true;
-    int m_mouseX = 0;
-    int m_mouseY = 0;
+    QPoint m_pointer;
     int m_mouseScanRadius = 0;
     int m_pumpIntervalMs = -1; // one display frame
     int m_lastPumps = 0;

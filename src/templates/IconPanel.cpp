@@ -1,87 +1,75 @@
 #include "templates/IconPanel.h"
 
-#include "app/Setup.h"
-#include "platform/controls/Hints.h"
-#include "platform/controls/ImageControl.h"
-#include "platform/controls/OpenDialog.h"
-#include "platform/controls/Panel.h"
-#include "platform/controls/Timer.h"
 #include "platform/files/Bitmap.h"
+#include "platform/TimerIntervals.h"
 #include "templates/IconPick.h"
 #include "templates/IconPreview.h"
 #include "templates/SlotStore.h"
-#include "templates/SlotTable.h"
 
-#include <QCheckBox>
-
-IconPanel::IconPanel(const Controls& controls, SlotStore& slotStore, IconPick& pick, Setup& setup,
-                     std::function<int(int slot)> slotButtonTop)
-    : m_c(controls), m_slots(slotStore), m_pick(pick), m_setup(setup),
-      m_slotButtonTop(std::move(slotButtonTop)) {}
-
-bool IconPanel::isOpen() const {
-    return !m_c.panel->isHidden();
+IconPanel::IconPanel(SlotStore& slotStore, IconPick& pick, QObject* parent)
+    : QObject(parent), m_slots(slotStore), m_pick(pick) {
+    m_autoHide.setSingleShot(true);
+    m_autoHide.setTimerType(Qt::PreciseTimer);
+    m_autoHide.setInterval(PanelAutoHideMs);
 }
 
-void IconPanel::open(int slot) {
-    m_c.preview->setPicture(iconPreview(m_slots.templateOf(slot)));
-    m_c.panel->move(m_c.panel->x(), m_slotButtonTop(slot));
-    m_c.panel->show();
-    m_c.panel->raise();
+void IconPanel::open(Slot slot) {
+    emit previewChanged(iconPreview(m_slots.templateOf(slot)));
+    m_open = true;
     m_slot = slot;
+    emit opened(slot);
     // The box's state first: a change runs flagToggled() for the slot just opened.
+    CheckBox box;
+    box.checked = m_slots.flag(slot);
     if (isZoomSlot(slot)) {
-        m_c.checkBox->setChecked(m_slots.autoZoom());
-        m_c.checkBox->setText(QStringLiteral("Automatische zoom"));
-        setHint(m_c.checkBox,
-                QStringLiteral("Automatische zoom koppelen: beweeg de muis naar het '+' teken in "
-                               "Google maps zoom"),
-                true);
+        box.caption = QStringLiteral("Automatische zoom");
+        box.hint = QStringLiteral("Automatische zoom koppelen: beweeg de muis naar het '+' teken "
+                                  "in Google maps zoom");
     } else {
-        m_c.checkBox->setChecked(m_slots.searched(slot));
-        m_c.checkBox->setText(QStringLiteral("Zoeken naar dit icoon"));
-        setHint(m_c.checkBox,
-                QStringLiteral("Vink dit aan om deze icoontjes te omcirkelen tijdens het scannen"),
-                true);
+        box.caption = QStringLiteral("Zoeken naar dit icoon");
+        box.hint =
+            QStringLiteral("Vink dit aan om deze icoontjes te omcirkelen tijdens het scannen");
     }
+    emit checkBoxChanged(box);
 }
 
 void IconPanel::makeIcon() {
     m_pick.start(m_slot);
-    m_c.panel->hide();
+    close();
 }
 
 void IconPanel::clearIcon() {
     m_slots.clearTemplate(m_slot);
-    m_c.panel->hide();
+    close();
 }
 
 void IconPanel::close() {
-    m_c.panel->hide();
+    m_open = false;
+    emit closed();
 }
 
-void IconPanel::openFile() {
-    OpenDialog& dialog = *m_c.openDialog;
-    dialog.InitialDir = m_setup.appDir();
-    if (dialog.Execute(m_c.panel->window()))
-        m_slots.setTemplate(m_slot, Bitmap::loadFromFile(dialog.FileName));
-    m_c.panel->hide();
+void IconPanel::openFile(const QString& chosen) {
+    if (!chosen.isEmpty())
+        m_slots.setTemplate(m_slot, Bitmap::loadFromFile(chosen));
+    close();
 }
 
-void IconPanel::flagToggled() {
-    m_slots.setFlag(isZoomSlot(m_slot) ? ZoomSlot : m_slot, m_c.checkBox->isChecked());
+void IconPanel::flagToggled(bool checked) {
+    m_slots.setFlag(m_slot, checked);
     m_slots.publishFlags();
 }
 
+// Arming a delay that runs already leaves it running.
 void IconPanel::toolbarEntered() {
-    m_c.autoHide->setEnabled(true);
+    if (!m_autoHide.isActive())
+        m_autoHide.start();
 }
 
 void IconPanel::panelEntered() {
-    m_c.autoHide->setEnabled(false);
+    m_autoHide.stop();
 }
 
 void IconPanel::autoHideElapsed() {
-    m_c.autoHide->setEnabled(false);
-    m_c.panel->hide();
+    m_autoHide.stop();
+    close();
 }

@@ -1,31 +1,32 @@
 #pragma once
 
-#include <QImage>
-#include <QList>
+#include "templates/SlotTable.h"
 
-class CaptureView;
-class ImageControl;
-class QWidget;
+#include <QImage>
+#include <QObject>
+#include <QPoint>
+
+class CaptureImage;
 class SlotStore;
 
-// One icon pick: "Maak icoon" shows the loupe for a slot; every pointer move over the
-// capture view, in every scan mode, then magnifies the 15 x 15 grab pixels around the pointer
-// in the loupe and copies them into the pick bitmap; a click on the capture view makes the
-// pick bitmap the slot's template and writes the four template files. A click before the
-// loupe has shown anything for this pick writes nothing: no template is ever replaced by one
-// the user has not seen.
-class IconPick {
+// One icon pick: "Maak icoon" starts a pick for a slot and the loupe shows; every pointer
+// move over the capture view, in every scan mode, then magnifies the 15 x 15 grab pixels
+// around the pointer in the loupe and copies them into the pick bitmap; a click on the capture
+// view makes the pick bitmap the slot's template and writes the four template files. A click
+// before the loupe has shown anything for this pick writes nothing: no template is ever
+// replaced by one the user has not seen.
+//
+// While a pick runs, whatever lies over the capture view should let the pointer through to
+// it, so the loupe follows the pointer and a click commits everywhere over the view.
+class IconPick : public QObject {
+    Q_OBJECT
 public:
-    // overlays are the controls that may lie over the capture view (the grid rectangle, the
-    // zoom marker): while a pick runs they let the pointer through to the view, so the loupe
-    // follows it and a click commits everywhere over the view.
-    IconPick(SlotStore& slotStore, ImageControl& loupe, CaptureView& view,
-             QList<QWidget*> overlays = {});
+    IconPick(SlotStore& slotStore, const CaptureImage& image, QObject* parent = nullptr);
 
-    // Shows the loupe for slot; a pick already running goes over to it.
-    void start(int slot);
-    bool running() const;
-    int slot() const { return m_slot; }
+    // Starts a pick for slot; a pick already running goes over to it.
+    void start(Slot slot);
+    bool running() const { return m_running; }
+    Slot slot() const { return m_slot; }
 
     // The loupe follows the pointer at capture position (x, y).
     void follow(int x, int y);
@@ -35,18 +36,25 @@ public:
     // nothing was committed (no pick, or no loupe update since it started).
     bool commit();
 
+    // The loupe's picture.
+    const QImage& loupe() const { return m_loupe; }
+
     // The last 16 x 16 square picked; empty before the first loupe update.
     const QImage& pickBitmap() const { return m_pickBitmap; }
     void reset() { m_pickBitmap = QImage(); }
 
-private:
-    void letPointerThrough(bool through);
+signals:
+    void runningChanged(bool running);
+    void loupeChanged();
+    // Where the loupe goes in the window's client area, as the pointer moved.
+    void loupeMoved(const QPoint& topLeft);
 
+private:
     SlotStore& m_slots;
-    ImageControl& m_loupe;
-    CaptureView& m_view;
-    QList<QWidget*> m_overlays;
-    int m_slot = 0;
+    const CaptureImage& m_image;
+    Slot m_slot = Slot::Icon1;
+    bool m_running = false;
     bool m_shown = false; // the loupe has shown a square since the pick started
+    QImage m_loupe;
     QImage m_pickBitmap;
 };

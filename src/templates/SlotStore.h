@@ -7,11 +7,11 @@
 #include <QObject>
 #include <QString>
 
-class Setup;
+class SettingsFile;
 
-// The four template slots (icon slots 1, 2 and 3 and the zoom slot 100) with their search
-// flags: the templates as held, the flags as read at start-up and changed by the icon panel.
-// The toolbar shows what the store holds; it follows templateChanged and flagsShown.
+// The four template slots (Slot) with their search flags: the templates as held, the flags
+// as read at start-up and changed by the icon panel. Whoever shows them follows
+// templateChanged and flagsShown.
 //
 // Files: the templates live in icon1.bmp, icon2.bmp, icon3.bmp and zoom.bmp in the program
 // folder (a 0-byte file is an empty template). They are read at start-up and written by
@@ -21,18 +21,17 @@ class Setup;
 class SlotStore : public QObject {
     Q_OBJECT
 public:
-    explicit SlotStore(Setup& setup, QObject* parent = nullptr);
+    explicit SlotStore(SettingsFile& settings, QObject* parent = nullptr);
 
-    // A slot's template; an empty one for a slot number that names none.
-    const Bitmap& templateOf(int slot) const;
-    void setTemplate(int slot, const Bitmap& icon);
-    void clearTemplate(int slot) { setTemplate(slot, Bitmap()); }
+    const Bitmap& templateOf(Slot slot) const { return m_templates[slotIndex(slot)]; }
+    void setTemplate(Slot slot, const Bitmap& icon);
+    void clearTemplate(Slot slot) { setTemplate(slot, Bitmap()); }
 
-    // The search flag of an icon slot (1 to 3), or the auto-zoom flag of the zoom slot.
-    bool flag(int slot) const;
-    void setFlag(int slot, bool set);
-    bool searched(int slot) const { return flag(slot); } // an icon slot is searched
-    bool autoZoom() const { return flag(ZoomSlot); }
+    // The search flag of an icon slot, or the auto-zoom flag of the zoom slot.
+    bool flag(Slot slot) const { return m_flags[slotIndex(slot)]; }
+    void setFlag(Slot slot, bool set) { m_flags[slotIndex(slot)] = set; }
+    bool searched(Slot slot) const { return flag(slot); } // an icon slot is searched
+    bool autoZoom() const { return flag(Slot::Zoom); }
 
     // Start-up: the icon slots are emptied, the four flags read from the settings file (a
     // missing key gets its default), shown and written back, and every template file that
@@ -48,17 +47,16 @@ public:
     void save() const;
 
     // Whether save() writes the slot's file.
-    bool mayWrite(int slot) const;
+    bool mayWrite(Slot slot) const { return m_mayWrite[slotIndex(slot)]; }
 
 signals:
-    void templateChanged(int slot);
+    void templateChanged(Slot slot);
     void flagsShown();
 
 private:
-    static size_t indexOf(int slot); // 0 to 3; 4 for no slot
     QString filePath(size_t index) const;
 
-    Setup& m_setup;
+    SettingsFile& m_settings;
     std::array<Bitmap, 4> m_templates;
     std::array<bool, 4> m_flags{};
     std::array<bool, 4> m_mayWrite{};

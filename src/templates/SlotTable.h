@@ -1,23 +1,35 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <QMetaType>
 
 // The four template slots: the three cache-icon slots and the zoom slot, in the order their
 // files are read at start-up and written by a save.
+enum class Slot { Icon1, Icon2, Icon3, Zoom };
+
 struct SlotInfo {
-    int slot;             // the Tag of the slot's toolbar button
+    Slot slot;
     const char* fileName; // template file in the program folder
 };
 
-constexpr int ZoomSlot = 100;
-
 constexpr std::array<SlotInfo, 4> Slots{{
-    {1, "icon1.bmp"},
-    {2, "icon2.bmp"},
-    {3, "icon3.bmp"},
-    {ZoomSlot, "zoom.bmp"},
+    {Slot::Icon1, "icon1.bmp"},
+    {Slot::Icon2, "icon2.bmp"},
+    {Slot::Icon3, "icon3.bmp"},
+    {Slot::Zoom, "zoom.bmp"},
 }};
 
-constexpr bool isZoomSlot(int slot) {
-    return slot >= ZoomSlot;
+// The cache-icon slots, in scan order.
+constexpr std::array<Slot, 3> IconSlots{{Slot::Icon1, Slot::Icon2, Slot::Icon3}};
+
+// 0 to 3, the slot's place in Slots.
+constexpr size_t slotIndex(Slot slot) {
+    return size_t(slot);
 }
+
+constexpr bool isZoomSlot(Slot slot) {
+    return slot == Slot::Zoom;
+}
+
+Q_DECLARE_METATYPE(Slot)

@@ -1,5 +1,4 @@
 #include "app/uRingwacht.h"
-#include "platform/controls/Hints.h"
 #include "support/ErrorRecorder.h"
 #include "support/FormControls.h"
 #include "support/MemoryScreenSource.h"
@@ -96,8 +95,10 @@ void tst_MainWindowLayout::controls() {
     QCOMPARE(control->parentWidget()->objectName(), parent);
     QCOMPARE(control->geometry(), geometry);
     QCOMPARE(control->isHidden(), hidden);
-    QCOMPARE(hintOf(control), hint);
-    QCOMPARE(showsHint(control), showHint);
+    // A shown hint is the tooltip; one that is not shown only describes the control.
+    QCOMPARE(showHint ? control->toolTip() : control->accessibleDescription(), hint);
+    if (!showHint)
+        QVERIFY(control->toolTip().isEmpty());
 }
 
 void tst_MainWindowLayout::stackingOrder() {
@@ -120,10 +121,10 @@ void tst_MainWindowLayout::window() {
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Ringwacht"));
     QCOMPARE(m_form->size(), QSize(852, 545));
     QCOMPARE(m_form->pos(), QPoint(0, 0));
-    QCOMPARE(ui(m_form).SpeedButton2->Tag, 1);
-    QCOMPARE(ui(m_form).SpeedButton4->Tag, 2);
-    QCOMPARE(ui(m_form).SpeedButton5->Tag, 3);
-    QCOMPARE(ui(m_form).SpeedButton6->Tag, 100);
+    QCOMPARE(m_form->GetIconButton(Slot::Icon1), ui(m_form).SpeedButton2);
+    QCOMPARE(m_form->GetIconButton(Slot::Icon2), ui(m_form).SpeedButton4);
+    QCOMPARE(m_form->GetIconButton(Slot::Icon3), ui(m_form).SpeedButton5);
+    QCOMPARE(m_form->GetIconButton(Slot::Zoom), ui(m_form).SpeedButton6);
     QVERIFY(!ui(m_form).sb_oog->isEnabled());
     QCOMPARE(ui(m_form).lbSchaal->text(), QStringLiteral("200m"));
     QVERIFY(ui(m_form).lbSchaal->alignment() & Qt::AlignHCenter);
@@ -134,22 +135,22 @@ void tst_MainWindowLayout::window() {
 }
 
 void tst_MainWindowLayout::modeGroupIsExclusive() {
-    QVERIFY(ui(m_form).sbMuis->down());
-    QVERIFY(!ui(m_form).sbGrid->down());
-    QVERIFY(!ui(m_form).sbFull->down());
+    QVERIFY(ui(m_form).sbMuis->isChecked());
+    QVERIFY(!ui(m_form).sbGrid->isChecked());
+    QVERIFY(!ui(m_form).sbFull->isChecked());
 
     int clicks = 0;
     connect(ui(m_form).sbMuis, &QAbstractButton::clicked, [&] { ++clicks; });
-    ui(m_form).sbGrid->setDown(true);
-    QVERIFY(ui(m_form).sbGrid->down());
-    QVERIFY(!ui(m_form).sbMuis->down());
+    ui(m_form).sbGrid->setChecked(true);
+    QVERIFY(ui(m_form).sbGrid->isChecked());
+    QVERIFY(!ui(m_form).sbMuis->isChecked());
     QCOMPARE(clicks, 0); // released without a click
 
     ui(m_form).sbFull->click();
-    QVERIFY(ui(m_form).sbFull->down());
-    QVERIFY(!ui(m_form).sbGrid->down());
+    QVERIFY(ui(m_form).sbFull->isChecked());
+    QVERIFY(!ui(m_form).sbGrid->isChecked());
     ui(m_form).sbFull->click(); // one of them always stays down
-    QVERIFY(ui(m_form).sbFull->down());
+    QVERIFY(ui(m_form).sbFull->isChecked());
 }
 
 void tst_MainWindowLayout::trackBar() {
@@ -176,10 +177,10 @@ void tst_MainWindowLayout::timers() {
     QCOMPARE(ui(m_form).Timer2->interval(), 2000);
     QCOMPARE(ui(m_form).Timer3->interval(), 500);
     QCOMPARE(ui(m_form).Timer4->interval(), 200);
-    QVERIFY(!ui(m_form).Timer1->enabled());
-    QVERIFY(!ui(m_form).Timer2->enabled());
-    QVERIFY(!ui(m_form).Timer3->enabled());
-    QVERIFY(ui(m_form).Timer4->enabled());
+    QVERIFY(!ui(m_form).Timer1->isActive());
+    QVERIFY(!ui(m_form).Timer2->isActive());
+    QVERIFY(!ui(m_form).Timer3->isActive());
+    QVERIFY(ui(m_form).Timer4->isActive());
 }
 
 void tst_MainWindowLayout::followsResize() {

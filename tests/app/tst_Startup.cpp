@@ -1,5 +1,4 @@
 #include "app/uRingwacht.h"
-#include "platform/controls/Hints.h"
 #include "support/ErrorRecorder.h"
 #include "support/FormControls.h"
 #include "support/MemoryScreenSource.h"
@@ -27,30 +26,28 @@ void tst_Startup::firstStart() {
     QCOMPARE(dir.readIni(), QByteArray("[settings]\r\nicon1=1\r\nicon2=0\r\nicon3=0\r\n"
                                        "autozoom=0\r\nautomaximize=1\r\ngridresize=50\r\n"
                                        "mousescan=10\r\n"));
-    QCOMPARE(form.setup().appDir(), dir.path());
-    QVERIFY(form.slotStore().searched(1));
-    QVERIFY(!form.slotStore().searched(2));
-    QVERIFY(!form.slotStore().searched(3));
+    QCOMPARE(form.settings().folder().path(), dir.path());
+    QVERIFY(form.slotStore().searched(Slot::Icon1));
+    QVERIFY(!form.slotStore().searched(Slot::Icon2));
+    QVERIFY(!form.slotStore().searched(Slot::Icon3));
     QVERIFY(!form.slotStore().autoZoom());
     QVERIFY(form.recapture().autoMaximize());
     QCOMPARE(form.gridRectangle().gridHandle(), 50);
     QCOMPARE(form.scanRun().mouseScanRadius(), 10);
-    QCOMPARE(form.safetyCircles().scaleMeters(), 200);
+    QCOMPARE(form.cacheMarker().scaleMeters(), 200);
     QVERIFY(form.recapture().notCaptured());
     QVERIFY(!form.calibration().mapUnknown());
-    QVERIFY(ui(form).Timer4->enabled());
+    QVERIFY(ui(form).Timer4->isActive());
     QVERIFY(form.iconPick().pickBitmap().isNull());
     // Indicators follow the flags; slot 1 is on although its template is empty.
     QVERIFY(!ui(form).Shape2->isHidden());
     QVERIFY(ui(form).Shape3->isHidden());
     QVERIFY(ui(form).Shape4->isHidden());
     QVERIFY(ui(form).Shape5->isHidden());
-    for (int slot : {1, 2, 3, 100})
-        QVERIFY(form.GetIconButton(slot)->glyph().isNull());
-    QCOMPARE(form.GetIconButton(7), nullptr);
-    QCOMPARE(form.GetIconButton(0), ui(form).sbStop);          // the last button carrying Tag 0
+    for (const SlotInfo& slot : Slots)
+        QVERIFY(form.GetIconButton(slot.slot)->glyph().isNull());
     QCOMPARE(ui(form).SpeedButton1->toolTipDuration(), 10000); // a shown hint stays 10 s
-    QVERIFY(ui(form).Image1->picture().isNull());
+    QVERIFY(ui(form).image->view().isNull());
 }
 
 void tst_Startup::settingsAtStartup_data() {
@@ -105,11 +102,11 @@ void tst_Startup::settingsAtStartup() {
     TForm2 form(screen, dir.exeName());
 
     QCOMPARE(errors.texts(), error.isNull() ? QStringList() : QStringList(error));
-    QCOMPARE(form.slotStore().searched(1), searchIcon1);
+    QCOMPARE(form.slotStore().searched(Slot::Icon1), searchIcon1);
     QCOMPARE(form.recapture().autoMaximize(), autoMaximize);
     QCOMPARE(form.gridRectangle().gridHandle(), gridHandle);
     QCOMPARE(form.scanRun().mouseScanRadius(), mouseScanRadius);
-    QCOMPARE(ui(form).Timer4->enabled(), heartbeat);
+    QCOMPARE(ui(form).Timer4->isActive(), heartbeat);
     QVERIFY2(dir.readIni().contains(fileHolds), dir.readIni().constData());
 
     // The window opens and runs whatever start-up did.
@@ -128,10 +125,10 @@ void tst_Startup::unwritableFolderStopsAtFirstRead() {
         QStringList(
             QStringLiteral("Unable to write to %1.").arg(QDir::toNativeSeparators(dir.iniFile()))));
     QCOMPARE(errors.reports.first().title, QStringLiteral("Tst_startup"));
-    QVERIFY(!form.slotStore().searched(1));
+    QVERIFY(!form.slotStore().searched(Slot::Icon1));
     QVERIFY(!form.recapture().autoMaximize());
     QCOMPARE(form.gridRectangle().gridHandle(), 0);
-    QVERIFY(!ui(form).Timer4->enabled());
+    QVERIFY(!ui(form).Timer4->isActive());
     QVERIFY(form.recapture().notCaptured()); // set before the failing step
 }
 

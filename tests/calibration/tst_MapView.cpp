@@ -1,13 +1,14 @@
 #include "calibration/MapView.h"
-#include "support/FormControls.h"
-#include "support/FormFixture.h"
 #include "support/MapFixture.h"
+#include "support/Owners.h"
 
 #include <QtTest>
 
 namespace {
 
 constexpr QRgb Red = 0xffff0000;
+// A zoom hit that puts the marker at client (680, 100).
+constexpr int MarkerHitX = 680 - Owners::ViewLeft - 7 + 18, MarkerHitY = 100 - 7 + 18;
 
 QImage filled(QRgb colour) {
     QImage image(819, 545, QImage::Format_RGB32);
@@ -98,35 +99,31 @@ void tst_MapView::classification() {
     QFETCH(QImage, capture);
     QFETCH(QByteArray, threshold);
     QFETCH(bool, map);
-    FormFixture f;
-    f.dir.writeIni("[settings]\r\nmapThreshhold=" + threshold + "\r\n");
-    TForm2& form = f.start();
-    ui(form).Image1->setGrab(capture);
-    ui(form).shapezoom->move(680, 100);
-    QCOMPARE(form.IsMapView(), map);
+    Owners o("[settings]\r\nmapThreshhold=" + threshold + "\r\n");
+    o.image.setGrab(capture);
+    o.calibration.linkZoom(MarkerHitX, MarkerHitY);
+    QCOMPARE(o.calibration.marker(), QRect(680, 100, 36, 36));
+    QCOMPARE(o.calibration.isMapView(), map);
 }
 
 // The debug marks go on the view; the next classification still reads the grab.
 void tst_MapView::debugPaintGoesOnTheView() {
-    FormFixture f;
-    f.dir.writeIni("[settings]\r\ndebug=1\r\n");
-    TForm2& form = f.start();
-    ui(form).Image1->setGrab(alternating(qRgb(1, 2, 3), qRgb(4, 5, 6)));
-    ui(form).shapezoom->move(680, 100);
-    QVERIFY(!form.IsMapView()); // 980 changes, painted red as read
-    QCOMPARE(ui(form).Image1->picture().pixel(580, 108), Red);
-    QCOMPARE(ui(form).Image1->picture().pixel(629, 252), Red); // the last line has the total
-    QVERIFY(ui(form).Image1->grab().pixel(580, 108) != Red);
-    QVERIFY(!form.IsMapView());
+    Owners o("[settings]\r\ndebug=1\r\n");
+    o.image.setGrab(alternating(qRgb(1, 2, 3), qRgb(4, 5, 6)));
+    o.calibration.linkZoom(MarkerHitX, MarkerHitY);
+    QVERIFY(!o.calibration.isMapView()); // 980 changes, painted red as read
+    QCOMPARE(o.image.view().pixel(580, 108), Red);
+    QCOMPARE(o.image.view().pixel(629, 252), Red); // the last line has the total
+    QVERIFY(o.image.grab().pixel(580, 108) != Red);
+    QVERIFY(!o.calibration.isMapView());
 }
 
 void tst_MapView::firstTestWritesItsKeys() {
-    FormFixture f;
-    TForm2& form = f.start();
-    ui(form).Image1->setGrab(filled(qRgb(9, 9, 9)));
-    ui(form).shapezoom->move(680, 100);
-    form.IsMapView();
-    QVERIFY(f.dir.readIni().endsWith("debug=0\r\nmapThreshhold=500\r\n"));
+    Owners o;
+    o.image.setGrab(filled(qRgb(9, 9, 9)));
+    o.calibration.linkZoom(MarkerHitX, MarkerHitY);
+    o.calibration.isMapView();
+    QVERIFY(o.dir.readIni().endsWith("debug=0\r\nmapThreshhold=500\r\n"));
 }
 
 void tst_MapView::sampleMapAndSatellite_data() {
@@ -139,14 +136,16 @@ void tst_MapView::sampleMapAndSatellite_data() {
 void tst_MapView::sampleMapAndSatellite() {
     QFETCH(bool, satellite);
     const SampleMap sample = makeSampleMap(1280, 800, 40, 7, satellite, 7);
-    FormFixture f;
-    TForm2& form = f.start();
+    Owners o;
+    QStringList titles;
+    connect(&o.calibration, &MapCalibration::titleChanged, this,
+            [&](const QString& title) { titles << title; });
     const QPoint view(440, 60); // where the capture view lies on the screen
-    ui(form).Image1->setGrab(sample.map.picture.copy(QRect(view, QSize(819, 545))));
-    form.LinkZoom(sample.plus.x() - view.x(), sample.plus.y() - view.y());
-    QCOMPARE(form.windowTitle(), satellite ? QStringLiteral("Ringwacht (satteliet)")
-                                           : QStringLiteral("Ringwacht (kaart)"));
-    QCOMPARE(form.safetyCircles().scaleMeters(), 400);
+    o.image.setGrab(sample.map.picture.copy(QRect(view, QSize(819, 545))));
+    o.calibration.linkZoom(sample.plus.x() - view.x(), sample.plus.y() - view.y());
+    QCOMPARE(titles, QStringList(satellite ? QStringLiteral("Ringwacht (satteliet)")
+                                           : QStringLiteral("Ringwacht (kaart)")));
+    QCOMPARE(o.marker.scaleMeters(), 400);
 }
 
 QTEST_MAIN(tst_MapView)

@@ -3,7 +3,7 @@
 // fractional one falls back to 1 and the user is told once how to have the map drawn 1:1.
 // The window itself is never scaled: one grab pixel per screen pixel.
 #include "app/uRingwacht.h"
-#include "platform/controls/MessageDialog.h"
+#include "app/controls/MessageDialog.h"
 #include "support/FormControls.h"
 #include "support/ScreenForm.h"
 
@@ -42,10 +42,10 @@ void tst_X11PixelRatio::autoFollowsXftDpi() {
     TForm2& form = *window.form;
     QTRY_VERIFY_WITH_TIMEOUT(!form.recapture().notCaptured(), 5000);
     QCOMPARE(form.devicePixelRatioF(), 1.0);
-    QCOMPARE(ui(form).Image1->grab().size(), ui(form).Image1->size());
+    QCOMPARE(ui(form).image->grab().size(), ui(form).Image1->size());
 
     QCOMPARE(form.pixelRatio().ratio(), it->ratio);
-    QCOMPARE(form.safetyCircles().radius(), 54 * it->ratio);
+    QCOMPARE(form.cacheMarker().radius(), 54 * it->ratio);
     QCOMPARE(ui(form).lbSchaal->text(), it->label);
     QCOMPARE(warnings.size(), it->adviceParts.isEmpty() ? 0 : 1);
     for (const QString& part : it->adviceParts)

@@ -127,7 +127,7 @@ void tst_WaylandGrab::grabScanExport() {
         viewAt = before + view.mapTo(&form, QPoint(0, 0));
         if (mode == PortalScreenSource::Mode::Transparent)
             QCOMPARE(windowContentsOrigin(), std::optional(before)); // the window never moves
-        const QImage& grab = view.grab();
+        const QImage& grab = form.captureImage().grab();
         QCOMPARE(grab.size(), view.size());
         QCOMPARE(screen.screenPosition(view), viewAt);
         int wrong = 0;

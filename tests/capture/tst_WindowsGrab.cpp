@@ -37,7 +37,7 @@ void tst_WindowsGrab::grabMatchesThePictureBeneath() {
     QTest::qWait(1000); // the recapture after showing has passed
     form.TakeScreenshot();
 
-    const QImage& grab = ui(form).Image1->grab();
+    const QImage& grab = ui(form).image->grab();
     const QPoint view = window.screen->screenPosition(*ui(form).Image1);
     QCOMPARE(grab.size(), ui(form).Image1->size());
     int wrong = 0;

@@ -172,12 +172,12 @@ void tst_X11Grab::grabMatchesTheScreenBeneath_data() {
 
 void tst_X11Grab::grabMatchesTheScreenBeneath() {
     QFETCH(QPoint, windowAt);
-    const qint64 before = ui(m_form).Image1->picture().cacheKey();
+    const qint64 before = ui(m_form).image->view().cacheKey();
     m_form->move(windowAt);
     // The heartbeat notices the move; the recapture follows 500 ms later.
-    QTRY_VERIFY_WITH_TIMEOUT(ui(m_form).Image1->picture().cacheKey() != before, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(ui(m_form).image->view().cacheKey() != before, 5000);
     const QPoint view = settledViewPosition();
-    compareWithScreen(ui(m_form).Image1->picture(), view);
+    compareWithScreen(ui(m_form).image->view(), view);
     qInfo("%s: window hidden %lld ms", qPrintable(qEnvironmentVariable("RINGWACHT_TEST_SESSION")),
           m_form->recapture().lastHiddenMs());
 }
@@ -195,7 +195,7 @@ void tst_X11Grab::buttonGrabsRepeatedly() {
         // Read beneath, the window never leaves the screen.
         if (x11().keepsContentsBeneath())
             QCOMPARE(hidden.last(), 0);
-        compareWithScreen(ui(m_form).Image1->picture(), settledViewPosition());
+        compareWithScreen(ui(m_form).image->view(), settledViewPosition());
         QTest::qWait(100);
     }
     for (QList<qint64>* times : {&hidden, &unmap, &settle})
@@ -214,7 +214,7 @@ void tst_X11Grab::windowBeneathDrawsWhileCovered() {
         QTest::qWait(500);
         secondInverted = inverted;
         ui(m_form).SpeedButton1->click();
-        compareWithScreen(ui(m_form).Image1->picture(), settledViewPosition());
+        compareWithScreen(ui(m_form).image->view(), settledViewPosition());
     }
 }
 
@@ -229,18 +229,18 @@ void tst_X11Grab::withoutBackgroundPictureTheWindowHides() {
     QVERIFY(nameRootPicture(false));
     ui(m_form).SpeedButton1->click();
     const qint64 hidden = m_form->recapture().lastHiddenMs();
-    compareWithScreen(ui(m_form).Image1->picture(), settledViewPosition());
+    compareWithScreen(ui(m_form).image->view(), settledViewPosition());
     QVERIFY(nameRootPicture(true));
     QVERIFY2(hidden > 0, "the window should have been hidden");
     ui(m_form).SpeedButton1->click();
     QCOMPARE(m_form->recapture().lastHiddenMs(), 0);
-    compareWithScreen(ui(m_form).Image1->picture(), settledViewPosition());
+    compareWithScreen(ui(m_form).image->view(), settledViewPosition());
 }
 
 void tst_X11Grab::templateCutFromGrabSurvivesRestart() {
     ui(m_form).SpeedButton1->click();
     const QPoint view = settledViewPosition();
-    compareWithScreen(ui(m_form).Image1->picture(), view);
+    compareWithScreen(ui(m_form).image->view(), view);
     const QPoint pointer(300, 150); // capture coordinates
     ui(m_form).SpeedButton2->click();
     ui(m_form).Button1->click(); // "Maak icoon"
@@ -248,7 +248,7 @@ void tst_X11Grab::templateCutFromGrabSurvivesRestart() {
     m_form->Image1Click();
 
     TForm2 restarted(*m_screen, m_dir->exeName());
-    const Bitmap& icon = restarted.slotStore().templateOf(1);
+    const Bitmap& icon = restarted.slotStore().templateOf(Slot::Icon1);
     QCOMPARE(icon.width(), 16);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     for (int j = 0; j < 15; ++j) {
@@ -270,9 +270,9 @@ void tst_X11Grab::templateCutFromGrabSurvivesRestart() {
 // every grab would schedule the next one.
 void tst_X11Grab::idleWindowDoesNotGrab() {
     ui(m_form).SpeedButton1->click();
-    const qint64 key = ui(m_form).Image1->picture().cacheKey();
+    const qint64 key = ui(m_form).image->view().cacheKey();
     QTest::qWait(2500);
-    QCOMPARE(ui(m_form).Image1->picture().cacheKey(), key);
+    QCOMPARE(ui(m_form).image->view().cacheKey(), key);
 }
 
 QTEST_MAIN(tst_X11Grab)

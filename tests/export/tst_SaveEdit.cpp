@@ -1,6 +1,6 @@
 #include "export/EditorLaunch.h"
 #include "export/GridCrop.h"
-#include "platform/controls/MessageDialog.h"
+#include "app/controls/MessageDialog.h"
 #include "platform/ProcessSetup.h"
 #include "support/ErrorRecorder.h"
 #include "support/FormControls.h"
@@ -77,7 +77,7 @@ void tst_SaveEdit::saveAndStartEditor() {
                        .toLocal8Bit());
     TForm2& form = f.start();
     const QImage capture = makeNoise(819, 545, 200, 4);
-    ui(form).Image1->setGrab(capture);
+    ui(form).image->setGrab(capture);
 
     ui(form).SpeedButton3->click();
 

@@ -1,8 +1,8 @@
-#include "platform/controls/Timer.h"
 #include "platform/ErrorReport.h"
 #include "platform/Exceptions.h"
 #include "support/ErrorRecorder.h"
 
+#include <QTimer>
 #include <QtTest>
 
 class tst_ErrorReport : public QObject {
@@ -66,15 +66,16 @@ void tst_ErrorReport::guardEndsHandlerAndGoesOn() {
 
 void tst_ErrorReport::timerHandlerErrorIsReported() {
     ErrorRecorder recorder;
-    Timer timer(1);
+    QTimer timer;
+    timer.setInterval(1);
     int beats = 0;
-    timer.OnTimer = [&] {
-        ++beats;
-        throw EFileError("Cannot open file");
-    };
-    timer.setEnabled(true);
+    QObject::connect(&timer, &QTimer::timeout, guarded([&] {
+                         ++beats;
+                         throw EFileError("Cannot open file");
+                     }));
+    timer.start();
     QTRY_VERIFY(beats >= 2); // the loop goes on after the first error
-    timer.setEnabled(false);
+    timer.stop();
     QVERIFY(recorder.texts().size() >= 2);
     QCOMPARE(recorder.texts().first(), QStringLiteral("Cannot open file."));
 }

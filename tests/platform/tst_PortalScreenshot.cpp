@@ -198,12 +198,12 @@ void tst_PortalScreenshot::failedGrabLeavesTheWindowShown() {
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTest::qWait(800); // the recapture after the first resize fails the same way
     errors.reports.clear();
-    const qint64 before = ui(form).Image1->picture().cacheKey();
+    const qint64 before = ui(form).image->view().cacheKey();
     ui(form).SpeedButton1->click();
     QCOMPARE(errors.reports.size(), 1);
     QVERIFY2(errors.reports.first().text.contains(error), qPrintable(errors.texts().join('\n')));
     QVERIFY(form.isVisible());
-    QCOMPARE(ui(form).Image1->picture().cacheKey(), before);
+    QCOMPARE(ui(form).image->view().cacheKey(), before);
     // Nothing of the strips or the transparency is left on the view.
     for (const QWidget* child : ui(form).Image1->findChildren<QWidget*>())
         QVERIFY(!child->isVisible());

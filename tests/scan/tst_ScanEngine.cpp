@@ -45,7 +45,7 @@ void teach(RecordingScanHost& h, const QImage& picture, std::array<int, 3> kinds
     h.image = picture;
     for (size_t i = 0; i < 3; ++i)
         h.templates[i] = Bitmap(cacheIcon(kinds[i]));
-    h.searched = {false, true, true, true};
+    h.searched = {true, true, true};
 }
 
 // An icon whose probe corner, the core's first pixel, has the picture's commonest colour, so
@@ -67,7 +67,7 @@ QImage iconWithCommonCorner(const QImage& picture) {
 QList<RecordingScanHost::Hit> hitsAt(const MapFixture& map) {
     QList<RecordingScanHost::Hit> hits;
     for (const PlacedIcon& icon : map.icons)
-        hits.append({icon.kind + 1, icon.topLeft.x(), icon.topLeft.y()});
+        hits.append({IconSlots[size_t(icon.kind)], icon.topLeft.x(), icon.topLeft.y()});
     return hits;
 }
 
@@ -99,7 +99,7 @@ void tst_ScanEngine::sameAsOracle_data() {
                         h.image = noise;
                         h.templates = {Bitmap(crop(noise, 10, 10)), Bitmap(crop(noise, 150, 90)),
                                        Bitmap(crop(noise, 60, 30)), Bitmap()};
-                        h.searched = {false, true, true, true};
+                        h.searched = {true, true, true};
                     },
                     wholeOf(noise), region};
     QTest::newRow("map, all slots") << Scenario{[map](RecordingScanHost& h) {
@@ -119,7 +119,7 @@ void tst_ScanEngine::sameAsOracle_data() {
             placeIcon(h.image, cacheIcon(0), {104, 103});
             placeIcon(h.image, cacheIcon(1), {100, 118});
             h.templates = {Bitmap(cacheIcon(0)), Bitmap(cacheIcon(1)), Bitmap(), Bitmap()};
-            h.searched = {false, true, true, false};
+            h.searched = {true, true, false};
         },
         ScanRegion{80, 130, 80, 140}, region};
     QTest::newRow("probe corner in the picture's commonest colour")
@@ -129,7 +129,7 @@ void tst_ScanEngine::sameAsOracle_data() {
                         for (const QPoint at : {QPoint(30, 40), QPoint(200, 100), QPoint(201, 160)})
                             placeIcon(h.image, icon, at);
                         h.templates = {Bitmap(icon), Bitmap(cacheIcon(1)), Bitmap(), Bitmap()};
-                        h.searched = {false, true, true, false};
+                        h.searched = {true, true, false};
                     },
                     wholeOf(map.picture), region};
     // After the recapture the template's rarest pixel is another one: the probes are chosen
@@ -138,7 +138,7 @@ void tst_ScanEngine::sameAsOracle_data() {
         [map](RecordingScanHost& h) {
             h.image = map.picture;
             h.templates = {Bitmap(cacheIcon(2)), Bitmap(), Bitmap(), Bitmap()};
-            h.searched = {false, true, false, false};
+            h.searched = {true, false, false};
             h.onColumnDone = [](RecordingScanHost& host, int column) {
                 if (column != 90)
                     return true;
@@ -177,7 +177,7 @@ void tst_ScanEngine::sameAsOracle_data() {
             placeIcon(h.image, cacheIcon(1), {200, 40});
             placeIcon(h.image, cacheIcon(1), {200, 120});
             h.templates = {Bitmap(cacheIcon(0)), Bitmap(), Bitmap(), Bitmap(cacheIcon(1))};
-            h.searched = {false, true, false, false};
+            h.searched = {true, false, false};
         },
         wholeOf(map.picture), zoom};
     QTest::newRow("zoom mode, stop at first: a recapture in a hit puts a sign in a later column")
@@ -204,7 +204,7 @@ void tst_ScanEngine::sameAsOracle_data() {
                         h.image = map.picture;
                         h.templates = {Bitmap(), Bitmap(cacheIcon(1).copy(0, 0, 12, 16)),
                                        Bitmap(cacheIcon(2).copy(0, 0, 16, 12)), Bitmap()};
-                        h.searched = {false, true, true, true};
+                        h.searched = {true, true, true};
                     },
                     ScanRegion{-20, 420, -20, 320}, region};
     QTest::newRow("large template: only its core square counts")
@@ -214,7 +214,7 @@ void tst_ScanEngine::sameAsOracle_data() {
                         big.fill(Qt::black);
                         QPainter(&big).drawImage(0, 0, cacheIcon(0));
                         h.templates = {Bitmap(big), Bitmap(), Bitmap(), Bitmap()};
-                        h.searched = {false, true, false, false};
+                        h.searched = {true, false, false};
                     },
                     wholeOf(map.picture), region};
     QTest::newRow("region reaching outside the capture")
@@ -223,7 +223,7 @@ void tst_ScanEngine::sameAsOracle_data() {
                         placeIcon(h.image, cacheIcon(0), {0, 0});
                         placeIcon(h.image, cacheIcon(0), {384, 284});
                         h.templates = {Bitmap(cacheIcon(0)), Bitmap(), Bitmap(), Bitmap()};
-                        h.searched = {false, true, false, false};
+                        h.searched = {true, false, false};
                     },
                     ScanRegion{-30, 430, -25, 330}, region};
     QTest::newRow("slot switched off mid-scan")
@@ -231,7 +231,7 @@ void tst_ScanEngine::sameAsOracle_data() {
                         teach(h, map.picture, {0, 1, 2});
                         h.onColumnDone = [](RecordingScanHost& host, int column) {
                             if (column == 200)
-                                host.searched[2] = false;
+                                host.searched[1] = false;
                             return true;
                         };
                     },
@@ -250,7 +250,7 @@ void tst_ScanEngine::sameAsOracle_data() {
         << Scenario{[map](RecordingScanHost& h) {
                         h.image = map.picture;
                         h.templates = {Bitmap(cacheIcon(0)), Bitmap(), Bitmap(), Bitmap()};
-                        h.searched = {false, true, false, false};
+                        h.searched = {true, false, false};
                         h.onColumnDone = [](RecordingScanHost& host, int column) {
                             if (column == 100)
                                 placeIcon(host.image, cacheIcon(0), {110, 50});
@@ -262,7 +262,7 @@ void tst_ScanEngine::sameAsOracle_data() {
         << Scenario{[map](RecordingScanHost& h) {
                         h.image = map.picture;
                         h.templates = {Bitmap(cacheIcon(0)), Bitmap(), Bitmap(), Bitmap()};
-                        h.searched = {false, true, false, false};
+                        h.searched = {true, false, false};
                         h.onColumnDone = [](RecordingScanHost& host, int column) {
                             if (column == 180)
                                 host.templates[0] = Bitmap(cacheIcon(2));
@@ -275,7 +275,7 @@ void tst_ScanEngine::sameAsOracle_data() {
             h.image = map.picture;
             h.templates = {Bitmap(cacheIcon(0)), Bitmap(cacheIcon(1)), Bitmap(cacheIcon(2)),
                            Bitmap()};
-            h.searched = {false, true, true, true};
+            h.searched = {true, true, true};
             h.onColumnDone = [](RecordingScanHost&, int column) { return column < 120; };
         },
         wholeOf(map.picture), region};
@@ -284,7 +284,7 @@ void tst_ScanEngine::sameAsOracle_data() {
                         h.image = map.picture;
                         placeIcon(h.image, cacheIcon(0), {50, 10});
                         h.templates = {Bitmap(cacheIcon(0)), Bitmap(), Bitmap(), Bitmap()};
-                        h.searched = {false, true, false, false};
+                        h.searched = {true, false, false};
                         h.onHit = [](RecordingScanHost& host, const RecordingScanHost::Hit& hit) {
                             if (hit.y + 40 < host.image.height() - 16)
                                 placeIcon(host.image, cacheIcon(0), {hit.x, hit.y + 40});
@@ -298,7 +298,7 @@ void tst_ScanEngine::sameAsOracle_data() {
     QTest::newRow("no capture yet")
         << Scenario{[](RecordingScanHost& h) {
                         h.templates = {Bitmap(cacheIcon(0)), Bitmap(), Bitmap(), Bitmap()};
-                        h.searched = {false, true, false, false};
+                        h.searched = {true, false, false};
                     },
                     ScanRegion{0, 818, 0, 544}, region};
 }
@@ -312,8 +312,8 @@ void tst_ScanEngine::sameAsOracle() {
     scenario.setUp(engine);
     scenario.setUp(oracle);
 
-    scanArea(scenario.region, scenario.options, engine);
-    scanAreaOracle(scenario.region, scenario.options, oracle);
+    scanRegion(scenario.region, scenario.options, engine);
+    scanRegionOracle(scenario.region, scenario.options, oracle);
 
     QCOMPARE(engine.hits.size(), oracle.hits.size());
     for (qsizetype i = 0; i < engine.hits.size(); ++i)
@@ -328,8 +328,8 @@ void tst_ScanEngine::findsEveryIconOfAMap() {
     RecordingScanHost host;
     host.image = map.picture;
     host.templates = {Bitmap(cacheIcon(0)), Bitmap(cacheIcon(1)), Bitmap(cacheIcon(2)), Bitmap()};
-    host.searched = {false, true, true, true};
-    scanArea(wholeOf(map.picture), ScanOptions{4, false, false}, host);
+    host.searched = {true, true, true};
+    scanRegion(wholeOf(map.picture), ScanOptions{4, false, false}, host);
 
     QList<RecordingScanHost::Hit> expected = hitsAt(map);
     std::sort(expected.begin(), expected.end(),
@@ -365,13 +365,13 @@ void tst_ScanEngine::neighboursEachGetTheirCircle() {
     host.image = grab;
     host.view = grab;
     host.templates = {Bitmap(cacheIcon(0)), Bitmap(), Bitmap(), Bitmap()};
-    host.searched = {false, true, false, false};
+    host.searched = {true, false, false};
     host.onHit = drawCircle(safetyRadius(3.0));
 
-    scanArea(wholeOf(grab), ScanOptions{}, host);
+    scanRegion(wholeOf(grab), ScanOptions{}, host);
     QCOMPARE(host.hits.size(), 2);
     const QImage once = host.view;
-    scanArea(wholeOf(grab), ScanOptions{}, host);
+    scanRegion(wholeOf(grab), ScanOptions{}, host);
     QCOMPARE(host.hits.size(), 4);
     QCOMPARE(host.view, once);
     QCOMPARE(host.image, grab);
@@ -384,12 +384,12 @@ void tst_ScanEngine::oneTemplateInThreeSlotsHitsAtEverySlot() {
     RecordingScanHost host;
     teach(host, map.picture, {2, 2, 2});
     host.onHit = drawCircle(safetyRadius(3.0));
-    scanArea(wholeOf(map.picture), ScanOptions{}, host);
+    scanRegion(wholeOf(map.picture), ScanOptions{}, host);
 
     QList<RecordingScanHost::Hit> expected;
     for (const PlacedIcon& icon : map.icons)
         if (icon.kind == 2)
-            for (int slot = 1; slot <= 3; ++slot)
+            for (const Slot slot : IconSlots)
                 expected.append({slot, icon.topLeft.x(), icon.topLeft.y()});
     std::sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
         return std::tie(a.x, a.y, a.slot) < std::tie(b.x, b.y, b.slot);

@@ -51,16 +51,16 @@ void tst_ScanModes::cleanup() {
 }
 
 void tst_ScanModes::teach(const MapFixture& map) {
-    ui(form).Image1->setGrab(map.picture);
+    ui(form).image->setGrab(map.picture);
     form->recapture().setNotCaptured(false);
     for (int kind = 0; kind < 3; ++kind)
-        form->slotStore().setTemplate(kind + 1, Bitmap(cacheIcon(kind)));
+        form->slotStore().setTemplate(IconSlots[size_t(kind)], Bitmap(cacheIcon(kind)));
 }
 
 // A red ring pixel at the left of the circle around the icon's centre pixel.
 bool tst_ScanModes::circledAt(const QPoint& iconTopLeft, int radius) const {
     const QPoint left = iconTopLeft + QPoint(7 - radius, 7);
-    const QImage& capture = ui(form).Image1->picture();
+    const QImage& capture = ui(form).image->view();
     return capture.valid(left) && capture.pixel(left) == Red;
 }
 
@@ -80,21 +80,21 @@ void tst_ScanModes::modes() {
     ui(form).sbGrid->click(); // from another mode
     SpeedButton* buttons[] = {ui(form).sbMuis, ui(form).sbGrid, ui(form).sbFull};
     buttons[button]->click();
-    QVERIFY(buttons[button]->down());
+    QVERIFY(buttons[button]->isChecked());
     QCOMPARE(!ui(form).Shape1->isHidden(), gridShown);
     QCOMPARE(ui(form).sb_oog->isEnabled(), startEnabled);
 }
 
 void tst_ScanModes::trackBarSetsScale() {
     ui(form).TrackBar1->setValue(3);
-    QCOMPARE(form->safetyCircles().scaleMeters(), 20);
+    QCOMPARE(form->cacheMarker().scaleMeters(), 20);
     QCOMPARE(ui(form).lbSchaal->text(), QStringLiteral("20m"));
     QCOMPARE(form->MetersPerPixel(), 0.37);
     ui(form).lbSchaal->setText("untouched");
     ui(form).TrackBar1->setValue(3); // the same position runs nothing
     QCOMPARE(ui(form).lbSchaal->text(), QStringLiteral("untouched"));
     ui(form).TrackBar1->setValue(9); // held within 1 to 7
-    QCOMPARE(form->safetyCircles().scaleMeters(), 400);
+    QCOMPARE(form->cacheMarker().scaleMeters(), 400);
 }
 
 void tst_ScanModes::pointerScanCirclesTheIconUnderThePointer() {
@@ -106,9 +106,9 @@ void tst_ScanModes::pointerScanCirclesTheIconUnderThePointer() {
 
     form->Image1MouseMove(centre.x() + 4, centre.y() - 3);
     QCOMPARE(form->scanRun().lastPointer().x(), centre.x() + 4);
-    QVERIFY(ui(form).Timer1->enabled());
+    QVERIFY(ui(form).Timer1->isActive());
     QTRY_VERIFY(circledAt(target.topLeft));
-    QVERIFY(!ui(form).Timer1->enabled());
+    QVERIFY(!ui(form).Timer1->isActive());
     QVERIFY(!circledAt(map.icons.at(4).topLeft));
 }
 
@@ -116,12 +116,12 @@ void tst_ScanModes::movesIgnoredOutsidePointerMode() {
     teach(makeMap(819, 545, 5, 5));
     ui(form).sbFull->click();
     form->Image1MouseMove(100, 100);
-    QVERIFY(!ui(form).Timer1->enabled());
+    QVERIFY(!ui(form).Timer1->isActive());
     QCOMPARE(form->scanRun().lastPointer().x(), 0);
     ui(form).sbMuis->click();
     form->recapture().setNotCaptured(true);
     form->Image1MouseMove(100, 100);
-    QVERIFY(!ui(form).Timer1->enabled());
+    QVERIFY(!ui(form).Timer1->isActive());
 }
 
 void tst_ScanModes::fullViewScanCirclesEveryIconOfSearchedSlots() {
@@ -203,9 +203,9 @@ void tst_ScanModes::framePacingChangesNoResult() {
     int pumps[2] = {0, 0};
     for (int i = 0; i < 2; ++i) {
         form->scanRun().setPumpInterval(i == 0 ? 0 : -1);
-        ui(form).Image1->setGrab(map.picture);
+        ui(form).image->setGrab(map.picture);
         ui(form).sb_oog->click();
-        views[i] = ui(form).Image1->picture().copy();
+        views[i] = ui(form).image->view().copy();
         pumps[i] = form->scanRun().lastPumps();
         QCOMPARE(ui(form).Bevel1->x(), ui(form).Image1->x() + 818);
     }
@@ -223,7 +223,7 @@ void tst_ScanModes::pixelRatioTwoDoublesTheCircle() {
     form->pixelRatio().update();
     QCOMPARE(ui(form).lbSchaal->text(), QStringLiteral("200m \u00D72"));
     form->MarkCache(300, 200);
-    const QImage& view = ui(form).Image1->picture();
+    const QImage& view = ui(form).image->view();
     QCOMPARE(view.pixel(307 - 108, 207), Red);
     QCOMPARE(view.pixel(307 + 107, 207), Red);
     QVERIFY(view.pixel(307 - 109, 207) != Red);
@@ -236,7 +236,7 @@ void tst_ScanModes::fillSettings() {
     searchSlots(*form, {true, true, true});
     form->MarkCache(100, 100);
     QVERIFY(f->dir.readIni().endsWith("fill=1\r\nfill_light=90\r\n"));
-    const QImage& capture = ui(form).Image1->picture();
+    const QImage& capture = ui(form).image->view();
     QCOMPARE(capture.pixel(107, 107), map.picture.pixel(107, 107) & qRgb(255, 230, 230));
 
     TestAppDir& dir = f->dir;

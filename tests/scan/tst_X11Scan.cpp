@@ -151,15 +151,15 @@ void tst_X11Scan::neighboursEachGetTheirRing() {
             p.drawImage(view + c - QPoint(7, 7), cacheIcon(0));
     }
     QVERIFY(setRootPicture(picture));
-    form.slotStore().setTemplate(1, Bitmap(cacheIcon(0)));
+    form.slotStore().setTemplate(Slot::Icon1, Bitmap(cacheIcon(0)));
     // Once the window has settled (no recapture pending, which would replace the view and
     // its circles), "Neem screenshot" of the new picture.
     QTRY_VERIFY_WITH_TIMEOUT(!form.recapture().notCaptured(), 5000);
     QTest::qWait(1000);
-    QTRY_VERIFY_WITH_TIMEOUT(!ui(form).Timer3->enabled(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!ui(form).Timer3->isActive(), 5000);
     ui(form).SpeedButton1->click();
     QTest::qWait(200);
-    QCOMPARE(ui(form).Image1->grab().pixel(centres[0] + QPoint(-7, -7)), cacheIcon(0).pixel(0, 0));
+    QCOMPARE(ui(form).image->grab().pixel(centres[0] + QPoint(-7, -7)), cacheIcon(0).pixel(0, 0));
 
     const auto scan = [&] {
         if (!pointerScans) {
@@ -170,7 +170,7 @@ void tst_X11Scan::neighboursEachGetTheirRing() {
         ui(form).sbMuis->click();
         for (const QPoint& c : centres) {
             form.Image1MouseMove(c.x(), c.y());
-            QTRY_VERIFY(!ui(form).Timer1->enabled());
+            QTRY_VERIFY(!ui(form).Timer1->isActive());
         }
     };
     scan();

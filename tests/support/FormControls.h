@@ -1,19 +1,19 @@
 #pragma once
 
-#include "app/Setup.h"
+#include "app/CaptureView.h"
+#include "app/controls/ImageControl.h"
+#include "app/controls/Panel.h"
+#include "app/controls/Shape.h"
+#include "app/controls/SpeedButton.h"
 #include "app/uRingwacht.h"
 #include "calibration/MapCalibration.h"
 #include "calibration/MapPixelRatio.h"
-#include "capture/CaptureView.h"
+#include "capture/CaptureImage.h"
 #include "capture/Recapture.h"
-#include "platform/controls/ImageControl.h"
-#include "platform/controls/Panel.h"
-#include "platform/controls/Shape.h"
-#include "platform/controls/SpeedButton.h"
-#include "platform/controls/Timer.h"
+#include "scan/CacheMarker.h"
 #include "scan/GridRectangle.h"
-#include "scan/SafetyCircles.h"
 #include "scan/ScanRun.h"
+#include "settings/SettingsFile.h"
 #include "templates/IconPanel.h"
 #include "templates/IconPick.h"
 #include "templates/SlotStore.h"
@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QTimer>
 
 // The main window's controls, found by their designer names.
 struct FormControls {
@@ -63,10 +64,13 @@ struct FormControls {
     QCheckBox* cbScan = find<QCheckBox>("cbScan");
     QPushButton* Button3 = find<QPushButton>("Button3");
     QPushButton* Button4 = find<QPushButton>("Button4");
-    Timer* Timer1 = find<Timer>("Timer1");
-    Timer* Timer2 = find<Timer>("Timer2");
-    Timer* Timer3 = find<Timer>("Timer3");
-    Timer* Timer4 = find<Timer>("Timer4");
+    // The capture view's pictures.
+    CaptureImage* image = &form->captureImage();
+    // The timers are their owners' children, not the window's.
+    QTimer* Timer1 = &form->scanRun().pointerPauseTimer();
+    QTimer* Timer2 = &form->iconPanel().autoHideTimer();
+    QTimer* Timer3 = &form->recapture().recaptureDelay();
+    QTimer* Timer4 = &form->recapture().heartbeatTimer();
 };
 
 inline FormControls ui(TForm2& form) {
@@ -81,7 +85,7 @@ template <typename Ptr> FormControls ui(const Ptr& form) {
 
 // Switches the search of icon slots 1, 2 and 3 on or off, as the icon panel's box does.
 inline void searchSlots(TForm2& form, std::initializer_list<bool> flags) {
-    int slot = 1;
+    auto slot = IconSlots.begin();
     for (bool on : flags)
-        form.slotStore().setFlag(slot++, on);
+        form.slotStore().setFlag(*slot++, on);
 }

@@ -14,26 +14,25 @@
 class RecordingScanHost : public ScanHost {
 public:
     struct Hit {
-        int slot, x, y;
+        Slot slot;
+        int x, y;
         bool operator==(const Hit& o) const { return slot == o.slot && x == o.x && y == o.y; }
     };
 
     QImage image;                    // the grab: what the scan reads
     QImage view;                     // what hits draw on
-    std::array<Bitmap, 4> templates; // slots 1, 2, 3 and the zoom slot
-    std::array<bool, 4> searched{};  // slots 1, 2, 3 (index 0 unused)
+    std::array<Bitmap, 4> templates; // by slotIndex: the icon slots and the zoom slot
+    std::array<bool, 3> searched{};  // the icon slots
     QList<Hit> hits;
     QList<int> columns;
     std::function<void(RecordingScanHost&, const Hit&)> onHit;
     std::function<bool(RecordingScanHost&, int column)> onColumnDone; // false stops
 
-    static int index(int slot) { return slot >= 100 ? 3 : slot - 1; }
-
     const QImage& capture() override { return image; }
-    const Bitmap& slotTemplate(int slot) override { return templates[size_t(index(slot))]; }
-    bool slotSearched(int slot) override { return searched[size_t(slot)]; }
+    const Bitmap& slotTemplate(Slot slot) override { return templates[slotIndex(slot)]; }
+    bool slotSearched(Slot slot) override { return searched[slotIndex(slot)]; }
     void columnStarted(int x) override { columns.append(x); }
-    void hit(int slot, int x, int y) override {
+    void hit(Slot slot, int x, int y) override {
         hits.append({slot, x, y});
         if (onHit)
             onHit(*this, hits.last());

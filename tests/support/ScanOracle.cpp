@@ -13,19 +13,19 @@ struct Position {
     int y = 0;
 
     TColor capturePixel(int cx, int cy) const { return pixelColor(host.capture(), cx, cy); }
-    TColor templatePixel(int slot, int i, int j) const {
+    TColor templatePixel(Slot slot, int i, int j) const {
         return host.slotTemplate(slot).pixel(i, j);
     }
 
-    bool centerMatches(int slot) const {
-        if (slot < ZoomSlot && !host.slotSearched(slot))
+    bool centerMatches(Slot slot) const {
+        if (!isZoomSlot(slot) && !host.slotSearched(slot))
             return false;
         const int m = options.margin;
         const TColor t = templatePixel(slot, m, m);
         return t != InvalidColor && capturePixel(x + m, y + m) == t;
     }
 
-    bool iconMatches(int slot) const {
+    bool iconMatches(Slot slot) const {
         const int m = options.margin;
         for (int i = m; i <= 16 - m; ++i) {
             for (int j = m; j <= 16 - m; ++j) {
@@ -40,7 +40,7 @@ struct Position {
 
 } // namespace
 
-void scanAreaOracle(const ScanRegion& region, const ScanOptions& options, ScanHost& host) {
+void scanRegionOracle(const ScanRegion& region, const ScanOptions& options, ScanHost& host) {
     if (region.x1 < region.x0)
         return;
     Position at{host, options};
@@ -48,14 +48,14 @@ void scanAreaOracle(const ScanRegion& region, const ScanOptions& options, ScanHo
         host.columnStarted(at.x);
         for (at.y = region.y0; at.y <= region.y1; ++at.y) {
             if (options.zoomMode) {
-                if (at.centerMatches(ZoomSlot) && at.iconMatches(ZoomSlot)) {
-                    host.hit(ZoomSlot, at.x, at.y);
+                if (at.centerMatches(Slot::Zoom) && at.iconMatches(Slot::Zoom)) {
+                    host.hit(Slot::Zoom, at.x, at.y);
                     if (options.stopAtFirst)
                         break;
                 }
                 continue;
             }
-            for (int slot = 1; slot <= 3; ++slot) {
+            for (const Slot slot : IconSlots) {
                 if (at.centerMatches(slot) && at.iconMatches(slot)) {
                     host.hit(slot, at.x, at.y);
                     if (options.stopAtFirst)

@@ -5,4 +5,4 @@
 // The scan as the plain per-position loop: for every position, every pixel read through
 // QImage::pixel() and every template pixel looked up afresh, no shortcut. The engine must give
 // exactly the same hits in the same order.
-void scanAreaOracle(const ScanRegion& region, const ScanOptions& options, ScanHost& host);
+void scanRegionOracle(const ScanRegion& region, const ScanOptions& options, ScanHost& host);

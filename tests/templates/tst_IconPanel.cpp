@@ -1,5 +1,4 @@
-#include "platform/controls/Hints.h"
-#include "platform/controls/OpenDialog.h"
+#include "app/controls/OpenFileDialog.h"
 #include "support/BmpFixtures.h"
 #include "support/ErrorRecorder.h"
 #include "support/FormControls.h"
@@ -47,7 +46,7 @@ void tst_IconPanel::init() {
 }
 
 void tst_IconPanel::cleanup() {
-    OpenDialog::setRunner({});
+    setOpenFileChooser({});
     f.reset();
 }
 
@@ -57,19 +56,19 @@ void tst_IconPanel::flagsWrittenOnlyWhenTheBoxChanges() {
     QVERIFY(iniWritten());
     QCOMPARE(f->dir.readIni(), "[settings]\r\n" + FlagsAtStart);
     QVERIFY(!ui(form).Panel2->isHidden());
-    QCOMPARE(form->iconPanel().slot(), 1);
+    QCOMPARE(form->iconPanel().slot(), Slot::Icon1);
     QCOMPARE(ui(form).Panel2->geometry(), QRect(33, 232, 296, 169));
 
     removeIni();
     ui(form).SpeedButton4->click(); // slot 2 is off: on to off, same four values written
     QCOMPARE(f->dir.readIni(), "[settings]\r\n" + FlagsAtStart);
     QCOMPARE(ui(form).Panel2->y(), 260);
-    QVERIFY(!form->slotStore().searched(2));
+    QVERIFY(!form->slotStore().searched(Slot::Icon2));
 
     removeIni();
     ui(form).SpeedButton5->click(); // slot 3 is off as well: nothing written
     QVERIFY(!iniWritten());
-    QCOMPARE(form->iconPanel().slot(), 3);
+    QCOMPARE(form->iconPanel().slot(), Slot::Icon3);
     QCOMPARE(ui(form).Panel2->y(), 288);
 }
 
@@ -77,7 +76,7 @@ void tst_IconPanel::userSwitchesSlotOn() {
     ui(form).SpeedButton4->click();
     QVERIFY(ui(form).Shape3->isHidden());
     ui(form).cbScan->click();
-    QVERIFY(form->slotStore().searched(2));
+    QVERIFY(form->slotStore().searched(Slot::Icon2));
     QVERIFY(!ui(form).Shape3->isHidden());
     QVERIFY(f->dir.readIni().contains("icon2=1\r\n"));
     QVERIFY(!ui(form).Panel2->isHidden()); // the box leaves the panel open
@@ -87,7 +86,7 @@ void tst_IconPanel::zoomSlotTexts() {
     ui(form).SpeedButton6->click();
     QCOMPARE(ui(form).Panel2->y(), 68);
     QCOMPARE(ui(form).cbScan->text(), QStringLiteral("Automatische zoom"));
-    QCOMPARE(hintOf(ui(form).cbScan), ZoomHint);
+    QCOMPARE(ui(form).cbScan->toolTip(), ZoomHint);
     QVERIFY(!ui(form).cbScan->isChecked());
 
     ui(form).cbScan->click();
@@ -98,7 +97,7 @@ void tst_IconPanel::zoomSlotTexts() {
 
     ui(form).SpeedButton2->click();
     QCOMPARE(ui(form).cbScan->text(), QStringLiteral("Zoeken naar dit icoon"));
-    QCOMPARE(hintOf(ui(form).cbScan), IconHint);
+    QCOMPARE(ui(form).cbScan->toolTip(), IconHint);
 }
 
 void tst_IconPanel::preview_data() {
@@ -112,7 +111,7 @@ void tst_IconPanel::preview_data() {
 void tst_IconPanel::preview() {
     QFETCH(QImage, icon);
     QFETCH(int, block);
-    form->slotStore().setTemplate(3, Bitmap(icon));
+    form->slotStore().setTemplate(Slot::Icon3, Bitmap(icon));
     ui(form).SpeedButton5->click();
 
     const QImage& preview = ui(form).Image3->picture();
@@ -127,12 +126,12 @@ void tst_IconPanel::preview() {
 }
 
 void tst_IconPanel::clearIcon() {
-    form->slotStore().setTemplate(1, Bitmap(distinctPixels(16, 16)));
+    form->slotStore().setTemplate(Slot::Icon1, Bitmap(distinctPixels(16, 16)));
     ui(form).SpeedButton2->click();
     ui(form).Button2->click();
-    QVERIFY(form->slotStore().templateOf(1).isEmpty());
+    QVERIFY(form->slotStore().templateOf(Slot::Icon1).isEmpty());
     QVERIFY(ui(form).Panel2->isHidden());
-    QVERIFY(form->slotStore().searched(1)); // the flag stays
+    QVERIFY(form->slotStore().searched(Slot::Icon1)); // the flag stays
     QVERIFY(!f->exists("icon1.bmp"));       // nothing written
 }
 
@@ -140,7 +139,7 @@ void tst_IconPanel::openFile() {
     const BmpFixture big = directBmp(32, 32, 24);
     f->writeFile("chosen.bmp", big.bytes);
     QString askedDir, askedFilter;
-    OpenDialog::setRunner([&](const QString& dir, const QString& filter) {
+    setOpenFileChooser([&](const QString& dir, const QString& filter) {
         askedDir = dir;
         askedFilter = filter;
         return f->dir.path() + "chosen.bmp";
@@ -148,50 +147,50 @@ void tst_IconPanel::openFile() {
     ui(form).SpeedButton4->click();
     ui(form).Button4->click();
 
-    QCOMPARE(askedDir, form->setup().appDir());
+    QCOMPARE(askedDir, form->settings().folder().path());
     QCOMPARE(askedFilter, QStringLiteral("Bitmap bestanden (*.bmp)"));
-    QCOMPARE(form->slotStore().templateOf(2).image(), big.expected);
+    QCOMPARE(form->slotStore().templateOf(Slot::Icon2).image(), big.expected);
     QVERIFY(ui(form).Panel2->isHidden());
     QVERIFY(!f->exists("icon2.bmp"));
-    QVERIFY(!form->slotStore().searched(2));
+    QVERIFY(!form->slotStore().searched(Slot::Icon2));
 }
 
 void tst_IconPanel::openFileCancelled() {
-    form->slotStore().setTemplate(1, Bitmap(distinctPixels(16, 16)));
-    OpenDialog::setRunner([](const QString&, const QString&) { return QString(); });
+    form->slotStore().setTemplate(Slot::Icon1, Bitmap(distinctPixels(16, 16)));
+    setOpenFileChooser([](const QString&, const QString&) { return QString(); });
     ui(form).SpeedButton2->click();
     ui(form).Button4->click();
     QVERIFY(ui(form).Panel2->isHidden());
-    QCOMPARE(form->slotStore().templateOf(1).image(), distinctPixels(16, 16));
+    QCOMPARE(form->slotStore().templateOf(Slot::Icon1).image(), distinctPixels(16, 16));
 }
 
 void tst_IconPanel::openInvalidFile() {
     ErrorRecorder errors;
     f->writeFile("bad.bmp", "GIF89a not a bitmap");
-    OpenDialog::setRunner(
+    setOpenFileChooser(
         [&](const QString&, const QString&) { return f->dir.path() + "bad.bmp"; });
-    form->slotStore().setTemplate(1, Bitmap(distinctPixels(16, 16)));
+    form->slotStore().setTemplate(Slot::Icon1, Bitmap(distinctPixels(16, 16)));
     ui(form).SpeedButton2->click();
     ui(form).Button4->click();
     QCOMPARE(errors.texts(), QStringList("Bitmap image is not valid."));
     QVERIFY(!ui(form).Panel2->isHidden());
-    QCOMPARE(form->slotStore().templateOf(1).image(), distinctPixels(16, 16));
+    QCOMPARE(form->slotStore().templateOf(Slot::Icon1).image(), distinctPixels(16, 16));
 }
 
 // The countdown starts when the pointer comes onto the toolbar, not when the panel opens;
 // the pointer on the panel stops it.
 void tst_IconPanel::autoHide() {
     form->Panel1MouseEnter();
-    QVERIFY(ui(form).Timer2->enabled());
+    QVERIFY(ui(form).Timer2->isActive());
     ui(form).SpeedButton2->click();
-    QVERIFY(ui(form).Timer2->enabled()); // opening leaves the timer alone
+    QVERIFY(ui(form).Timer2->isActive()); // opening leaves the timer alone
     QTRY_VERIFY_WITH_TIMEOUT(ui(form).Panel2->isHidden(), 4000);
-    QVERIFY(!ui(form).Timer2->enabled());
+    QVERIFY(!ui(form).Timer2->isActive());
 
     form->Panel1MouseEnter();
     ui(form).SpeedButton2->click();
     form->Panel2MouseEnter();
-    QVERIFY(!ui(form).Timer2->enabled());
+    QVERIFY(!ui(form).Timer2->isActive());
     QTest::qWait(2300);
     QVERIFY(!ui(form).Panel2->isHidden());
     ui(form).Button3->click(); // "x"

@@ -45,7 +45,7 @@ private:
 void tst_PickLoupe::init() {
     f = std::make_unique<FormFixture>();
     form = &f->start();
-    ui(form).Image1->setGrab(captureOf(819, 545));
+    ui(form).image->setGrab(captureOf(819, 545));
     form->recapture().setNotCaptured(false);
 }
 
@@ -62,11 +62,11 @@ void tst_PickLoupe::startPick(SpeedButton* slotButton) {
 
 void tst_PickLoupe::loupeFollowsPointer() {
     startPick(ui(form).SpeedButton4);
-    QCOMPARE(form->iconPick().slot(), 2);
+    QCOMPARE(form->iconPick().slot(), Slot::Icon2);
     form->Image1MouseMove(100, 50);
 
     QCOMPARE(ui(form).Image2->pos(), QPoint(200, 50));
-    const QImage& capture = ui(form).Image1->grab();
+    const QImage& capture = ui(form).image->grab();
     const QImage& loupe = ui(form).Image2->picture();
     QCOMPARE(loupe.size(), QSize(68, 68));
     for (int i = 0; i < 68; ++i) {
@@ -103,7 +103,7 @@ void tst_PickLoupe::loupeFollowsPointer() {
 void tst_PickLoupe::pickBitmapAtTheEdge() {
     startPick(ui(form).SpeedButton2);
     form->Image1MouseMove(3, 540);
-    const QImage& capture = ui(form).Image1->grab();
+    const QImage& capture = ui(form).image->grab();
     const QImage& pick = form->iconPick().pickBitmap();
     QCOMPARE(pick.pixel(0, 0), White); // capture (-4, 533)
     QCOMPARE(pick.pixel(4, 0), capture.pixel(0, 533));
@@ -139,8 +139,8 @@ void tst_PickLoupe::pickInEveryMode() {
     QVERIFY(ui(form).Image2->isHidden());
     if (mode == 1)
         QCOMPARE(form->childAt(inGrid), ui(form).Shape1);
-    const QImage& grab = ui(form).Image1->grab();
-    const Bitmap& icon = form->slotStore().templateOf(1);
+    const QImage& grab = ui(form).image->grab();
+    const Bitmap& icon = form->slotStore().templateOf(Slot::Icon1);
     for (int j = 0; j < 15; ++j)
         for (int i = 0; i < 15; ++i)
             QCOMPARE(icon.pixel(i, j), colorOf(grab.pixel(93 + i, 43 + j)));
@@ -161,7 +161,7 @@ void tst_PickLoupe::clickWithoutLoupeUpdateWritesNothing() {
     QFETCH(bool, captured);
     QFETCH(bool, earlierPick);
     form->recapture().setNotCaptured(!captured);
-    form->slotStore().setTemplate(2, Bitmap(distinctPixels(16, 16)));
+    form->slotStore().setTemplate(Slot::Icon2, Bitmap(distinctPixels(16, 16)));
     if (earlierPick) {
         startPick(ui(form).SpeedButton5);
         form->Image1MouseMove(300, 200);
@@ -174,7 +174,7 @@ void tst_PickLoupe::clickWithoutLoupeUpdateWritesNothing() {
     form->Image1Click();
 
     QVERIFY(!ui(form).Image2->isHidden());
-    QCOMPARE(form->slotStore().templateOf(2).image(), distinctPixels(16, 16));
+    QCOMPARE(form->slotStore().templateOf(Slot::Icon2).image(), distinctPixels(16, 16));
     QCOMPARE(f->readFile("icon2.bmp"), icon2);
     const QImage& loupe = ui(form).Image2->picture();
     QCOMPARE(loupe.pixel(0, 0), Black);
@@ -182,37 +182,37 @@ void tst_PickLoupe::clickWithoutLoupeUpdateWritesNothing() {
 }
 
 void tst_PickLoupe::clickCommitsToTheLoupeSlot() {
-    form->slotStore().setTemplate(1, Bitmap(distinctPixels(16, 16)));
+    form->slotStore().setTemplate(Slot::Icon1, Bitmap(distinctPixels(16, 16)));
     startPick(ui(form).SpeedButton4);
     startPick(ui(form).SpeedButton5); // the pick goes over to slot 3
     form->Image1MouseMove(100, 50);
     form->Image1Click();
 
     QVERIFY(ui(form).Image2->isHidden());
-    QCOMPARE(form->slotStore().templateOf(3).image(), form->iconPick().pickBitmap());
-    QVERIFY(form->slotStore().templateOf(2).isEmpty());
+    QCOMPARE(form->slotStore().templateOf(Slot::Icon3).image(), form->iconPick().pickBitmap());
+    QVERIFY(form->slotStore().templateOf(Slot::Icon2).isEmpty());
     QCOMPARE(f->readFile("icon1.bmp").size(), 1078); // all four written
     QCOMPARE(f->readFile("icon2.bmp").size(), 0);
     QCOMPARE(f->readFile("icon3.bmp").size(), 1078);
     QVERIFY(f->exists("zoom.bmp"));
 
     // Later loupe updates change only the pick bitmap; a click without a loupe does nothing.
-    const QImage committed = form->slotStore().templateOf(3).image();
+    const QImage committed = form->slotStore().templateOf(Slot::Icon3).image();
     startPick(ui(form).SpeedButton6);
     form->Image1MouseMove(300, 200);
-    QCOMPARE(form->slotStore().templateOf(3).image(), committed);
+    QCOMPARE(form->slotStore().templateOf(Slot::Icon3).image(), committed);
 }
 
 // A template cut from the grab, saved and read back at the next start, holds exactly the
 // capture pixels it was cut from.
 void tst_PickLoupe::pickSurvivesRestart() {
-    const QImage capture = ui(form).Image1->picture();
+    const QImage capture = ui(form).image->view();
     startPick(ui(form).SpeedButton2);
     form->Image1MouseMove(250, 120);
     form->Image1Click();
 
     TForm2& again = f->restart();
-    const Bitmap& icon = again.slotStore().templateOf(1);
+    const Bitmap& icon = again.slotStore().templateOf(Slot::Icon1);
     QCOMPARE(icon.width(), 16);
     for (int j = 0; j < 15; ++j)
         for (int i = 0; i < 15; ++i)

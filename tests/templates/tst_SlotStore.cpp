@@ -26,17 +26,17 @@ void tst_SlotStore::startupReadsTemplateFiles() {
     f.writeFile("icon3.bmp", QByteArray());
     TForm2& form = f.start();
 
-    QCOMPARE(form.slotStore().templateOf(1).image(), rle.expected);
-    QCOMPARE(form.slotStore().templateOf(2).width(), 32);
-    QCOMPARE(form.slotStore().templateOf(2).image(), big.expected);
-    QVERIFY(form.slotStore().templateOf(3).isEmpty());
-    QVERIFY(form.slotStore().templateOf(100).isEmpty());
-    QCOMPARE(form.slotStore().templateOf(3).pixel(0, 0), InvalidColor);
-    QCOMPARE(form.slotStore().templateOf(1).pixel(16, 0), InvalidColor);
+    QCOMPARE(form.slotStore().templateOf(Slot::Icon1).image(), rle.expected);
+    QCOMPARE(form.slotStore().templateOf(Slot::Icon2).width(), 32);
+    QCOMPARE(form.slotStore().templateOf(Slot::Icon2).image(), big.expected);
+    QVERIFY(form.slotStore().templateOf(Slot::Icon3).isEmpty());
+    QVERIFY(form.slotStore().templateOf(Slot::Zoom).isEmpty());
+    QCOMPARE(form.slotStore().templateOf(Slot::Icon3).pixel(0, 0), InvalidColor);
+    QCOMPARE(form.slotStore().templateOf(Slot::Icon1).pixel(16, 0), InvalidColor);
     // The slot buttons show what the store holds.
-    QCOMPARE(form.GetIconButton(2)->glyph(), big.expected);
-    form.slotStore().clearTemplate(2);
-    QVERIFY(form.GetIconButton(2)->glyph().isNull());
+    QCOMPARE(form.GetIconButton(Slot::Icon2)->glyph(), big.expected);
+    form.slotStore().clearTemplate(Slot::Icon2);
+    QVERIFY(form.GetIconButton(Slot::Icon2)->glyph().isNull());
 }
 
 void tst_SlotStore::saveWritesAllFourAsHeld() {
@@ -46,7 +46,7 @@ void tst_SlotStore::saveWritesAllFourAsHeld() {
     f.writeFile("icon1.bmp", rle.bytes);
     f.writeFile("icon2.bmp", big.bytes);
     TForm2& form = f.start();
-    form.slotStore().setTemplate(3, Bitmap(distinctPixels(16, 16)));
+    form.slotStore().setTemplate(Slot::Icon3, Bitmap(distinctPixels(16, 16)));
 
     form.SaveIcons();
 
@@ -57,8 +57,8 @@ void tst_SlotStore::saveWritesAllFourAsHeld() {
     QCOMPARE(f.readFile("zoom.bmp").size(), 0);
 
     TForm2& again = f.restart();
-    QCOMPARE(again.slotStore().templateOf(3).image(), distinctPixels(16, 16));
-    QVERIFY(again.slotStore().templateOf(100).isEmpty());
+    QCOMPARE(again.slotStore().templateOf(Slot::Icon3).image(), distinctPixels(16, 16));
+    QVERIFY(again.slotStore().templateOf(Slot::Zoom).isEmpty());
     QVERIFY(!ui(again).Shape5->isVisibleTo(&again)); // indicators still follow the flags
     QVERIFY(ui(again).Shape2->isVisibleTo(&again));
 }
@@ -71,11 +71,11 @@ void tst_SlotStore::invalidTemplateStopsStartup() {
     TForm2& form = f.start();
 
     QCOMPARE(errors.texts(), QStringList("Bitmap image is not valid."));
-    QVERIFY(form.slotStore().templateOf(1).isEmpty());
-    QVERIFY(form.slotStore().templateOf(2).isEmpty()); // not read after the failure
-    QVERIFY(form.slotStore().searched(1));             // the flags came before
+    QVERIFY(form.slotStore().templateOf(Slot::Icon1).isEmpty());
+    QVERIFY(form.slotStore().templateOf(Slot::Icon2).isEmpty()); // not read after the failure
+    QVERIFY(form.slotStore().searched(Slot::Icon1));             // the flags came before
     QCOMPARE(form.gridRectangle().gridHandle(), 0);
-    QVERIFY(!ui(form).Timer4->enabled());
+    QVERIFY(!ui(form).Timer4->isActive());
     QVERIFY(!f.dir.readIni().contains("automaximize"));
 }
 
@@ -101,7 +101,7 @@ void tst_SlotStore::filesNeverReadAreNeverWritten() {
     QCOMPARE(f.readFile("icon3.bmp"), icon3);
     QCOMPARE(f.readFile("zoom.bmp"), zoom);
 
-    form.slotStore().setTemplate(2, Bitmap(distinctPixels(16, 16))); // as a pick does
+    form.slotStore().setTemplate(Slot::Icon2, Bitmap(distinctPixels(16, 16))); // as a pick does
     form.SaveIcons();
     QCOMPARE(f.readFile("icon2.bmp").size(), 1078);
     QCOMPARE(f.readFile("icon1.bmp"), bad);
@@ -115,7 +115,7 @@ void tst_SlotStore::saveStopsAtTheFirstFileThatFails() {
     FormFixture f;
     TForm2& form = f.start();
     QVERIFY(QDir(f.dir.path()).mkdir("icon2.bmp")); // a folder where the file should go
-    form.slotStore().setTemplate(1, Bitmap(distinctPixels(16, 16)));
+    form.slotStore().setTemplate(Slot::Icon1, Bitmap(distinctPixels(16, 16)));
 
     try {
         form.SaveIcons();

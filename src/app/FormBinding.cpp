@@ -1,0 +1,239 @@
+#include "app/CaptureView.h"
+#include "app/controls/ImageControl.h"
+#include "app/controls/MessageDialog.h"
+#include "app/controls/Panel.h"
+#include "app/controls/Shape.h"
+#include "app/controls/SpeedButton.h"
+#include "app/uRingwacht.h"
+#include "calibration/MapCalibration.h"
+#include "calibration/MapPixelRatio.h"
+#include "capture/CaptureImage.h"
+#include "capture/Recapture.h"
+#include "platform/ErrorReport.h"
+#include "platform/screen/DesktopScale.h"
+#include "platform/screen/ScreenSource.h"
+#include "scan/CacheMarker.h"
+#include "scan/GridRectangle.h"
+#include "scan/ScanRun.h"
+#include "settings/SettingsFile.h"
+#include "templates/IconPanel.h"
+#include "templates/IconPick.h"
+#include "templates/SlotStore.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QTimer>
+
+// The binding of the window: the owners are made here, their signals shown on the
+// designer-named controls, and the controls' events handed to the window's handlers.
+
+void TForm2::createOwners(ScreenSource& screen) {
+    m_settings = std::make_unique<SettingsFile>();
+    m_image = std::make_unique<CaptureImage>();
+    m_image->setViewArea(Image1->size());
+    m_slots = std::make_unique<SlotStore>(*m_settings);
+    m_iconPick = std::make_unique<IconPick>(*m_slots, *m_image);
+    m_iconPanel = std::make_unique<IconPanel>(*m_slots, *m_iconPick);
+    m_grid = std::make_unique<GridRectangle>(Shape1->geometry(), Image1->x());
+    m_pixelRatio = std::make_unique<MapPixelRatio>(
+        *m_settings, [this] { return desktopScaleAt(m_recapture->captureRect()); });
+    m_marker = std::make_unique<CacheMarker>(*m_image, *m_settings, *m_pixelRatio);
+    m_calibration = std::make_unique<MapCalibration>(*m_image, *m_settings, *m_pixelRatio,
+                                                     shapezoom->size(), Image1->x());
+    m_calibration->setDebugFont(font());
+    m_scanRun =
+        std::make_unique<ScanRun>(*m_image, *m_grid, *m_slots, *m_marker, *m_calibration);
+    m_scanRun->setRefreshRate([this] {
+        const QScreen* shown = Image1->screen();
+        return shown ? shown->refreshRate() : 0.0;
+    });
+    m_recapture = std::make_unique<Recapture>(*this, *Image1, screen, *m_image);
+
+    Timer1 = &m_scanRun->pointerPauseTimer();
+    Timer2 = &m_iconPanel->autoHideTimer();
+    Timer3 = &m_recapture->recaptureDelay();
+    Timer4 = &m_recapture->heartbeatTimer();
+}
+
+// What the owners tell, shown on the controls; and what follows what between owners.
+void TForm2::bindOwners() {
+    Image1->showImage(m_image.get());
+    connect(m_image.get(), &CaptureImage::viewChanged, Image1, [this](const QRect& area) {
+        if (area.isNull())
+            Image1->update();
+        else
+            Image1->update(area);
+    });
+
+    connect(m_slots.get(), &SlotStore::templateChanged, this,
+            [this](Slot slot) { GetIconButton(slot)->showTemplate(m_slots->templateOf(slot).image()); });
+    connect(m_slots.get(), &SlotStore::flagsShown, this, [this] { showIndicators(); });
+
+    connect(m_iconPanel.get(), &IconPanel::previewChanged, Image3, &ImageControl::setPicture);
+    connect(m_iconPanel.get(), &IconPanel::opened, this, [this](Slot slot) {
+        Panel2->move(Panel2->x(), GetIconButton(slot)->y());
+        Panel2->show();
+        Panel2->raise();
+    });
+    connect(m_iconPanel.get(), &IconPanel::checkBoxChanged, this,
+            [this](const IconPanel::CheckBox& box) {
+                cbScan->setChecked(box.checked); // a change runs cbScanClick
+                cbScan->setText(box.caption);
+                cbScan->setToolTip(box.hint);
+            });
+    connect(m_iconPanel.get(), &IconPanel::closed, Panel2, &QWidget::hide);
+
+    connect(m_iconPick.get(), &IconPick::runningChanged, this, [this](bool running) {
+        Image2->setVisible(running);
+        if (running)
+            Image2->raise();
+        // While a pick runs the overlays let the pointer through to the capture view.
+        for (QWidget* overlay : {static_cast<QWidget*>(Shape1), static_cast<QWidget*>(shapezoom)})
+            overlay->setAttribute(Qt::WA_TransparentForMouseEvents, running);
+    });
+    connect(m_iconPick.get(), &IconPick::loupeMoved, Image2,
+            [this](const QPoint& at) { Image2->move(at); });
+    connect(m_iconPick.get(), &IconPick::loupeChanged, Image2,
+            [this] { Image2->setPicture(m_iconPick->loupe()); });
+
+    connect(m_grid.get(), &GridRectangle::frameChanged, Shape1,
+            [this](const QRect& frame) { Shape1->setGeometry(frame); });
+    connect(m_grid.get(), &GridRectangle::cursorChanged, Shape1,
+            [this](Qt::CursorShape cursor) {
+                Shape1->setCursor(cursor);
+                Shape1->setDragCursor(cursor);
+            });
+
+    connect(m_marker.get(), &CacheMarker::scaleShown, this, &TForm2::showScale);
+    connect(m_pixelRatio.get(), &MapPixelRatio::ratioChanged, this,
+            [this] { m_marker->showScale(); });
+    connect(m_pixelRatio.get(), &MapPixelRatio::advice, this,
+            [this](const QString& text) { showWarningMessage(this, text); });
+
+    connect(m_calibration.get(), &MapCalibration::markerChanged, this,
+            [this](bool shown, const QRect& marker) {
+                shapezoom->setGeometry(marker.isNull() ? shapezoom->geometry() : marker);
+                shapezoom->setVisible(shown);
+                if (shown)
+                    shapezoom->raise();
+            });
+    connect(m_calibration.get(), &MapCalibration::titleChanged, this, &QWidget::setWindowTitle);
+    connect(m_calibration.get(), &MapCalibration::zoomLevelRead, this,
+            [this](int level) { m_marker->chooseStep(level); });
+    connect(m_calibration.get(), &MapCalibration::warning, this,
+            [this](const QString& text) { showWarningMessage(this, text); });
+    connect(m_calibration.get(), &MapCalibration::mapStateShown, this, &TForm2::showMapState);
+    connect(m_calibration.get(), &MapCalibration::pointerModeNeeded, this, [this] {
+        if (m_scanRun->mode() != ScanMode::Pointer)
+            m_scanRun->setMode(ScanMode::Pointer);
+    });
+
+    connect(m_scanRun.get(), &ScanRun::modeChanged, this, [this](ScanMode mode) {
+        m_modeGroup->button(int(mode))->setChecked(true);
+        Shape1->setVisible(mode == ScanMode::Grid);
+        sb_oog->setEnabled(mode != ScanMode::Pointer);
+    });
+    connect(m_scanRun.get(), &ScanRun::stoppable, sbStop, &QWidget::setVisible);
+    connect(m_scanRun.get(), &ScanRun::scanLineShown, Bevel1, [this](int top, int height) {
+        Bevel1->setGeometry(Bevel1->x(), top, Bevel1->width(), height);
+        Bevel1->show();
+        Bevel1->raise();
+    });
+    connect(m_scanRun.get(), &ScanRun::scanLineMoved, Bevel1,
+            [this](int column) { Bevel1->move(Image1->x() + column, Bevel1->y()); });
+    connect(m_scanRun.get(), &ScanRun::scanLineHidden, Bevel1, &QWidget::hide);
+
+    // Between owners: these run in line with the grab and the beat, so an error they raise
+    // ends that step.
+    m_recapture->setFollowers({
+        [this] { m_calibration->dropLink(); },
+        [this] { m_calibration->grabTaken(m_slots->autoZoom()); },
+        [this] { m_calibration->showMapState(); },
+    });
+}
+
+// The controls' events and the timers, each to its handler under the error report.
+void TForm2::bindControls() {
+    connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
+    connect(m_slotGroup, &QButtonGroup::buttonClicked, this,
+            guarded([this](QAbstractButton* button) { SpeedButton2Click(button); }));
+    connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
+    connect(Button3, &QPushButton::clicked, this, guarded([this] { Button3Click(); }));
+    connect(Button4, &QPushButton::clicked, this, guarded([this] { Button4Click(); }));
+    // The box's handler runs on every change of its state, by the user or by the program.
+    connect(cbScan, &QCheckBox::toggled, this, guarded([this] { cbScanClick(); }));
+    connect(Panel1, &Panel::mouseEntered, this, guarded([this] { Panel1MouseEnter(); }));
+    connect(Panel2, &Panel::mouseEntered, this, guarded([this] { Panel2MouseEnter(); }));
+    connect(Image1, &ImageControl::mouseMoved, this,
+            guarded([this](int x, int y) { Image1MouseMove(x, y); }));
+    connect(Image1, &ImageControl::clicked, this, guarded([this] { Image1Click(); }));
+    connect(SpeedButton3, &QToolButton::clicked, this, guarded([this] { SpeedButton3Click(); }));
+    connect(sb_oog, &QToolButton::clicked, this, guarded([this] { sb_oogClick(); }));
+    connect(sbStop, &QToolButton::clicked, this, guarded([this] { sbStopClick(); }));
+    connect(m_modeGroup, &QButtonGroup::idClicked, this, guarded([this] { sbGridClick(); }));
+    connect(TrackBar1, &QSlider::valueChanged, this, guarded([this] { TrackBar1Change(); }));
+    connect(Shape1, &Shape::mouseMoved, this,
+            guarded([this](int x, int y) { Shape1MouseMove(x, y); }));
+    connect(Shape1, &Shape::startDrag, this, guarded([this] { Shape1StartDrag(); }));
+    connect(Shape1, &Shape::dragOver, this,
+            guarded([this](int x, int y) { Shape1DragOver(x, y); }));
+    connect(Timer1, &QTimer::timeout, this, guarded([this] { Timer1Timer(); }));
+    connect(Timer2, &QTimer::timeout, this, guarded([this] { Timer2Timer(); }));
+    connect(Timer3, &QTimer::timeout, this, guarded([this] { Timer3Timer(); }));
+    connect(Timer4, &QTimer::timeout, this, guarded([this] { Timer4Timer(); }));
+}
+
+void TForm2::showIndicators() {
+    Shape2->setVisible(m_slots->flag(Slot::Icon1));
+    Shape3->setVisible(m_slots->flag(Slot::Icon2));
+    Shape4->setVisible(m_slots->flag(Slot::Icon3));
+    Shape5->setVisible(m_slots->autoZoom());
+}
+
+// The heartbeat's display: the label red and the track bar hidden while linked; while
+// unknown the help cursor, the blinking zoom indicator and the hint that asks for the '+'.
+void TForm2::showMapState(MapState state, bool indicatorBright) {
+    const bool linked = state == MapState::Linked;
+    QPalette palette = lbSchaal->palette();
+    palette.setColor(QPalette::WindowText, linked ? QColor(255, 0, 0) : QColor(128, 128, 128));
+    lbSchaal->setPalette(palette);
+    TrackBar1->setVisible(!linked);
+
+    const bool unknown = state == MapState::Unknown;
+    if (unknown != m_helpCursorShown) {
+        if (unknown)
+            QGuiApplication::setOverrideCursor(Qt::WhatsThisCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+        m_helpCursorShown = unknown;
+    }
+    Shape5->setBrush(indicatorBright ? QColor(255, 0, 0) : QColor(128, 0, 0));
+    SpeedButton6->setToolTip(
+        unknown ? QStringLiteral("Google Maps autozoom is niet gekoppeld. Beweeg de muis naar het "
+                                 "'+' teken van Google Maps zoom")
+                : QStringLiteral("Google Maps autozoom"));
+}
+
+// The scale on the track bar (without running its handler again) and the label. The toolbar
+// is narrow: a caption with the ratio gets a smaller font until it fits.
+void TForm2::showScale(int position, const QString& caption) {
+    if (position > 0) {
+        const QSignalBlocker quiet(TrackBar1);
+        TrackBar1->setValue(position);
+    }
+    QFont small = Panel1->font();
+    small.setPointSizeF(QFontInfo(small).pointSizeF());
+    while (small.pointSizeF() > 5 &&
+           QFontMetrics(small).horizontalAdvance(caption) > lbSchaal->width())
+        small.setPointSizeF(small.pointSizeF() - 0.5);
+    lbSchaal->setFont(small);
+    lbSchaal->setText(caption);
+}

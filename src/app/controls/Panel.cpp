@@ -1,0 +1,12 @@
+#include "app/controls/Panel.h"
+
+Panel::Panel(QWidget* parent) : QFrame(parent) {
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setLineWidth(1);
+    setAutoFillBackground(true);
+}
+
+void Panel::enterEvent(QEnterEvent* event) {
+    QFrame::enterEvent(event);
+    emit mouseEntered();
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+// The program's timers, in milliseconds. Each is a single-shot QTimer held by its owner;
+// "restarting" one is QTimer::start(), "arming" one that may already run starts it only
+// when it is not running.
+
+// The pointer scan follows this pause in the pointer's moves over the capture view.
+constexpr int PointerPauseMs = 2;
+// The icon panel hides this long after the pointer came onto the toolbar.
+constexpr int PanelAutoHideMs = 2000;
+// The recapture follows this long after the window was last moved or resized.
+constexpr int RecaptureDelayMs = 500;
+// The heartbeat: the move check and the map state's display, this long after the last beat.
+constexpr int HeartbeatMs = 200;

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class CaptureImage;
+class MapPixelRatio;
+class SettingsFile;
+
+// The map scale and the safety circles drawn at it: every hit of a cache icon gets a red
+// circle of 161 m around it, drawn on the capture image's view. The scale is one of the
+// seven steps of the scale track bar; the radius is in map pixels times the map's pixel
+// ratio. The settings fill and fill_light are read for every circle.
+class CacheMarker : public QObject {
+    Q_OBJECT
+public:
+    CacheMarker(CaptureImage& image, SettingsFile& settings, const MapPixelRatio& pixelRatio,
+                QObject* parent = nullptr);
+
+    // The scale in metres: 5, 10, 20, 50, 100, 200 or 400.
+    int scaleMeters() const { return m_scaleMeters; }
+    void setScaleMeters(int meters) { m_scaleMeters = meters; }
+    double metersPerPixel() const;
+    int radius() const; // of the circles in screen pixels
+
+    // A step of the scale chosen (track bar position 1 to 7, or a zoom level read): the
+    // scale follows and is shown; a position outside 1 to 7 keeps the scale.
+    void chooseStep(int position);
+
+    // Tells the scale and the pixel ratio as they are (scaleShown).
+    void showScale();
+
+    // Draws the circle of a hit at scan position (x, y), centred on (x + 7, y + 7), on the
+    // capture image's view.
+    void markCache(int x, int y);
+
+signals:
+    // The track bar position of the scale (0 when it is none of the steps) and the label's
+    // caption ("200m", "200m ×2").
+    void scaleShown(int position, const QString& caption);
+
+private:
+    CaptureImage& m_image;
+    SettingsFile& m_settings;
+    const MapPixelRatio& m_pixelRatio;
+    int m_scaleMeters = 0;
+};

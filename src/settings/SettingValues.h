@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <QString>
+
+// The parser of each setting type (SettingKeys.h).
+
+// A flag is set only by the exact text "1".
+inline bool parseFlag(const QString& text) {
+    return text == QLatin1String("1");
+}
+inline QString flagText(bool set) {
+    return set ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// A whole number by the strict conversion (StrToInt). Raises EConvertError.
+int32_t parseInteger(const QString& text);
+
+// The map's pixel ratio as set: "auto" (any case, blanks around it ignored) follows the
+// desktop's scale; otherwise a whole number 1 to MaxPixelRatioSetting.
+constexpr int MaxPixelRatioSetting = 8;
+struct PixelRatioSetting {
+    bool automatic = true;
+    int ratio = 1; // when not automatic
+};
+// Raises EConvertError for anything else, naming the setting.
+PixelRatioSetting parsePixelRatio(const QString& text);

@@ -1,0 +1,40 @@
+#include "settings/SettingsFile.h"
+
+#include "settings/SettingRules.h"
+
+QString SettingsFile::read(const QString& section, const QString& key,
+                           const QString& defaultValue) {
+    if (m_held)
+        return readSetting(*m_held, section, key, defaultValue);
+    ProfileFile file(fileName());
+    return readSetting(file, section, key, defaultValue);
+}
+
+void SettingsFile::write(const QString& section, const QString& key, const QString& value) {
+    if (m_held) {
+        writeSetting(*m_held, section, key, value);
+        return;
+    }
+    ProfileFile file(fileName());
+    writeSetting(file, section, key, value);
+}
+
+QString SettingsFile::text(SettingKey key) {
+    return read(settingsSection(), settingName(key), settingDefault(key));
+}
+
+void SettingsFile::writeFlag(SettingKey key, bool set) {
+    write(settingsSection(), settingName(key), flagText(set));
+}
+
+SettingsFile::OneRead::OneRead(SettingsFile& settings) : m_settings(settings) {
+    if (m_settings.m_oneReadDepth++ == 0) {
+        m_settings.m_held.emplace(m_settings.fileName());
+        m_settings.m_held->hold();
+    }
+}
+
+SettingsFile::OneRead::~OneRead() {
+    if (--m_settings.m_oneReadDepth == 0)
+        m_settings.m_held.reset();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/files/ProfileFile.h"
+#include "settings/ProgramFolder.h"
+#include "settings/SettingKeys.h"
+#include "settings/SettingValues.h"
+
+#include <cstdint>
+#include <optional>
+#include <QString>
+
+// The settings file "Setup.ini" in the program folder, section "settings". Every value is
+// read from the file at the moment it is used, so a hand edit takes effect at its next use.
+// Reading a key that is missing (or holds the sentinel "error") first writes its default, so
+// the file fills itself with every setting the program has asked for.
+//
+// Writes raise EIniFileException "Unable to write to <path>"; a value its type's parser
+// refuses raises EConvertError. Neither is caught here.
+class SettingsFile {
+public:
+    // The program folder, set from the program file's path at start-up; the file lies there.
+    const ProgramFolder& folder() const { return m_folder; }
+    void setFolder(const ProgramFolder& folder) { m_folder = folder; }
+    QString fileName() const { return m_folder.file(QStringLiteral("Setup.ini")); }
+
+    // Any key of any section, as the window's ReadSetting and WriteSetting reach it.
+    QString read(const QString& section, const QString& key, const QString& defaultValue);
+    void write(const QString& section, const QString& key, const QString& value);
+
+    // A key of the table, parsed by the parser of the type asked for.
+    QString text(SettingKey key);
+    bool flag(SettingKey key) { return parseFlag(text(key)); }
+    int32_t integer(SettingKey key) { return parseInteger(text(key)); }
+    PixelRatioSetting pixelRatio(SettingKey key) { return parsePixelRatio(text(key)); }
+    void writeFlag(SettingKey key, bool set);
+
+    // Makes everything read while it lives come from one reading of the file: the first read
+    // parses the file, later reads are answered from that copy, and writes go to the file and
+    // to the copy. For one action that reads several keys (a classification, a circle).
+    // Nested ones share the outermost's copy.
+    class OneRead {
+    public:
+        explicit OneRead(SettingsFile& settings);
+        ~OneRead();
+        OneRead(const OneRead&) = delete;
+        OneRead& operator=(const OneRead&) = delete;
+
+    private:
+        SettingsFile& m_settings;
+    };
+
+private:
+    ProgramFolder m_folder;
+    int m_oneReadDepth = 0;
+    std::optional<ProfileFile> m_held;
+};

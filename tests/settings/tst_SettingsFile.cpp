@@ -1,0 +1,147 @@
+#include "settings/SettingsFile.h"
+#include "export/EditorLaunch.h"
+#include "platform/Exceptions.h"
+#include "support/TestAppDir.h"
+
+#include <QtTest>
+
+class tst_SettingsFile : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void keys_data();
+    void keys();
+    void typedValues_data();
+    void typedValues();
+    void actionReadsTheFileOnce();
+    void actionWritesThrough();
+    void unwritableFolder();
+
+private:
+    std::unique_ptr<TestAppDir> m_dir;
+    SettingsFile m_setup;
+};
+
+void tst_SettingsFile::init() {
+    m_dir = std::make_unique<TestAppDir>();
+    m_setup = SettingsFile();
+    m_setup.setFolder(ProgramFolder::ofProgramFile(m_dir->exeName()));
+}
+
+void tst_SettingsFile::keys_data() {
+    QTest::addColumn<SettingKey>("key");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("defaultValue");
+    QTest::newRow("icon1") << SettingKey::Icon1 << "icon1"
+                           << "1";
+    QTest::newRow("icon2") << SettingKey::Icon2 << "icon2"
+                           << "0";
+    QTest::newRow("icon3") << SettingKey::Icon3 << "icon3"
+                           << "0";
+    QTest::newRow("autozoom") << SettingKey::AutoZoom << "autozoom"
+                              << "0";
+    QTest::newRow("automaximize") << SettingKey::AutoMaximize << "automaximize"
+                                  << "1";
+    QTest::newRow("gridresize") << SettingKey::GridResize << "gridresize"
+                                << "50";
+    QTest::newRow("mousescan") << SettingKey::MouseScan << "mousescan"
+                               << "10";
+    QTest::newRow("fill") << SettingKey::Fill << "fill"
+                          << "1";
+    QTest::newRow("fill_light") << SettingKey::FillLight << "fill_light"
+                                << "90";
+    QTest::newRow("editor") << SettingKey::Editor << "editor" << defaultImageEditor();
+    QTest::newRow("debug") << SettingKey::Debug << "debug"
+                           << "0";
+    QTest::newRow("mapThreshhold") << SettingKey::MapThreshhold << "mapThreshhold"
+                                   << "500";
+    QTest::newRow("pixelratio") << SettingKey::PixelRatio << "pixelratio"
+                                << "auto";
+}
+
+// Every key with its default; a first read writes the default and returns it.
+void tst_SettingsFile::keys() {
+    QFETCH(SettingKey, key);
+    QFETCH(QString, name);
+    QFETCH(QString, defaultValue);
+    QCOMPARE(settingName(key), name);
+    QCOMPARE(settingDefault(key), defaultValue);
+    QCOMPARE(m_setup.text(key), defaultValue);
+    QCOMPARE(m_dir->readIni(), "[settings]\r\n" + (name + "=" + defaultValue).toLatin1() + "\r\n");
+}
+
+void tst_SettingsFile::typedValues_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("flag");
+    QTest::addColumn<int>("integer");
+    QTest::addColumn<QString>("error"); // of the integer conversion; empty for none
+    QTest::newRow("1") << QByteArray("1") << true << 1 << "";
+    QTest::newRow("blanks dropped") << QByteArray("  1  ") << true << 1 << "";
+    QTest::newRow("01 is no flag") << QByteArray("01") << false << 1 << "";
+    QTest::newRow("true is no flag")
+        << QByteArray("true") << false << 0 << "'true' is not a valid integer value";
+    QTest::newRow("hex") << QByteArray("$1F") << false << 31 << "";
+    QTest::newRow("empty") << QByteArray("") << false << 0 << "'' is not a valid integer value";
+}
+
+void tst_SettingsFile::typedValues() {
+    QFETCH(QByteArray, line);
+    QFETCH(bool, flag);
+    QFETCH(int, integer);
+    QFETCH(QString, error);
+    m_dir->writeIni("[settings]\r\nmousescan=" + line + "\r\n");
+    QCOMPARE(m_setup.flag(SettingKey::MouseScan), flag);
+    if (error.isEmpty()) {
+        QCOMPARE(m_setup.integer(SettingKey::MouseScan), integer);
+        return;
+    }
+    try {
+        m_setup.integer(SettingKey::MouseScan);
+        QFAIL("no conversion error");
+    } catch (const EConvertError& e) {
+        QCOMPARE(e.message(), error);
+    }
+}
+
+// Within one action the file is read once: an edit made meanwhile shows at the next action.
+void tst_SettingsFile::actionReadsTheFileOnce() {
+    m_dir->writeIni("[settings]\r\ndebug=0\r\n");
+    {
+        const SettingsFile::OneRead action(m_setup);
+        QVERIFY(!m_setup.flag(SettingKey::Debug));
+        m_dir->writeIni("[settings]\r\ndebug=1\r\n");
+        QVERIFY(!m_setup.flag(SettingKey::Debug));
+        {
+            const SettingsFile::OneRead nested(m_setup);
+            QVERIFY(!m_setup.flag(SettingKey::Debug));
+        }
+        QVERIFY(!m_setup.flag(SettingKey::Debug));
+    }
+    QVERIFY(m_setup.flag(SettingKey::Debug));
+}
+
+// A default written during an action is in the file and is read back in the same action.
+void tst_SettingsFile::actionWritesThrough() {
+    m_dir->writeIni("[settings]\r\nfill=1\r\n");
+    {
+        const SettingsFile::OneRead action(m_setup);
+        QVERIFY(m_setup.flag(SettingKey::Fill));
+        QCOMPARE(m_setup.integer(SettingKey::FillLight), 90);
+        QCOMPARE(m_dir->readIni(), QByteArray("[settings]\r\nfill=1\r\nfill_light=90\r\n"));
+        m_setup.write("settings", "fill_light", "30");
+        QCOMPARE(m_setup.integer(SettingKey::FillLight), 30);
+    }
+    QCOMPARE(m_dir->readIni(), QByteArray("[settings]\r\nfill=1\r\nfill_light=30\r\n"));
+}
+
+void tst_SettingsFile::unwritableFolder() {
+    TestAppDir locked(TestAppDir::Access::Unwritable);
+    SettingsFile setup;
+    setup.setFolder(ProgramFolder::ofProgramFile(locked.exeName()));
+    QVERIFY_THROWS_EXCEPTION(EIniFileException, setup.flag(SettingKey::Icon1));
+    const SettingsFile::OneRead action(setup);
+    QVERIFY_THROWS_EXCEPTION(EIniFileException, setup.text(SettingKey::Debug));
+}
+
+QTEST_GUILESS_MAIN(tst_SettingsFile)
+#include "tst_SettingsFile.moc"

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "calibration/MapCalibration.h"
+#include "calibration/MapPixelRatio.h"
+#include "capture/CaptureImage.h"
+#include "platform/ErrorReport.h"
+#include "scan/CacheMarker.h"
+#include "scan/GridRectangle.h"
+#include "scan/ScanRun.h"
+#include "settings/SettingsFile.h"
+#include "support/TestAppDir.h"
+#include "templates/IconPanel.h"
+#include "templates/IconPick.h"
+#include "templates/SlotStore.h"
+
+// The owners of the program's state for one program folder, made and tied together as the
+// window makes them, with no window: the capture view is 819 x 545 at client column 33, the
+// grid rectangle and the zoom marker as the design places them. The timers run their
+// handlers under the error report, as the window's do.
+struct Owners {
+    static constexpr int ViewLeft = 33;
+
+    explicit Owners(const QByteArray& ini = QByteArray()) {
+        if (!ini.isNull())
+            dir.writeIni(ini);
+        settings.setFolder(ProgramFolder::ofProgramFile(dir.exeName()));
+        image.setViewArea(QSize(819, 545));
+        QObject::connect(&calibration, &MapCalibration::zoomLevelRead, &marker,
+                         &CacheMarker::chooseStep);
+        QObject::connect(&scanRun.pointerPauseTimer(), &QTimer::timeout,
+                         guarded([this] { scanRun.pointerPaused(); }));
+        QObject::connect(&panel.autoHideTimer(), &QTimer::timeout,
+                         guarded([this] { panel.autoHideElapsed(); }));
+    }
+
+    TestAppDir dir;
+    SettingsFile settings;
+    CaptureImage image;
+    SlotStore slotStore{settings};
+    double desktopScale = 1.0;
+    MapPixelRatio pixelRatio{settings, [this] { return desktopScale; }};
+    CacheMarker marker{image, settings, pixelRatio};
+    MapCalibration calibration{image, settings, pixelRatio, QSize(36, 36), ViewLeft};
+    GridRectangle grid{QRect(152, 38, 353, 299), ViewLeft};
+    IconPick pick{slotStore, image};
+    IconPanel panel{slotStore, pick};
+    ScanRun scanRun{image, grid, slotStore, marker, calibration};
+};

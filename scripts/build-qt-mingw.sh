@@ -1,5 +1,5 @@
 #!/bin/bash
-# build-qt-mingw.sh [--from-source] [folder]
+# build-qt-mingw.sh [--from-source | --available] [folder]
 # Makes Qt 6.4.2 (qtbase: Core, Gui, Widgets, Test and the Windows platform plugin) for
 # x86_64-w64-mingw32 in a folder outside the repository (default
 # ${XDG_CACHE_HOME:-~/.cache}/ringwacht/qt-6.4.2-mingw) and prints the folder. Does nothing
@@ -7,12 +7,17 @@
 # RINGWACHT_QT_MINGW_ARCHIVE, or ../shared/toolchains/ beside the repository) and its checksum
 # holds; otherwise, or with --from-source, builds it from Debian's qt6-base source package
 # with Debian's MinGW-w64 (about 40 minutes on 2 cores). Needs the packages of
-# `scripts/install-deps.sh windows`.
+# `scripts/install-deps.sh windows`. With --available it only tells, by its exit status,
+# whether the folder or a prebuilt copy is there, so that no build from source is needed.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 from_source=0
+available=0
 if [ "${1:-}" = --from-source ]; then
     from_source=1
+    shift
+elif [ "${1:-}" = --available ]; then
+    available=1
     shift
 fi
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/ringwacht"
@@ -25,6 +30,10 @@ if [ -f "$dest/lib/cmake/Qt6/Qt6Config.cmake" ]; then
 fi
 
 archive="${RINGWACHT_QT_MINGW_ARCHIVE:-$top/../shared/toolchains/$name}"
+if [ "$available" = 1 ]; then
+    [ -f "$archive" ] && [ -f "$archive.sha256" ]
+    exit
+fi
 if [ "$from_source" = 0 ] && [ -f "$archive" ] && [ -f "$archive.sha256" ]; then
     expected=$(awk '{print $1}' "$archive.sha256")
     actual=$(sha256sum "$archive" | awk '{print $1}')

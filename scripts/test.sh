@@ -4,13 +4,20 @@
 #  - GCC build (warnings as errors) with every test, the screen tests on virtual X servers of
 #    their own, among them Ringwacht over a map page in chromium at device scale 1 and 2, and
 #    the Wayland grab through the screenshot portal in headless sway sessions;
-#  - the Windows build (MinGW-w64 against a Qt made by scripts/build-qt-mingw.sh) with its
-#    tests under Wine: the window tests, the grab end to end and the zip a user downloads;
+#  - the layers of src/: no include runs upward, no two folders use each other;
+#  - the Windows build (MinGW-w64 against the prebuilt Qt for MinGW beside the repository, see
+#    scripts/build-qt-mingw.sh) with its tests under Wine: the window tests, the grab end to end
+#    and the zip a user downloads. Without the prebuilt Qt these stages are skipped with a note;
+#    --windows builds Qt from source first (about 50 minutes on 2 cores) and runs them;
 #  - Clang build with AddressSanitizer and UndefinedBehaviorSanitizer (warnings as errors)
 #    running the window and unit tests and each fuzz target for 20 s, its compile commands
 #    serving clang-tidy.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+windows=auto
+if [ "${1:-}" = --windows ]; then
+    windows=yes
+fi
 
 started=$(date +%s)
 stage() {
@@ -24,14 +31,21 @@ stage() {
 
 stage "packages" scripts/install-deps.sh build test windows wayland lint
 stage "format" scripts/check-format.sh
+stage "layers" scripts/check-layers.sh
 stage "shellcheck" shellcheck -x scripts/*.sh scripts/lib/*.sh tests/support/*.sh tests/e2e/*.sh .ci/run
 stage "GCC build" scripts/build.sh --preset dev
 stage "GCC tests" ctest --preset dev
-stage "Qt for Windows" scripts/build-qt-mingw.sh
-RINGWACHT_QT_MINGW=$(scripts/build-qt-mingw.sh)
-export RINGWACHT_QT_MINGW
-stage "Windows build" scripts/build.sh --preset windows
-stage "Windows tests under Wine" scripts/test-windows.sh
+if [ "$windows" = yes ] || scripts/build-qt-mingw.sh --available >/dev/null; then
+    stage "Qt for Windows" scripts/build-qt-mingw.sh
+    RINGWACHT_QT_MINGW=$(scripts/build-qt-mingw.sh)
+    export RINGWACHT_QT_MINGW
+    stage "Windows build" scripts/build.sh --preset windows
+    stage "Windows tests under Wine" scripts/test-windows.sh
+else
+    echo "=== Windows build and tests skipped: no prebuilt Qt for MinGW beside the repository" \
+        "(../shared/toolchains/). Run scripts/test.sh --windows to build Qt from source" \
+        "(about 50 minutes) and run them."
+fi
 stage "Clang ASan+UBSan build" scripts/build.sh --preset asan
 stage "Clang ASan+UBSan tests" ctest --preset asan
 stage "fuzz smoke" scripts/fuzz.sh 20

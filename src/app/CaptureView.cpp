@@ -2,8 +2,8 @@
 
 #include "capture/CaptureImage.h"
 
-#include <QPaintEvent>
 #include <QPainter>
+#include <QPaintEvent>
 
 CaptureView::CaptureView(QWidget* parent) : ImageControl(parent) {}
 

@@ -48,8 +48,7 @@ void TForm2::createOwners(ScreenSource& screen) {
     m_calibration = std::make_unique<MapCalibration>(*m_image, *m_settings, *m_pixelRatio,
                                                      shapezoom->size(), Image1->x());
     m_calibration->setDebugFont(font());
-    m_scanRun =
-        std::make_unique<ScanRun>(*m_image, *m_grid, *m_slots, *m_marker, *m_calibration);
+    m_scanRun = std::make_unique<ScanRun>(*m_image, *m_grid, *m_slots, *m_marker, *m_calibration);
     m_scanRun->setRefreshRate([this] {
         const QScreen* shown = Image1->screen();
         return shown ? shown->refreshRate() : 0.0;
@@ -72,8 +71,9 @@ void TForm2::bindOwners() {
             Image1->update(area);
     });
 
-    connect(m_slots.get(), &SlotStore::templateChanged, this,
-            [this](Slot slot) { GetIconButton(slot)->showTemplate(m_slots->templateOf(slot).image()); });
+    connect(m_slots.get(), &SlotStore::templateChanged, this, [this](Slot slot) {
+        GetIconButton(slot)->showTemplate(m_slots->templateOf(slot).image());
+    });
     connect(m_slots.get(), &SlotStore::flagsShown, this, [this] { showIndicators(); });
 
     connect(m_iconPanel.get(), &IconPanel::previewChanged, Image3, &ImageControl::setPicture);
@@ -105,11 +105,10 @@ void TForm2::bindOwners() {
 
     connect(m_grid.get(), &GridRectangle::frameChanged, Shape1,
             [this](const QRect& frame) { Shape1->setGeometry(frame); });
-    connect(m_grid.get(), &GridRectangle::cursorChanged, Shape1,
-            [this](Qt::CursorShape cursor) {
-                Shape1->setCursor(cursor);
-                Shape1->setDragCursor(cursor);
-            });
+    connect(m_grid.get(), &GridRectangle::cursorChanged, Shape1, [this](Qt::CursorShape cursor) {
+        Shape1->setCursor(cursor);
+        Shape1->setDragCursor(cursor);
+    });
 
     connect(m_marker.get(), &CacheMarker::scaleShown, this, &TForm2::showScale);
     connect(m_pixelRatio.get(), &MapPixelRatio::ratioChanged, this,

@@ -103,7 +103,6 @@ void TForm2::createControls() {
     Panel2->setGeometry(33, 128, 296, 169);
     createIconPanel();
     Panel2->hide();
-
 }
 
 // The designer names, for finding the controls by name; the timers are their owners'.
@@ -184,8 +183,9 @@ void TForm2::createToolbar() {
 
     m_modeGroup = new QButtonGroup(this);
     m_modeGroup->setExclusive(true);
-    for (const auto& [b, mode] : {std::pair{sbGrid, ScanMode::Grid}, std::pair{sbFull, ScanMode::Full},
-                                  std::pair{sbMuis, ScanMode::Pointer}}) {
+    for (const auto& [b, mode] :
+         {std::pair{sbGrid, ScanMode::Grid}, std::pair{sbFull, ScanMode::Full},
+          std::pair{sbMuis, ScanMode::Pointer}}) {
         b->setCheckable(true);
         m_modeGroup->addButton(b, int(mode));
     }

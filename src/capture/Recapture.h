@@ -15,8 +15,9 @@ class QWidget;
 // The screen grab and when it is taken. A grab copies the screen beneath the capture view
 // into the capture image: read beneath the window where the screen source can (the window
 // stays on the screen), otherwise with the window hidden for the copy. It is taken on "Neem
-// screenshot" and, unless the window keeps itself maximised (automaximize), 500 ms after the
-// window was last moved or resized: the recapture. The 200 ms heartbeat notices moves.
+// screenshot" and, unless the window keeps itself maximised (automaximize), RecaptureDelayMs
+// after the window was last moved or resized: the recapture. The heartbeat (HeartbeatMs)
+// notices moves.
 //
 // What follows a grab or a beat in other subsystems is handed in as Followers by whoever
 // puts the program together; they run in line, so an error they raise ends the step.
@@ -53,7 +54,7 @@ public:
     void takeScreenshot();
 
     // The window moved, was resized or the mouse was released on it: the recapture waits
-    // 500 ms anew (nothing with automaximize).
+    // its whole delay anew (nothing with automaximize).
     void windowChanged();
     void recaptureDue();
     void heartbeat();

@@ -5,8 +5,7 @@ GridRectangle::GridRectangle(const QRect& frame, int viewLeft, QObject* parent)
 
 void GridRectangle::pointerMoved(int x, int y) {
     m_pointer = QPoint(x, y);
-    const bool moveZone =
-        x < m_frame.width() - m_gridHandle && y < m_frame.height() - m_gridHandle;
+    const bool moveZone = x < m_frame.width() - m_gridHandle && y < m_frame.height() - m_gridHandle;
     m_resizing = !moveZone;
     emit cursorChanged(moveZone ? Qt::SizeAllCursor : Qt::SizeFDiagCursor);
 }

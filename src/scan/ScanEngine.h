@@ -38,7 +38,7 @@ public:
     virtual bool slotSearched(Slot slot) = 0; // the search flag of an icon slot
     virtual void columnStarted(int x) = 0;
     virtual void hit(Slot slot, int x, int y) = 0; // a hit's action; may throw
-    virtual bool columnDone() = 0;                // pump events; false ends the scan
+    virtual bool columnDone() = 0;                 // pump events; false ends the scan
 };
 
 struct ScanOptions {

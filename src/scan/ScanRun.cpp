@@ -146,7 +146,7 @@ void ScanRun::stop() {
 }
 
 void ScanRun::pointerMoved(int x, int y) {
-    // Restart the debounce: the pointer scan follows a 2 ms pause in the moves.
+    // Restart the debounce: the pointer scan follows a pause in the moves.
     m_pointerPause.start();
     m_pointer = QPoint(x, y);
 }

@@ -17,9 +17,9 @@ enum class ScanMode { Pointer, Grid, Full };
 
 // Runs the scans: the region scan of "Start scan" (the grid rectangle or the whole capture
 // view, column by column, the scan line showing progress and the stop button ending it) and
-// the pointer scan, a small square around the pointer that follows a 2 ms pause in the
-// pointer's moves over the capture view. Hits of the cache icons get their safety circles;
-// a hit of the zoom template makes the zoom link.
+// the pointer scan, a small square around the pointer that follows a pause of
+// PointerPauseMs in the pointer's moves over the capture view. Hits of the cache icons get their
+// safety circles; a hit of the zoom template makes the zoom link.
 class ScanRun : public QObject {
     Q_OBJECT
 public:
@@ -56,7 +56,7 @@ public:
     bool stopRequested() const { return m_stopRequested; }
 
     // The pointer moved to (x, y) over the capture view in pointer-scan mode: the pointer
-    // scan follows the next 2 ms pause.
+    // scan follows the next pause.
     void pointerMoved(int x, int y);
     void pointerPaused();
     QPoint lastPointer() const { return m_pointer; }

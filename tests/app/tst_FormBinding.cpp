@@ -1,6 +1,12 @@
+#include "app/controls/MessageDialog.h"
+#include "support/BmpFixtures.h"
+#include "support/ErrorRecorder.h"
 #include "support/FormControls.h"
 #include "support/FormFixture.h"
+#include "support/MapFixture.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QtTest>
 
@@ -21,6 +27,16 @@ private slots:
     void grabTurnsStateUnknownWhenZoomSlotOn();
     void screenshotReadsTheLevelAgain();
     void recaptureDropsZoomLink();
+    void slotButtonsShowTemplates();
+    void indicatorsFollowFlags();
+    void gridMouseDrag();
+    void modeButtons_data();
+    void modeButtons();
+    void trackBarSetsScale();
+    void movesIgnoredOutsidePointerMode();
+    void scanLineAndStopButton();
+    void saveAndEditWarnsOfAnEditorThatCannotStart();
+    void saveAndEditInAnUnwritableFolderShowsTheBox();
 };
 
 void tst_FormBinding::unknownBlinksAndForcesPointerMode() {
@@ -123,6 +139,175 @@ void tst_FormBinding::recaptureDropsZoomLink() {
     QVERIFY(ui(form).shapezoom->isHidden());
     QVERIFY(form.calibration().mapUnknown());
     QVERIFY(!ui(form).Timer3->isActive());
+}
+
+void tst_FormBinding::slotButtonsShowTemplates() {
+    FormFixture f;
+    const BmpFixture big = directBmp(32, 32, 24);
+    f.writeFile("icon2.bmp", big.bytes);
+    TForm2& form = f.start();
+    QCOMPARE(form.GetIconButton(Slot::Icon2)->glyph(), big.expected);
+    QVERIFY(form.GetIconButton(Slot::Icon1)->glyph().isNull());
+    form.slotStore().clearTemplate(Slot::Icon2);
+    QVERIFY(form.GetIconButton(Slot::Icon2)->glyph().isNull());
+}
+
+void tst_FormBinding::indicatorsFollowFlags() {
+    FormFixture f;
+    f.dir.writeIni("[settings]\r\nicon1=0\r\nicon3=1\r\nautozoom=1\r\n");
+    TForm2& form = f.start();
+    QVERIFY(!ui(form).Shape2->isVisibleTo(&form));
+    QVERIFY(!ui(form).Shape3->isVisibleTo(&form));
+    QVERIFY(ui(form).Shape4->isVisibleTo(&form));
+    QVERIFY(ui(form).Shape5->isVisibleTo(&form));
+    form.slotStore().setFlag(Slot::Icon1, true);
+    form.UpdateIconFlags();
+    QVERIFY(ui(form).Shape2->isVisibleTo(&form));
+}
+
+// Real mouse events on the grid rectangle: a press starts the drag at once, moves over the
+// rectangle drag it.
+namespace {
+
+// A pointer move over `widget` with `buttons` held, delivered to it directly: QTest's moves
+// go through the platform's cursor, which not every platform has.
+void moveOver(QWidget* widget, const QPoint& at, Qt::MouseButtons buttons = Qt::NoButton) {
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, buttons,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+} // namespace
+
+void tst_FormBinding::gridMouseDrag() {
+    FormFixture f;
+    TForm2* form = &f.start();
+    ui(form).sbGrid->click();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    Shape* shape = ui(form).Shape1;
+    moveOver(shape, QPoint(100, 100));
+    QCOMPARE(int(shape->cursor().shape()), int(Qt::SizeAllCursor));
+    QTest::mousePress(shape, Qt::LeftButton, {}, QPoint(100, 100));
+    QVERIFY(shape->dragging());
+    moveOver(shape, QPoint(130, 120), Qt::LeftButton);
+    QCOMPARE(shape->pos(), QPoint(182, 58));
+    QCOMPARE(form->gridRectangle().lastPointer().x(),
+             100); // no mouse-move handling during the drag
+    QTest::mouseRelease(shape, Qt::LeftButton, {}, QPoint(100, 100));
+    QVERIFY(!shape->dragging());
+}
+
+void tst_FormBinding::modeButtons_data() {
+    QTest::addColumn<int>("button"); // 0 pointer, 1 grid, 2 full view
+    QTest::addColumn<bool>("gridShown");
+    QTest::addColumn<bool>("startEnabled");
+    QTest::newRow("mouse pointer") << 0 << false << false;
+    QTest::newRow("grid") << 1 << true << true;
+    QTest::newRow("full view") << 2 << false << true;
+}
+
+void tst_FormBinding::modeButtons() {
+    QFETCH(int, button);
+    QFETCH(bool, gridShown);
+    QFETCH(bool, startEnabled);
+    FormFixture f;
+    TForm2& form = f.start();
+    ui(form).sbGrid->click(); // from another mode
+    SpeedButton* buttons[] = {ui(form).sbMuis, ui(form).sbGrid, ui(form).sbFull};
+    buttons[button]->click();
+    QVERIFY(buttons[button]->isChecked());
+    QCOMPARE(int(form.scanRun().mode()),
+             int(std::array{ScanMode::Pointer, ScanMode::Grid, ScanMode::Full}[size_t(button)]));
+    QCOMPARE(!ui(form).Shape1->isHidden(), gridShown);
+    QCOMPARE(ui(form).sb_oog->isEnabled(), startEnabled);
+}
+
+void tst_FormBinding::trackBarSetsScale() {
+    FormFixture f;
+    TForm2& form = f.start();
+    ui(form).TrackBar1->setValue(3);
+    QCOMPARE(form.cacheMarker().scaleMeters(), 20);
+    QCOMPARE(ui(form).lbSchaal->text(), QStringLiteral("20m"));
+    QCOMPARE(form.MetersPerPixel(), 0.37);
+    ui(form).lbSchaal->setText("untouched");
+    ui(form).TrackBar1->setValue(3); // the same position runs nothing
+    QCOMPARE(ui(form).lbSchaal->text(), QStringLiteral("untouched"));
+    ui(form).TrackBar1->setValue(9); // held within 1 to 7
+    QCOMPARE(form.cacheMarker().scaleMeters(), 400);
+    QCOMPARE(ui(form).lbSchaal->text(), QStringLiteral("400m"));
+}
+
+// The pointer's moves start pointer scans only in pointer mode and after the first grab.
+void tst_FormBinding::movesIgnoredOutsidePointerMode() {
+    FormFixture f;
+    TForm2* form = &f.start();
+    ui(form).image->setGrab(makeMap(819, 545, 5, 5).picture);
+    form->recapture().setNotCaptured(false);
+    ui(form).sbFull->click();
+    form->Image1MouseMove(100, 100);
+    QVERIFY(!ui(form).Timer1->isActive());
+    QCOMPARE(form->scanRun().lastPointer().x(), 0);
+    ui(form).sbMuis->click();
+    form->recapture().setNotCaptured(true);
+    form->Image1MouseMove(100, 100);
+    QVERIFY(!ui(form).Timer1->isActive());
+    form->recapture().setNotCaptured(false);
+    form->Image1MouseMove(100, 100);
+    QVERIFY(ui(form).Timer1->isActive());
+}
+
+// "Start scan" shows the stop button and the scan line over the column being scanned; the
+// stop button ends the scan at the next pump.
+void tst_FormBinding::scanLineAndStopButton() {
+    FormFixture f;
+    f.dir.writeIni("[settings]\r\nfill=0\r\n");
+    TForm2* form = &f.start();
+    ui(form).image->setGrab(makeMap(819, 545, 40, 17).picture);
+    ui(form).sbFull->click();
+    form->show();
+    form->scanRun().setPumpInterval(0); // events after every column
+    int lineAt = -1;
+    bool stopShown = false;
+    QTimer::singleShot(0, form, [&] {
+        lineAt = ui(form).Bevel1->x() - ui(form).Image1->x();
+        stopShown = ui(form).sbStop->isVisible() && ui(form).Bevel1->isVisible();
+        QCOMPARE(ui(form).Bevel1->height(), 545);
+        ui(form).sbStop->click();
+    });
+    ui(form).sb_oog->click();
+
+    QCOMPARE(lineAt, 0);
+    QVERIFY(stopShown);
+    QVERIFY(ui(form).Bevel1->isHidden());
+    QVERIFY(ui(form).sbStop->isHidden());
+    QCOMPARE(form->scanRun().lastPumps(), 1);
+}
+
+void tst_FormBinding::saveAndEditWarnsOfAnEditorThatCannotStart() {
+    QStringList warnings;
+    setWarningPresenter([&warnings](const QString& text) { warnings << text; });
+    FormFixture f;
+    f.dir.writeIni("[settings]\r\neditor=/no/such/editor --new\r\n");
+    TForm2& form = f.start();
+    ui(form).SpeedButton3->click();
+    setWarningPresenter({});
+    QCOMPARE(warnings, QStringList("De editor \"/no/such/editor\" kan niet worden gestart."));
+    QVERIFY(f.exists("RingwachtTemp.bmp"));
+}
+
+void tst_FormBinding::saveAndEditInAnUnwritableFolderShowsTheBox() {
+    ErrorRecorder errors;
+    TestAppDir dir(TestAppDir::Access::Unwritable);
+    MemoryScreenSource screen;
+    TForm2 form(screen, dir.exeName());
+    errors.reports.clear(); // start-up could not write its settings either
+    ui(form).SpeedButton3->click();
+    QCOMPARE(errors.texts().size(), 1);
+    QVERIFY2(errors.texts().first().startsWith(
+                 QStringLiteral("Cannot create file \"%1RingwachtTemp.bmp\".")
+                     .arg(QDir::toNativeSeparators(dir.path()))),
+             qPrintable(errors.texts().first()));
 }
 
 QTEST_MAIN(tst_FormBinding)

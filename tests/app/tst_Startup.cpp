@@ -14,6 +14,7 @@ private slots:
     void settingsAtStartup_data();
     void settingsAtStartup();
     void unwritableFolderStopsAtFirstRead();
+    void invalidTemplateStopsStartup();
 };
 
 void tst_Startup::firstStart() {
@@ -130,6 +131,21 @@ void tst_Startup::unwritableFolderStopsAtFirstRead() {
     QCOMPARE(form.gridRectangle().gridHandle(), 0);
     QVERIFY(!ui(form).Timer4->isActive());
     QVERIFY(form.recapture().notCaptured()); // set before the failing step
+}
+
+// A template file that is no bitmap ends start-up at the slots: the steps after it never run.
+void tst_Startup::invalidTemplateStopsStartup() {
+    ErrorRecorder errors;
+    TestAppDir dir;
+    dir.writeFile("icon1.bmp", "this is no bitmap at all");
+    MemoryScreenSource screen;
+    TForm2 form(screen, dir.exeName());
+
+    QCOMPARE(errors.texts(), QStringList("Bitmap image is not valid."));
+    QVERIFY(form.slotStore().searched(Slot::Icon1)); // the flags came before
+    QCOMPARE(form.gridRectangle().gridHandle(), 0);
+    QVERIFY(!ui(form).Timer4->isActive());
+    QVERIFY(!dir.readIni().contains("automaximize"));
 }
 
 QTEST_MAIN(tst_Startup)

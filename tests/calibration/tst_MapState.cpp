@@ -39,7 +39,9 @@ void tst_MapState::init() {
     titles.clear();
     pointerModeAsked = 0;
     connect(&o->calibration, &MapCalibration::mapStateShown, this,
-            [this](MapState state, bool bright) { shown << Shown{state, bright}; });
+            [this](MapState state, bool bright) {
+                shown << Shown{state, bright};
+            });
     connect(&o->calibration, &MapCalibration::titleChanged, this,
             [this](const QString& title) { titles << title; });
     connect(&o->calibration, &MapCalibration::pointerModeNeeded, this,
@@ -76,9 +78,9 @@ void tst_MapState::knownShowsSteadily() {
     beat();
     o->calibration.linkZoom(300, 100);
     beat(2);
-    QCOMPARE(shown, QList<Shown>({{MapState::Off, true},
-                                  {MapState::Linked, true},
-                                  {MapState::Linked, true}}));
+    QCOMPARE(
+        shown,
+        QList<Shown>({{MapState::Off, true}, {MapState::Linked, true}, {MapState::Linked, true}}));
     QCOMPARE(pointerModeAsked, 0);
 }
 

@@ -2,8 +2,8 @@
 // (set by the test's X session from XFT_DPI): a whole scale is taken as the ratio, a
 // fractional one falls back to 1 and the user is told once how to have the map drawn 1:1.
 // The window itself is never scaled: one grab pixel per screen pixel.
-#include "app/uRingwacht.h"
 #include "app/controls/MessageDialog.h"
+#include "app/uRingwacht.h"
 #include "support/FormControls.h"
 #include "support/ScreenForm.h"
 

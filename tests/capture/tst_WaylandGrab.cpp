@@ -169,7 +169,7 @@ void tst_WaylandGrab::grabScanExport() {
     form.Image1Click();
     ui(form).sbFull->click();
     ui(form).sb_oog->click();
-    const QImage& shown = view.picture();
+    const QImage& shown = form.captureImage().view();
     for (const QPoint& c : centres) {
         QCOMPARE(shown.pixel(c.x() - Radius, c.y()), Red);
         QCOMPARE(shown.pixel(c.x(), c.y() + Radius - 1), Red);

@@ -1,11 +1,10 @@
 #include "export/EditorLaunch.h"
 #include "export/GridCrop.h"
-#include "app/controls/MessageDialog.h"
+#include "export/SaveEdit.h"
+#include "platform/Exceptions.h"
 #include "platform/ProcessSetup.h"
-#include "support/ErrorRecorder.h"
-#include "support/FormControls.h"
-#include "support/FormFixture.h"
 #include "support/MapFixture.h"
+#include "support/Owners.h"
 #include "support/PosixFiles.h"
 
 #include <QtTest>
@@ -19,7 +18,7 @@ private slots:
     void saveAndStartEditor();
     void unwritableFolderStartsNoEditor();
     void editorThatCannotStartIsNamed();
-    void fileSizeLimitGivesTheErrorBox();
+    void fileSizeLimitGivesAnError();
 };
 
 // Grid rectangle at client (152, 38), 353 x 299: capture columns 119 to 470 and rows 38 to
@@ -70,19 +69,18 @@ void tst_SaveEdit::editorArguments() {
 void tst_SaveEdit::saveAndStartEditor() {
     // The value must not both start and end with a quote: those enclose the whole value
     // and the settings file drops them.
-    FormFixture f;
-    const QString record = f.dir.path() + "args with blanks.txt";
-    f.dir.writeIni(QStringLiteral("[settings]\r\neditor=\"%1\" \"%2\" \"a b\" --flag\r\n")
+    Owners o;
+    const QString record = o.dir.path() + "args with blanks.txt";
+    o.dir.writeIni(QStringLiteral("[settings]\r\neditor=\"%1\" \"%2\" \"a b\" --flag\r\n")
                        .arg(qEnvironmentVariable("RECORD_ARGS"), record)
                        .toLocal8Bit());
-    TForm2& form = f.start();
     const QImage capture = makeNoise(819, 545, 200, 4);
-    ui(form).image->setGrab(capture);
+    o.image.setGrab(capture);
 
-    ui(form).SpeedButton3->click();
+    QCOMPARE(saveGridAndEdit(o.image, o.grid.captureArea(), o.settings), QString());
 
-    const QString file = f.dir.path() + "RingwachtTemp.bmp";
-    const QByteArray bytes = f.readFile("RingwachtTemp.bmp");
+    const QString file = o.dir.path() + "RingwachtTemp.bmp";
+    const QByteArray bytes = o.dir.readFile("RingwachtTemp.bmp");
     QCOMPARE(qFromLittleEndian<uint16_t>(bytes.constData() + 28), uint16_t(24));
     QImage saved;
     QVERIFY(saved.loadFromData(bytes, "BMP"));
@@ -98,50 +96,55 @@ void tst_SaveEdit::saveAndStartEditor() {
 }
 
 void tst_SaveEdit::unwritableFolderStartsNoEditor() {
-    ErrorRecorder errors;
     TestAppDir dir(TestAppDir::Access::Unwritable);
-    MemoryScreenSource screen;
-    TForm2 form(screen, dir.exeName());
-    errors.reports.clear(); // start-up could not write its settings either
-    ui(form).SpeedButton3->click();
-    QCOMPARE(errors.texts().size(), 1);
-    QVERIFY2(errors.texts().first().startsWith(
-                 QStringLiteral("Cannot create file \"%1RingwachtTemp.bmp\".")
-                     .arg(QDir::toNativeSeparators(dir.path()))),
-             qPrintable(errors.texts().first()));
+    SettingsFile settings;
+    settings.setFolder(ProgramFolder::ofProgramFile(dir.exeName()));
+    CaptureImage image;
+    image.setViewArea(QSize(819, 545));
+    try {
+        saveGridAndEdit(image, QRect(119, 38, 353, 299), settings);
+        QFAIL("no error raised");
+    } catch (const EFileError& e) {
+        QVERIFY2(
+            e.message().startsWith(QStringLiteral("Cannot create file \"%1RingwachtTemp.bmp\".")
+                                       .arg(QDir::toNativeSeparators(dir.path()))),
+            qPrintable(e.message()));
+    }
 }
 
 void tst_SaveEdit::editorThatCannotStartIsNamed() {
-    QStringList warnings;
-    setWarningPresenter([&warnings](const QString& text) { warnings << text; });
-    FormFixture f;
-    f.dir.writeIni("[settings]\r\neditor=/no/such/editor --new\r\n");
-    TForm2& form = f.start();
-    ui(form).SpeedButton3->click();
-    setWarningPresenter({});
-    QCOMPARE(warnings, QStringList("De editor \"/no/such/editor\" kan niet worden gestart."));
-    QVERIFY(f.exists("RingwachtTemp.bmp"));
+    Owners o("[settings]\r\neditor=/no/such/editor --new\r\n");
+    QCOMPARE(saveGridAndEdit(o.image, o.grid.captureArea(), o.settings),
+             QStringLiteral("De editor \"/no/such/editor\" kan niet worden gestart."));
+    // Before the first grab the view is white at its own size, and so is the crop.
+    QCOMPARE(o.image.view().size(), QSize(819, 545));
+    QImage saved;
+    QVERIFY(saved.loadFromData(o.dir.readFile("RingwachtTemp.bmp"), "BMP"));
+    QImage white(353, 299, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), white);
 }
 
 // Past the file-size limit the system would end the program; ready as at its start, the
-// write fails instead and the box reports it.
-void tst_SaveEdit::fileSizeLimitGivesTheErrorBox() {
+// write fails instead and raises its error.
+void tst_SaveEdit::fileSizeLimitGivesAnError() {
     if (!FileSizeLimit::supported())
         QSKIP("no file size limit here");
     prepareProcess();
-    ErrorRecorder errors;
-    FormFixture f;
-    f.dir.writeIni("[settings]\r\neditor=/no/such/editor\r\n");
-    TForm2& form = f.start();
+    Owners o("[settings]\r\neditor=/no/such/editor\r\n");
+    QString error;
     {
         FileSizeLimit limit(4096, false); // the crop takes about 300 kB
-        ui(form).SpeedButton3->click();
+        try {
+            saveGridAndEdit(o.image, o.grid.captureArea(), o.settings);
+        } catch (const EFileError& e) {
+            error = e.message();
+        }
     }
-    QCOMPARE(errors.texts().size(), 1);
-    QVERIFY2(errors.texts().first().startsWith(
-                 QStringLiteral("Cannot create file \"%1RingwachtTemp.bmp\".").arg(f.dir.path())),
-             qPrintable(errors.texts().first()));
-    QVERIFY(!f.exists("RingwachtTemp.bmp"));
+    QVERIFY2(error.startsWith(
+                 QStringLiteral("Cannot create file \"%1RingwachtTemp.bmp\".").arg(o.dir.path())),
+             qPrintable(error));
+    QVERIFY(!o.dir.exists("RingwachtTemp.bmp"));
 }
 
 QTEST_MAIN(tst_SaveEdit)

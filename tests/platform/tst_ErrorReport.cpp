@@ -70,9 +70,9 @@ void tst_ErrorReport::timerHandlerErrorIsReported() {
     timer.setInterval(1);
     int beats = 0;
     QObject::connect(&timer, &QTimer::timeout, guarded([&] {
-                         ++beats;
-                         throw EFileError("Cannot open file");
-                     }));
+        ++beats;
+        throw EFileError("Cannot open file");
+    }));
     timer.start();
     QTRY_VERIFY(beats >= 2); // the loop goes on after the first error
     timer.stop();

@@ -1,8 +1,9 @@
-#include "support/FormControls.h"
-#include "support/FormFixture.h"
+#include "scan/GridRectangle.h"
 
 #include <QtTest>
 
+// The grid rectangle's move and resize rules, on its owner: the design's frame
+// (152, 38, 353 x 299) with handle bands 50 wide.
 class tst_GridRectangle : public QObject {
     Q_OBJECT
 private slots:
@@ -12,21 +13,26 @@ private slots:
     void cursorZones();
     void dragOver_data();
     void dragOver();
-    void mouseDrag();
 
 private:
-    std::unique_ptr<FormFixture> f;
-    TForm2* form = nullptr;
+    std::unique_ptr<GridRectangle> grid;
+    QList<QRect> frames;
+    QList<Qt::CursorShape> cursors;
 };
 
 void tst_GridRectangle::init() {
-    f = std::make_unique<FormFixture>();
-    form = &f->start();
-    ui(form).sbGrid->click();
+    grid = std::make_unique<GridRectangle>(QRect(152, 38, 353, 299), 33);
+    grid->setGridHandle(50);
+    frames.clear();
+    cursors.clear();
+    connect(grid.get(), &GridRectangle::frameChanged, this,
+            [this](const QRect& frame) { frames << frame; });
+    connect(grid.get(), &GridRectangle::cursorChanged, this,
+            [this](Qt::CursorShape cursor) { cursors << cursor; });
 }
 
 void tst_GridRectangle::cleanup() {
-    f.reset();
+    grid.reset();
 }
 
 void tst_GridRectangle::cursorZones_data() {
@@ -43,11 +49,10 @@ void tst_GridRectangle::cursorZones_data() {
 void tst_GridRectangle::cursorZones() {
     QFETCH(QPoint, at);
     QFETCH(int, cursor);
-    form->Shape1MouseMove(at.x(), at.y());
-    QCOMPARE(form->gridRectangle().lastPointer().x(), at.x());
-    QCOMPARE(form->gridRectangle().lastPointer().y(), at.y());
-    QCOMPARE(int(ui(form).Shape1->cursor().shape()), cursor);
-    QCOMPARE(int(ui(form).Shape1->dragCursor()), cursor);
+    grid->pointerMoved(at.x(), at.y());
+    QCOMPARE(grid->lastPointer(), at);
+    QCOMPARE(cursors, QList<Qt::CursorShape>{Qt::CursorShape(cursor)});
+    QCOMPARE(grid->resizing(), cursor == Qt::SizeFDiagCursor);
 }
 
 void tst_GridRectangle::dragOver_data() {
@@ -77,44 +82,16 @@ void tst_GridRectangle::dragOver() {
     QFETCH(QPoint, grab);
     QFETCH(QList<QPoint>, overs);
     QFETCH(QList<QRect>, after);
-    form->Shape1MouseMove(grab.x(), grab.y());
-    form->Shape1StartDrag();
-    QCOMPARE(form->gridRectangle().lastDragOver().x(), 0);
-    QCOMPARE(form->gridRectangle().grabPoint().x(), grab.x());
+    grid->pointerMoved(grab.x(), grab.y());
+    grid->dragStarted();
+    QCOMPARE(grid->lastDragOver().x(), 0);
+    QCOMPARE(grid->grabPoint(), grab);
     for (qsizetype i = 0; i < overs.size(); ++i) {
-        form->Shape1DragOver(overs[i].x(), overs[i].y());
-        QCOMPARE(ui(form).Shape1->geometry(), after[i]);
-        QCOMPARE(form->gridRectangle().lastDragOver().x(), overs[i].x());
+        grid->draggedOver(overs[i].x(), overs[i].y());
+        QCOMPARE(grid->frame(), after[i]);
+        QCOMPARE(grid->captureArea(), after[i].translated(-33, 0));
+        QCOMPARE(grid->lastDragOver().x(), overs[i].x());
     }
-}
-
-// Real mouse events: a press starts the drag at once, moves over the rectangle drag it.
-namespace {
-
-// A pointer move over `widget` with `buttons` held, delivered to it directly: QTest's moves
-// go through the platform's cursor, which not every platform has.
-void moveOver(QWidget* widget, const QPoint& at, Qt::MouseButtons buttons = Qt::NoButton) {
-    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, buttons,
-                     Qt::NoModifier);
-    QApplication::sendEvent(widget, &move);
-}
-
-} // namespace
-
-void tst_GridRectangle::mouseDrag() {
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form));
-    Shape* shape = ui(form).Shape1;
-    moveOver(shape, QPoint(100, 100));
-    QCOMPARE(int(shape->cursor().shape()), int(Qt::SizeAllCursor));
-    QTest::mousePress(shape, Qt::LeftButton, {}, QPoint(100, 100));
-    QVERIFY(shape->dragging());
-    moveOver(shape, QPoint(130, 120), Qt::LeftButton);
-    QCOMPARE(shape->pos(), QPoint(182, 58));
-    QCOMPARE(form->gridRectangle().lastPointer().x(),
-             100); // no mouse-move handling during the drag
-    QTest::mouseRelease(shape, Qt::LeftButton, {}, QPoint(100, 100));
-    QVERIFY(!shape->dragging());
 }
 
 QTEST_MAIN(tst_GridRectangle)

@@ -1,8 +1,7 @@
-#include "platform/Exceptions.h"
+#include "platform/ErrorReport.h"
 #include "support/ErrorRecorder.h"
-#include "support/FormControls.h"
-#include "support/FormFixture.h"
 #include "support/MapFixture.h"
+#include "support/Owners.h"
 
 #include <QtTest>
 
@@ -12,19 +11,19 @@ constexpr QRgb Red = 0xffff0000;
 
 } // namespace
 
+// The scan run and its circles on their owners: the pointer scan, the region scans of the
+// grid and the full view with their scan line, the stop, the scale and the circles' settings.
 class tst_ScanModes : public QObject {
     Q_OBJECT
 private slots:
     void init();
     void cleanup();
-    void modes_data();
-    void modes();
-    void trackBarSetsScale();
+    void modesTell();
+    void scaleSteps();
     void pointerScanCirclesTheIconUnderThePointer();
-    void movesIgnoredOutsidePointerMode();
     void fullViewScanCirclesEveryIconOfSearchedSlots();
     void gridScanStaysInTheRectangle();
-    void stopButtonEndsTheScan();
+    void stopEndsTheScan();
     void framePacingChangesNoResult();
     void pixelRatioTwoDoublesTheCircle();
     void fillSettings();
@@ -33,105 +32,95 @@ private slots:
     void hugePointerSquare();
 
 private:
-    // The window with a map grabbed and the three icon templates taught.
-    void teach(const MapFixture& map);
+    // A map grabbed and the three icon templates taught, all searched unless told.
+    void teach(const MapFixture& map, std::initializer_list<bool> searched = {true, true, true});
     bool circledAt(const QPoint& iconTopLeft, int radius = 54) const;
 
-    std::unique_ptr<FormFixture> f;
-    TForm2* form = nullptr;
+    std::unique_ptr<Owners> o;
+    QList<int> lineColumns;       // where the scan line went
+    QList<QPair<int, int>> lines; // rows shown: top and height
+    int lineHidden = 0;
+    QList<bool> stoppable;
 };
 
 void tst_ScanModes::init() {
-    f = std::make_unique<FormFixture>();
-    form = &f->start();
+    o = std::make_unique<Owners>();
+    lineColumns.clear();
+    lines.clear();
+    lineHidden = 0;
+    stoppable.clear();
+    connect(&o->scanRun, &ScanRun::scanLineMoved, this, [this](int x) { lineColumns << x; });
+    connect(&o->scanRun, &ScanRun::scanLineShown, this,
+            [this](int top, int height) { lines << qMakePair(top, height); });
+    connect(&o->scanRun, &ScanRun::scanLineHidden, this, [this] { ++lineHidden; });
+    connect(&o->scanRun, &ScanRun::stoppable, this, [this](bool can) { stoppable << can; });
 }
 
 void tst_ScanModes::cleanup() {
-    f.reset();
+    o.reset();
 }
 
-void tst_ScanModes::teach(const MapFixture& map) {
-    ui(form).image->setGrab(map.picture);
-    form->recapture().setNotCaptured(false);
-    for (int kind = 0; kind < 3; ++kind)
-        form->slotStore().setTemplate(IconSlots[size_t(kind)], Bitmap(cacheIcon(kind)));
+void tst_ScanModes::teach(const MapFixture& map, std::initializer_list<bool> searched) {
+    o->image.setGrab(map.picture);
+    auto on = searched.begin();
+    for (size_t kind = 0; kind < 3; ++kind) {
+        o->slotStore.setTemplate(IconSlots[kind], Bitmap(cacheIcon(int(kind))));
+        o->slotStore.setFlag(IconSlots[kind], *on++);
+    }
 }
 
 // A red ring pixel at the left of the circle around the icon's centre pixel.
 bool tst_ScanModes::circledAt(const QPoint& iconTopLeft, int radius) const {
     const QPoint left = iconTopLeft + QPoint(7 - radius, 7);
-    const QImage& capture = ui(form).image->view();
-    return capture.valid(left) && capture.pixel(left) == Red;
+    const QImage& view = o->image.view();
+    return view.valid(left) && view.pixel(left) == Red;
 }
 
-void tst_ScanModes::modes_data() {
-    QTest::addColumn<int>("button"); // 0 pointer, 1 grid, 2 full view
-    QTest::addColumn<bool>("gridShown");
-    QTest::addColumn<bool>("startEnabled");
-    QTest::newRow("mouse pointer") << 0 << false << false;
-    QTest::newRow("grid") << 1 << true << true;
-    QTest::newRow("full view") << 2 << false << true;
+void tst_ScanModes::modesTell() {
+    QList<ScanMode> told;
+    connect(&o->scanRun, &ScanRun::modeChanged, this, [&](ScanMode mode) { told << mode; });
+    QCOMPARE(o->scanRun.mode(), ScanMode::Pointer);
+    o->scanRun.setMode(ScanMode::Grid);
+    o->scanRun.setMode(ScanMode::Full);
+    QCOMPARE(o->scanRun.mode(), ScanMode::Full);
+    QCOMPARE(told, QList<ScanMode>({ScanMode::Grid, ScanMode::Full}));
 }
 
-void tst_ScanModes::modes() {
-    QFETCH(int, button);
-    QFETCH(bool, gridShown);
-    QFETCH(bool, startEnabled);
-    ui(form).sbGrid->click(); // from another mode
-    SpeedButton* buttons[] = {ui(form).sbMuis, ui(form).sbGrid, ui(form).sbFull};
-    buttons[button]->click();
-    QVERIFY(buttons[button]->isChecked());
-    QCOMPARE(!ui(form).Shape1->isHidden(), gridShown);
-    QCOMPARE(ui(form).sb_oog->isEnabled(), startEnabled);
-}
-
-void tst_ScanModes::trackBarSetsScale() {
-    ui(form).TrackBar1->setValue(3);
-    QCOMPARE(form->cacheMarker().scaleMeters(), 20);
-    QCOMPARE(ui(form).lbSchaal->text(), QStringLiteral("20m"));
-    QCOMPARE(form->MetersPerPixel(), 0.37);
-    ui(form).lbSchaal->setText("untouched");
-    ui(form).TrackBar1->setValue(3); // the same position runs nothing
-    QCOMPARE(ui(form).lbSchaal->text(), QStringLiteral("untouched"));
-    ui(form).TrackBar1->setValue(9); // held within 1 to 7
-    QCOMPARE(form->cacheMarker().scaleMeters(), 400);
+void tst_ScanModes::scaleSteps() {
+    QList<QPair<int, QString>> shown;
+    connect(&o->marker, &CacheMarker::scaleShown, this,
+            [&](int position, const QString& caption) { shown << qMakePair(position, caption); });
+    o->marker.chooseStep(3);
+    QCOMPARE(o->marker.scaleMeters(), 20);
+    QCOMPARE(o->marker.metersPerPixel(), 0.37);
+    QCOMPARE(o->marker.radius(), 435); // 161 / 0.37, half to even
+    o->marker.chooseStep(9);           // no step: the scale stays, and is shown
+    QCOMPARE(o->marker.scaleMeters(), 20);
+    QCOMPARE(shown, (QList<QPair<int, QString>>{{3, "20m"}, {3, "20m"}}));
 }
 
 void tst_ScanModes::pointerScanCirclesTheIconUnderThePointer() {
     const MapFixture map = makeMap(819, 545, 20, 5);
     teach(map);
-    searchSlots(*form, {true, true, true});
     const PlacedIcon target = map.icons.at(3);
     const QPoint centre = target.topLeft + QPoint(7, 7);
 
-    form->Image1MouseMove(centre.x() + 4, centre.y() - 3);
-    QCOMPARE(form->scanRun().lastPointer().x(), centre.x() + 4);
-    QVERIFY(ui(form).Timer1->isActive());
+    o->scanRun.pointerMoved(centre.x() + 4, centre.y() - 3);
+    QCOMPARE(o->scanRun.lastPointer(), centre + QPoint(4, -3));
+    QVERIFY(o->scanRun.pointerPauseTimer().isActive());
     QTRY_VERIFY(circledAt(target.topLeft));
-    QVERIFY(!ui(form).Timer1->isActive());
+    QVERIFY(!o->scanRun.pointerPauseTimer().isActive());
     QVERIFY(!circledAt(map.icons.at(4).topLeft));
-}
-
-void tst_ScanModes::movesIgnoredOutsidePointerMode() {
-    teach(makeMap(819, 545, 5, 5));
-    ui(form).sbFull->click();
-    form->Image1MouseMove(100, 100);
-    QVERIFY(!ui(form).Timer1->isActive());
-    QCOMPARE(form->scanRun().lastPointer().x(), 0);
-    ui(form).sbMuis->click();
-    form->recapture().setNotCaptured(true);
-    form->Image1MouseMove(100, 100);
-    QVERIFY(!ui(form).Timer1->isActive());
+    QVERIFY(lines.isEmpty()); // no scan line for the pointer scan
 }
 
 void tst_ScanModes::fullViewScanCirclesEveryIconOfSearchedSlots() {
     // Icons far enough apart that no circle crosses another icon.
     const MapFixture map = makeMap(819, 545, 40, 11, 60);
-    teach(map);
-    ui(form).TrackBar1->setValue(7);
-    searchSlots(*form, {true, false, true});
-    ui(form).sbFull->click();
-    ui(form).sb_oog->click();
+    teach(map, {true, false, true});
+    o->marker.chooseStep(7);
+    o->scanRun.setMode(ScanMode::Full);
+    o->scanRun.startRegionScan();
 
     int circled = 0;
     for (const PlacedIcon& icon : map.icons) {
@@ -141,18 +130,18 @@ void tst_ScanModes::fullViewScanCirclesEveryIconOfSearchedSlots() {
         circled += icon.kind != 1;
     }
     QVERIFY(circled >= 10);
-    QVERIFY(ui(form).Bevel1->isHidden());
-    QVERIFY(ui(form).sbStop->isHidden());
-    QCOMPARE(ui(form).Bevel1->x(), ui(form).Image1->x() + ui(form).Image1->width() - 1);
+    QCOMPARE(lines, (QList<QPair<int, int>>{{0, 545}}));
+    QCOMPARE(lineColumns.last(), 818);
+    QCOMPARE(lineHidden, 1);
+    QCOMPARE(stoppable, QList<bool>({true, false}));
 }
 
 void tst_ScanModes::gridScanStaysInTheRectangle() {
     const MapFixture map = makeMap(819, 545, 40, 13, 60);
     teach(map);
-    ui(form).TrackBar1->setValue(7);
-    searchSlots(*form, {true, true, true});
-    ui(form).sbGrid->click();
-    ui(form).sb_oog->click();
+    o->marker.chooseStep(7);
+    o->scanRun.setMode(ScanMode::Grid);
+    o->scanRun.startRegionScan();
 
     // Positions: capture columns 119 to 471, rows 38 to 336.
     const QRect positions(152 - 33, 38, 353, 299);
@@ -164,29 +153,29 @@ void tst_ScanModes::gridScanStaysInTheRectangle() {
         inside += positions.contains(icon.topLeft);
     }
     QVERIFY(inside >= 3);
+    QCOMPARE(lines, (QList<QPair<int, int>>{{38, 299}}));
+    QCOMPARE(lineColumns.last(), 471);
 }
 
-void tst_ScanModes::stopButtonEndsTheScan() {
-    f->writeFile("Setup.ini", "[settings]\r\nfill=0\r\n");
+void tst_ScanModes::stopEndsTheScan() {
+    o->dir.writeIni("[settings]\r\nfill=0\r\n");
     const MapFixture map = makeMap(819, 545, 40, 17);
     teach(map);
-    searchSlots(*form, {true, true, true});
-    ui(form).sbFull->click();
-    form->show();
-    form->scanRun().setPumpInterval(0); // events after every column
+    o->scanRun.setMode(ScanMode::Full);
+    o->scanRun.setPumpInterval(0); // events after every column
     int columnsSeen = -1;
-    // A press of the stop button arrives in the pump after some column.
-    QTimer::singleShot(0, form, [&] {
-        columnsSeen = ui(form).Bevel1->x() - ui(form).Image1->x();
-        ui(form).sbStop->click();
+    // A stop arrives in the pump after some column.
+    QTimer::singleShot(0, this, [&] {
+        columnsSeen = lineColumns.isEmpty() ? -1 : lineColumns.last();
+        o->scanRun.stop();
     });
-    ui(form).sb_oog->click();
+    o->scanRun.startRegionScan();
 
-    QVERIFY(ui(form).Bevel1->isHidden());
-    QVERIFY(ui(form).sbStop->isHidden());
-    QCOMPARE(form->scanRun().lastPumps(), 1);
+    QCOMPARE(o->scanRun.lastPumps(), 1);
     QCOMPARE(columnsSeen, 0);
-    QCOMPARE(ui(form).Bevel1->x(), ui(form).Image1->x()); // ended after the first column
+    QCOMPARE(lineColumns.last(), 0); // ended after the first column
+    QVERIFY(o->scanRun.stopRequested());
+    QCOMPARE(stoppable.last(), false);
     for (const PlacedIcon& icon : map.icons)
         QVERIFY(!circledAt(icon.topLeft));
 }
@@ -196,18 +185,16 @@ void tst_ScanModes::stopButtonEndsTheScan() {
 void tst_ScanModes::framePacingChangesNoResult() {
     const MapFixture map = makeMap(819, 545, 40, 29);
     teach(map);
-    searchSlots(*form, {true, true, true});
-    ui(form).sbFull->click();
-    form->show();
+    o->scanRun.setMode(ScanMode::Full);
     QImage views[2];
     int pumps[2] = {0, 0};
     for (int i = 0; i < 2; ++i) {
-        form->scanRun().setPumpInterval(i == 0 ? 0 : -1);
-        ui(form).image->setGrab(map.picture);
-        ui(form).sb_oog->click();
-        views[i] = ui(form).image->view().copy();
-        pumps[i] = form->scanRun().lastPumps();
-        QCOMPARE(ui(form).Bevel1->x(), ui(form).Image1->x() + 818);
+        o->scanRun.setPumpInterval(i == 0 ? 0 : -1);
+        o->image.setGrab(map.picture);
+        o->scanRun.startRegionScan();
+        views[i] = o->image.view().copy();
+        pumps[i] = o->scanRun.lastPumps();
+        QCOMPARE(lineColumns.last(), 818);
     }
     QCOMPARE(pumps[0], 819);
     QVERIFY2(pumps[1] < 819 / 4, qPrintable(QString::number(pumps[1])));
@@ -218,12 +205,16 @@ void tst_ScanModes::framePacingChangesNoResult() {
 // At pixelratio 2 the browser draws the map twice as large: 161 m at the 200 m scale is
 // 108 screen pixels, and the label says so.
 void tst_ScanModes::pixelRatioTwoDoublesTheCircle() {
-    f->dir.writeIni("[settings]\r\npixelratio=2\r\nfill=0\r\n");
+    o->dir.writeIni("[settings]\r\npixelratio=2\r\nfill=0\r\n");
     teach(makeMap(819, 545, 0, 3));
-    form->pixelRatio().update();
-    QCOMPARE(ui(form).lbSchaal->text(), QStringLiteral("200m \u00D72"));
-    form->MarkCache(300, 200);
-    const QImage& view = ui(form).image->view();
+    QStringList captions;
+    connect(&o->pixelRatio, &MapPixelRatio::ratioChanged, &o->marker, &CacheMarker::showScale);
+    connect(&o->marker, &CacheMarker::scaleShown, this,
+            [&](int, const QString& caption) { captions << caption; });
+    o->pixelRatio.update();
+    QCOMPARE(captions, QStringList(QStringLiteral("200m \u00D72")));
+    o->marker.markCache(300, 200);
+    const QImage& view = o->image.view();
     QCOMPARE(view.pixel(307 - 108, 207), Red);
     QCOMPARE(view.pixel(307 + 107, 207), Red);
     QVERIFY(view.pixel(307 - 109, 207) != Red);
@@ -233,31 +224,31 @@ void tst_ScanModes::pixelRatioTwoDoublesTheCircle() {
 void tst_ScanModes::fillSettings() {
     const MapFixture map = makeMap(400, 300, 6, 21);
     teach(map);
-    searchSlots(*form, {true, true, true});
-    form->MarkCache(100, 100);
-    QVERIFY(f->dir.readIni().endsWith("fill=1\r\nfill_light=90\r\n"));
-    const QImage& capture = ui(form).image->view();
-    QCOMPARE(capture.pixel(107, 107), map.picture.pixel(107, 107) & qRgb(255, 230, 230));
+    QList<QRect> drawn;
+    connect(&o->image, &CaptureImage::viewChanged, this, [&](const QRect& area) { drawn << area; });
+    o->marker.markCache(100, 100);
+    QVERIFY(o->dir.readIni().endsWith("fill=1\r\nfill_light=90\r\n"));
+    const QImage& view = o->image.view();
+    QCOMPARE(view.pixel(107, 107), map.picture.pixel(107, 107) & qRgb(255, 230, 230));
+    QCOMPARE(drawn, QList<QRect>{QRect(107 - 54 - 1, 107 - 54 - 1, 110, 110)});
 
-    TestAppDir& dir = f->dir;
-    dir.writeIni("[settings]\r\nfill=0\r\n");
-    form->MarkCache(200, 100);
-    QVERIFY(!dir.readIni().contains("fill_light"));
-    QCOMPARE(capture.pixel(207, 107), map.picture.pixel(207, 107));
-    QCOMPARE(capture.pixel(207 - 54, 107), Red);
+    o->dir.writeIni("[settings]\r\nfill=0\r\n");
+    o->marker.markCache(200, 100);
+    QVERIFY(!o->dir.readIni().contains("fill_light"));
+    QCOMPARE(view.pixel(207, 107), map.picture.pixel(207, 107));
+    QCOMPARE(view.pixel(207 - 54, 107), Red);
+    QCOMPARE(o->image.grab(), map.picture); // circles never reach the grab
 }
 
 void tst_ScanModes::failingCircleStillCleansUp() {
     ErrorRecorder errors;
-    f->writeFile("Setup.ini", "[settings]\r\nfill_light=abc\r\n");
-    const MapFixture map = makeMap(819, 545, 10, 23);
-    teach(map);
-    searchSlots(*form, {true, true, true});
-    ui(form).sbFull->click();
-    ui(form).sb_oog->click();
+    o->dir.writeIni("[settings]\r\nfill_light=abc\r\n");
+    teach(makeMap(819, 545, 10, 23));
+    o->scanRun.setMode(ScanMode::Full);
+    runGuarded([this] { o->scanRun.startRegionScan(); });
     QCOMPARE(errors.texts(), QStringList("'abc' is not a valid integer value."));
-    QVERIFY(ui(form).Bevel1->isHidden());
-    QVERIFY(ui(form).sbStop->isHidden());
+    QCOMPARE(lineHidden, 1);
+    QCOMPARE(stoppable, QList<bool>({true, false}));
 }
 
 void tst_ScanModes::hugePointerSquare_data() {
@@ -272,12 +263,11 @@ void tst_ScanModes::hugePointerSquare() {
     QFETCH(int, radius);
     const MapFixture map = makeMap(819, 545, 40, 11, 60);
     teach(map);
-    ui(form).TrackBar1->setValue(7);
-    searchSlots(*form, {true, true, true});
-    form->ScanArea(400, 300, radius, 4, true, false);
+    o->marker.chooseStep(7);
+    o->scanRun.scanArea(400, 300, radius, 4, true, false);
     for (const PlacedIcon& icon : map.icons)
         QVERIFY(icon.topLeft.x() + 7 - 27 < 0 || circledAt(icon.topLeft, 27));
-    QCOMPARE(ui(form).Bevel1->x(), 33 + 818); // the last column scanned is the capture's last
+    QCOMPARE(lineColumns.last(), 818); // the last column scanned is the capture's last
 }
 
 QTEST_MAIN(tst_ScanModes)

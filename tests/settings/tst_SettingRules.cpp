@@ -1,5 +1,5 @@
-#include "settings/SettingRules.h"
 #include "platform/Exceptions.h"
+#include "settings/SettingRules.h"
 #include "support/TestAppDir.h"
 
 #include <QtTest>

@@ -1,6 +1,6 @@
-#include "settings/SettingsFile.h"
 #include "export/EditorLaunch.h"
 #include "platform/Exceptions.h"
+#include "settings/SettingsFile.h"
 #include "support/TestAppDir.h"
 
 #include <QtTest>

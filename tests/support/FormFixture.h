@@ -6,7 +6,6 @@
 
 #include <memory>
 #include <QByteArray>
-#include <QFile>
 
 // A program folder with the given files and a main window started in it, on a screen held
 // in memory.
@@ -16,15 +15,10 @@ struct FormFixture {
     std::unique_ptr<TForm2> form;
 
     void writeFile(const QString& name, const QByteArray& bytes) const {
-        QFile f(dir.path() + name);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(bytes);
+        dir.writeFile(name, bytes);
     }
-    QByteArray readFile(const QString& name) const {
-        QFile f(dir.path() + name);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    bool exists(const QString& name) const { return QFile::exists(dir.path() + name); }
+    QByteArray readFile(const QString& name) const { return dir.readFile(name); }
+    bool exists(const QString& name) const { return dir.exists(name); }
 
     TForm2& start() {
         form = std::make_unique<TForm2>(screen, dir.exeName());

@@ -25,6 +25,10 @@ struct Owners {
             dir.writeIni(ini);
         settings.setFolder(ProgramFolder::ofProgramFile(dir.exeName()));
         image.setViewArea(QSize(819, 545));
+        // What start-up sets from the default settings.
+        marker.setScaleMeters(200);
+        grid.setGridHandle(50);
+        scanRun.setMouseScanRadius(10);
         QObject::connect(&calibration, &MapCalibration::zoomLevelRead, &marker,
                          &CacheMarker::chooseStep);
         QObject::connect(&scanRun.pointerPauseTimer(), &QTimer::timeout,

@@ -49,17 +49,29 @@ QString TestAppDir::iniFile() const {
     return path() + QStringLiteral("Setup.ini");
 }
 
-void TestAppDir::writeIni(const QByteArray& content) const {
-    QFile file(iniFile());
+void TestAppDir::writeFile(const QString& name, const QByteArray& content) const {
+    QFile file(path() + name);
     if (file.open(QIODevice::WriteOnly))
         file.write(content);
 }
 
-QByteArray TestAppDir::readIni() const {
-    QFile file(iniFile());
+QByteArray TestAppDir::readFile(const QString& name) const {
+    QFile file(path() + name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+bool TestAppDir::exists(const QString& name) const {
+    return QFile::exists(path() + name);
+}
+
+void TestAppDir::writeIni(const QByteArray& content) const {
+    writeFile(QStringLiteral("Setup.ini"), content);
+}
+
+QByteArray TestAppDir::readIni() const {
+    return readFile(QStringLiteral("Setup.ini"));
+}
+
 bool TestAppDir::iniExists() const {
-    return QFile::exists(iniFile());
+    return exists(QStringLiteral("Setup.ini"));
 }

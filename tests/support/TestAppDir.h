@@ -4,7 +4,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
-// A program folder of its own for one test: the window takes its AppDir from exeName().
+// A program folder of its own for one test: the window takes its folder from exeName().
 class TestAppDir {
 public:
     enum class Access { Writable, Unwritable };
@@ -14,6 +14,11 @@ public:
     QString path() const;    // with its trailing '/'
     QString exeName() const; // path() + "ringwacht"
     QString iniFile() const; // path() + "Setup.ini"
+
+    // A file of the folder by its name.
+    void writeFile(const QString& name, const QByteArray& content) const;
+    QByteArray readFile(const QString& name) const; // empty when the file is missing
+    bool exists(const QString& name) const;
 
     void writeIni(const QByteArray& content) const;
     QByteArray readIni() const; // empty when the file is missing

@@ -1,30 +1,30 @@
-#include "app/controls/OpenFileDialog.h"
+#include "platform/Exceptions.h"
 #include "support/BmpFixtures.h"
-#include "support/ErrorRecorder.h"
-#include "support/FormControls.h"
-#include "support/FormFixture.h"
+#include "support/Owners.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
 
-const QByteArray FlagsAtStart("icon1=1\r\nicon2=0\r\nicon3=0\r\nautozoom=0\r\n");
 const QString IconHint = "Vink dit aan om deze icoontjes te omcirkelen tijdens het scannen";
 const QString ZoomHint =
     "Automatische zoom koppelen: beweeg de muis naar het '+' teken in Google maps zoom";
 
 } // namespace
 
+// The icon panel on its owner: what it shows for a slot, what its buttons do to the slot and
+// the files, and its auto-hide delay.
 class tst_IconPanel : public QObject {
     Q_OBJECT
 private slots:
     void init();
-    void cleanup();
-    void flagsWrittenOnlyWhenTheBoxChanges();
-    void userSwitchesSlotOn();
-    void zoomSlotTexts();
+    void opensForTheSlot_data();
+    void opensForTheSlot();
     void preview_data();
     void preview();
+    void flagToggledWritesTheFlags();
+    void makeIconStartsAPick();
     void clearIcon();
     void openFile();
     void openFileCancelled();
@@ -32,72 +32,46 @@ private slots:
     void autoHide();
 
 private:
-    // Whether the settings file was written since it was last removed.
-    bool iniWritten() const { return f->dir.iniExists(); }
-    void removeIni() const { QFile::remove(f->dir.iniFile()); }
-
-    std::unique_ptr<FormFixture> f;
-    TForm2* form = nullptr;
+    std::unique_ptr<Owners> o;
+    QList<IconPanel::CheckBox> boxes;
+    int closings = 0;
 };
 
 void tst_IconPanel::init() {
-    f = std::make_unique<FormFixture>();
-    form = &f->start();
+    o = std::make_unique<Owners>();
+    o->slotStore.startUp();
+    boxes.clear();
+    closings = 0;
+    connect(&o->panel, &IconPanel::checkBoxChanged, this,
+            [this](const IconPanel::CheckBox& box) { boxes << box; });
+    connect(&o->panel, &IconPanel::closed, this, [this] { ++closings; });
 }
 
-void tst_IconPanel::cleanup() {
-    setOpenFileChooser({});
-    f.reset();
+void tst_IconPanel::opensForTheSlot_data() {
+    QTest::addColumn<Slot>("slot");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("slot 1, searched") << Slot::Icon1 << true << "Zoeken naar dit icoon" << IconHint;
+    QTest::newRow("slot 3") << Slot::Icon3 << false << "Zoeken naar dit icoon" << IconHint;
+    QTest::newRow("zoom slot") << Slot::Zoom << false << "Automatische zoom" << ZoomHint;
 }
 
-void tst_IconPanel::flagsWrittenOnlyWhenTheBoxChanges() {
-    removeIni();
-    ui(form).SpeedButton2->click(); // slot 1 is on: the box goes from off to on
-    QVERIFY(iniWritten());
-    QCOMPARE(f->dir.readIni(), "[settings]\r\n" + FlagsAtStart);
-    QVERIFY(!ui(form).Panel2->isHidden());
-    QCOMPARE(form->iconPanel().slot(), Slot::Icon1);
-    QCOMPARE(ui(form).Panel2->geometry(), QRect(33, 232, 296, 169));
-
-    removeIni();
-    ui(form).SpeedButton4->click(); // slot 2 is off: on to off, same four values written
-    QCOMPARE(f->dir.readIni(), "[settings]\r\n" + FlagsAtStart);
-    QCOMPARE(ui(form).Panel2->y(), 260);
-    QVERIFY(!form->slotStore().searched(Slot::Icon2));
-
-    removeIni();
-    ui(form).SpeedButton5->click(); // slot 3 is off as well: nothing written
-    QVERIFY(!iniWritten());
-    QCOMPARE(form->iconPanel().slot(), Slot::Icon3);
-    QCOMPARE(ui(form).Panel2->y(), 288);
-}
-
-void tst_IconPanel::userSwitchesSlotOn() {
-    ui(form).SpeedButton4->click();
-    QVERIFY(ui(form).Shape3->isHidden());
-    ui(form).cbScan->click();
-    QVERIFY(form->slotStore().searched(Slot::Icon2));
-    QVERIFY(!ui(form).Shape3->isHidden());
-    QVERIFY(f->dir.readIni().contains("icon2=1\r\n"));
-    QVERIFY(!ui(form).Panel2->isHidden()); // the box leaves the panel open
-}
-
-void tst_IconPanel::zoomSlotTexts() {
-    ui(form).SpeedButton6->click();
-    QCOMPARE(ui(form).Panel2->y(), 68);
-    QCOMPARE(ui(form).cbScan->text(), QStringLiteral("Automatische zoom"));
-    QCOMPARE(ui(form).cbScan->toolTip(), ZoomHint);
-    QVERIFY(!ui(form).cbScan->isChecked());
-
-    ui(form).cbScan->click();
-    QVERIFY(form->slotStore().autoZoom());
-    QVERIFY(!ui(form).Shape5->isHidden());
-    QVERIFY(f->dir.readIni().contains("autozoom=1\r\n"));
-    QVERIFY(!form->calibration().mapUnknown()); // the map state changes only at the next grab
-
-    ui(form).SpeedButton2->click();
-    QCOMPARE(ui(form).cbScan->text(), QStringLiteral("Zoeken naar dit icoon"));
-    QCOMPARE(ui(form).cbScan->toolTip(), IconHint);
+void tst_IconPanel::opensForTheSlot() {
+    QFETCH(Slot, slot);
+    QFETCH(bool, checked);
+    QFETCH(QString, caption);
+    QFETCH(QString, hint);
+    QSignalSpy opened(&o->panel, &IconPanel::opened);
+    o->panel.open(slot);
+    QVERIFY(o->panel.isOpen());
+    QCOMPARE(o->panel.slot(), slot);
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened.first().at(0).value<Slot>(), slot);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().checked, checked);
+    QCOMPARE(boxes.first().caption, caption);
+    QCOMPARE(boxes.first().hint, hint);
 }
 
 void tst_IconPanel::preview_data() {
@@ -111,10 +85,12 @@ void tst_IconPanel::preview_data() {
 void tst_IconPanel::preview() {
     QFETCH(QImage, icon);
     QFETCH(int, block);
-    form->slotStore().setTemplate(Slot::Icon3, Bitmap(icon));
-    ui(form).SpeedButton5->click();
+    o->slotStore.setTemplate(Slot::Icon3, Bitmap(icon));
+    QImage preview;
+    connect(&o->panel, &IconPanel::previewChanged, this,
+            [&](const QImage& shown) { preview = shown; });
+    o->panel.open(Slot::Icon3);
 
-    const QImage& preview = ui(form).Image3->picture();
     QCOMPARE(preview.size(), QSize(128, 128));
     for (int y = 0; y < 128; ++y) {
         for (int x = 0; x < 128; ++x) {
@@ -125,76 +101,93 @@ void tst_IconPanel::preview() {
     }
 }
 
+// The box's change sets the slot's flag and writes all four; the zoom slot's is autozoom.
+void tst_IconPanel::flagToggledWritesTheFlags() {
+    QSignalSpy shown(&o->slotStore, &SlotStore::flagsShown);
+    o->panel.open(Slot::Icon2);
+    o->panel.flagToggled(true);
+    QVERIFY(o->slotStore.searched(Slot::Icon2));
+    QVERIFY(o->dir.readIni().contains("icon1=1\r\nicon2=1\r\nicon3=0\r\nautozoom=0\r\n"));
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(o->panel.isOpen()); // the box leaves the panel open
+
+    o->panel.open(Slot::Zoom);
+    o->panel.flagToggled(true);
+    QVERIFY(o->slotStore.autoZoom());
+    QVERIFY(o->dir.readIni().contains("autozoom=1\r\n"));
+    QVERIFY(!o->calibration.mapUnknown()); // the map state changes only at the next grab
+}
+
+void tst_IconPanel::makeIconStartsAPick() {
+    o->panel.open(Slot::Icon2);
+    o->panel.makeIcon();
+    QVERIFY(!o->panel.isOpen());
+    QCOMPARE(closings, 1);
+    QVERIFY(o->pick.running());
+    QCOMPARE(o->pick.slot(), Slot::Icon2);
+}
+
 void tst_IconPanel::clearIcon() {
-    form->slotStore().setTemplate(Slot::Icon1, Bitmap(distinctPixels(16, 16)));
-    ui(form).SpeedButton2->click();
-    ui(form).Button2->click();
-    QVERIFY(form->slotStore().templateOf(Slot::Icon1).isEmpty());
-    QVERIFY(ui(form).Panel2->isHidden());
-    QVERIFY(form->slotStore().searched(Slot::Icon1)); // the flag stays
-    QVERIFY(!f->exists("icon1.bmp"));       // nothing written
+    o->slotStore.setTemplate(Slot::Icon1, Bitmap(distinctPixels(16, 16)));
+    o->panel.open(Slot::Icon1);
+    o->panel.clearIcon();
+    QVERIFY(o->slotStore.templateOf(Slot::Icon1).isEmpty());
+    QVERIFY(!o->panel.isOpen());
+    QVERIFY(o->slotStore.searched(Slot::Icon1)); // the flag stays
+    QVERIFY(!o->dir.exists("icon1.bmp"));        // nothing written
 }
 
 void tst_IconPanel::openFile() {
     const BmpFixture big = directBmp(32, 32, 24);
-    f->writeFile("chosen.bmp", big.bytes);
-    QString askedDir, askedFilter;
-    setOpenFileChooser([&](const QString& dir, const QString& filter) {
-        askedDir = dir;
-        askedFilter = filter;
-        return f->dir.path() + "chosen.bmp";
-    });
-    ui(form).SpeedButton4->click();
-    ui(form).Button4->click();
-
-    QCOMPARE(askedDir, form->settings().folder().path());
-    QCOMPARE(askedFilter, QStringLiteral("Bitmap bestanden (*.bmp)"));
-    QCOMPARE(form->slotStore().templateOf(Slot::Icon2).image(), big.expected);
-    QVERIFY(ui(form).Panel2->isHidden());
-    QVERIFY(!f->exists("icon2.bmp"));
-    QVERIFY(!form->slotStore().searched(Slot::Icon2));
+    o->dir.writeFile("chosen.bmp", big.bytes);
+    o->panel.open(Slot::Icon2);
+    o->panel.openFile(o->dir.path() + "chosen.bmp");
+    QCOMPARE(o->slotStore.templateOf(Slot::Icon2).image(), big.expected);
+    QVERIFY(!o->panel.isOpen());
+    QVERIFY(!o->dir.exists("icon2.bmp")); // a file opened is not saved
+    QVERIFY(!o->slotStore.searched(Slot::Icon2));
 }
 
 void tst_IconPanel::openFileCancelled() {
-    form->slotStore().setTemplate(Slot::Icon1, Bitmap(distinctPixels(16, 16)));
-    setOpenFileChooser([](const QString&, const QString&) { return QString(); });
-    ui(form).SpeedButton2->click();
-    ui(form).Button4->click();
-    QVERIFY(ui(form).Panel2->isHidden());
-    QCOMPARE(form->slotStore().templateOf(Slot::Icon1).image(), distinctPixels(16, 16));
+    o->slotStore.setTemplate(Slot::Icon1, Bitmap(distinctPixels(16, 16)));
+    o->panel.open(Slot::Icon1);
+    o->panel.openFile(QString());
+    QVERIFY(!o->panel.isOpen());
+    QCOMPARE(o->slotStore.templateOf(Slot::Icon1).image(), distinctPixels(16, 16));
 }
 
+// A file that is no bitmap raises its error and leaves the slot and the panel as they were.
 void tst_IconPanel::openInvalidFile() {
-    ErrorRecorder errors;
-    f->writeFile("bad.bmp", "GIF89a not a bitmap");
-    setOpenFileChooser(
-        [&](const QString&, const QString&) { return f->dir.path() + "bad.bmp"; });
-    form->slotStore().setTemplate(Slot::Icon1, Bitmap(distinctPixels(16, 16)));
-    ui(form).SpeedButton2->click();
-    ui(form).Button4->click();
-    QCOMPARE(errors.texts(), QStringList("Bitmap image is not valid."));
-    QVERIFY(!ui(form).Panel2->isHidden());
-    QCOMPARE(form->slotStore().templateOf(Slot::Icon1).image(), distinctPixels(16, 16));
+    o->dir.writeFile("bad.bmp", "GIF89a not a bitmap");
+    o->slotStore.setTemplate(Slot::Icon1, Bitmap(distinctPixels(16, 16)));
+    o->panel.open(Slot::Icon1);
+    QVERIFY_THROWS_EXCEPTION(EInvalidGraphic, o->panel.openFile(o->dir.path() + "bad.bmp"));
+    QVERIFY(o->panel.isOpen());
+    QCOMPARE(o->slotStore.templateOf(Slot::Icon1).image(), distinctPixels(16, 16));
 }
 
 // The countdown starts when the pointer comes onto the toolbar, not when the panel opens;
-// the pointer on the panel stops it.
+// coming onto the toolbar again does not restart it; the pointer on the panel stops it.
 void tst_IconPanel::autoHide() {
-    form->Panel1MouseEnter();
-    QVERIFY(ui(form).Timer2->isActive());
-    ui(form).SpeedButton2->click();
-    QVERIFY(ui(form).Timer2->isActive()); // opening leaves the timer alone
-    QTRY_VERIFY_WITH_TIMEOUT(ui(form).Panel2->isHidden(), 4000);
-    QVERIFY(!ui(form).Timer2->isActive());
+    QTimer& delay = o->panel.autoHideTimer();
+    QCOMPARE(delay.interval(), 2000);
+    QVERIFY(delay.isSingleShot());
+    o->panel.toolbarEntered();
+    QVERIFY(delay.isActive());
+    const int left = delay.remainingTime();
+    QTest::qWait(50);
+    o->panel.toolbarEntered();
+    QVERIFY(delay.remainingTime() < left); // still the first countdown
+    o->panel.open(Slot::Icon1);
+    QVERIFY(delay.isActive()); // opening leaves the timer alone
+    QTRY_VERIFY_WITH_TIMEOUT(!o->panel.isOpen(), 4000);
+    QVERIFY(!delay.isActive());
 
-    form->Panel1MouseEnter();
-    ui(form).SpeedButton2->click();
-    form->Panel2MouseEnter();
-    QVERIFY(!ui(form).Timer2->isActive());
-    QTest::qWait(2300);
-    QVERIFY(!ui(form).Panel2->isHidden());
-    ui(form).Button3->click(); // "x"
-    QVERIFY(ui(form).Panel2->isHidden());
+    o->panel.toolbarEntered();
+    o->panel.open(Slot::Icon1);
+    o->panel.panelEntered();
+    QVERIFY(!delay.isActive());
+    QVERIFY(o->panel.isOpen());
 }
 
 QTEST_MAIN(tst_IconPanel)

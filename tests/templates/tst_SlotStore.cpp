@@ -1,12 +1,12 @@
 #include "platform/Exceptions.h"
 #include "support/BmpFixtures.h"
-#include "support/ErrorRecorder.h"
-#include "support/FormControls.h"
-#include "support/FormFixture.h"
+#include "support/Owners.h"
 
 #include <QDir>
+#include <QSignalSpy>
 #include <QtTest>
 
+// The template slots and their files, on the slot store alone.
 class tst_SlotStore : public QObject {
     Q_OBJECT
 private slots:
@@ -18,116 +18,121 @@ private slots:
 };
 
 void tst_SlotStore::startupReadsTemplateFiles() {
-    FormFixture f;
+    Owners o;
     const BmpFixture rle = paletteBmp(16, 16, 8, true);
     const BmpFixture big = directBmp(32, 32, 24);
-    f.writeFile("icon1.bmp", rle.bytes);
-    f.writeFile("icon2.bmp", big.bytes);
-    f.writeFile("icon3.bmp", QByteArray());
-    TForm2& form = f.start();
+    o.dir.writeFile("icon1.bmp", rle.bytes);
+    o.dir.writeFile("icon2.bmp", big.bytes);
+    o.dir.writeFile("icon3.bmp", QByteArray());
+    QSignalSpy changed(&o.slotStore, &SlotStore::templateChanged);
+    QSignalSpy flagsShown(&o.slotStore, &SlotStore::flagsShown);
+    o.slotStore.startUp();
 
-    QCOMPARE(form.slotStore().templateOf(Slot::Icon1).image(), rle.expected);
-    QCOMPARE(form.slotStore().templateOf(Slot::Icon2).width(), 32);
-    QCOMPARE(form.slotStore().templateOf(Slot::Icon2).image(), big.expected);
-    QVERIFY(form.slotStore().templateOf(Slot::Icon3).isEmpty());
-    QVERIFY(form.slotStore().templateOf(Slot::Zoom).isEmpty());
-    QCOMPARE(form.slotStore().templateOf(Slot::Icon3).pixel(0, 0), InvalidColor);
-    QCOMPARE(form.slotStore().templateOf(Slot::Icon1).pixel(16, 0), InvalidColor);
-    // The slot buttons show what the store holds.
-    QCOMPARE(form.GetIconButton(Slot::Icon2)->glyph(), big.expected);
-    form.slotStore().clearTemplate(Slot::Icon2);
-    QVERIFY(form.GetIconButton(Slot::Icon2)->glyph().isNull());
+    const SlotStore& store = o.slotStore;
+    QCOMPARE(store.templateOf(Slot::Icon1).image(), rle.expected);
+    QCOMPARE(store.templateOf(Slot::Icon2).width(), 32);
+    QCOMPARE(store.templateOf(Slot::Icon2).image(), big.expected);
+    QVERIFY(store.templateOf(Slot::Icon3).isEmpty());
+    QVERIFY(store.templateOf(Slot::Zoom).isEmpty());
+    QCOMPARE(store.templateOf(Slot::Icon3).pixel(0, 0), InvalidColor);
+    QCOMPARE(store.templateOf(Slot::Icon1).pixel(16, 0), InvalidColor);
+    // Told: the three icon slots emptied, then the three files that exist read.
+    QCOMPARE(flagsShown.size(), 1);
+    QList<Slot> told;
+    for (const QList<QVariant>& args : changed)
+        told << args.at(0).value<Slot>();
+    QCOMPARE(told, QList<Slot>({Slot::Icon1, Slot::Icon2, Slot::Icon3, Slot::Icon1, Slot::Icon2,
+                                Slot::Icon3}));
+    // The flags were read with their defaults and written back.
+    QVERIFY(store.searched(Slot::Icon1));
+    QVERIFY(!store.searched(Slot::Icon2));
+    QVERIFY(o.dir.readIni().contains("icon1=1\r\nicon2=0\r\nicon3=0\r\nautozoom=0\r\n"));
 }
 
 void tst_SlotStore::saveWritesAllFourAsHeld() {
-    FormFixture f;
+    Owners o;
     const BmpFixture rle = paletteBmp(16, 16, 8, true);
     const BmpFixture big = directBmp(32, 32, 24);
-    f.writeFile("icon1.bmp", rle.bytes);
-    f.writeFile("icon2.bmp", big.bytes);
-    TForm2& form = f.start();
-    form.slotStore().setTemplate(Slot::Icon3, Bitmap(distinctPixels(16, 16)));
+    o.dir.writeFile("icon1.bmp", rle.bytes);
+    o.dir.writeFile("icon2.bmp", big.bytes);
+    o.slotStore.startUp();
+    o.slotStore.setTemplate(Slot::Icon3, Bitmap(distinctPixels(16, 16)));
 
-    form.SaveIcons();
+    o.slotStore.save();
 
-    QCOMPARE(f.readFile("icon1.bmp"), rle.bytes); // run-length coding kept byte for byte
-    QCOMPARE(f.readFile("icon2.bmp"), big.bytes);
-    QCOMPARE(f.readFile("icon3.bmp").size(), 1078);
-    QVERIFY(f.exists("zoom.bmp"));
-    QCOMPARE(f.readFile("zoom.bmp").size(), 0);
+    QCOMPARE(o.dir.readFile("icon1.bmp"), rle.bytes); // run-length coding kept byte for byte
+    QCOMPARE(o.dir.readFile("icon2.bmp"), big.bytes);
+    QCOMPARE(o.dir.readFile("icon3.bmp").size(), 1078);
+    QVERIFY(o.dir.exists("zoom.bmp"));
+    QCOMPARE(o.dir.readFile("zoom.bmp").size(), 0);
 
-    TForm2& again = f.restart();
-    QCOMPARE(again.slotStore().templateOf(Slot::Icon3).image(), distinctPixels(16, 16));
-    QVERIFY(again.slotStore().templateOf(Slot::Zoom).isEmpty());
-    QVERIFY(!ui(again).Shape5->isVisibleTo(&again)); // indicators still follow the flags
-    QVERIFY(ui(again).Shape2->isVisibleTo(&again));
+    SlotStore again(o.settings); // as after a restart
+    again.startUp();
+    QCOMPARE(again.templateOf(Slot::Icon3).image(), distinctPixels(16, 16));
+    QVERIFY(again.templateOf(Slot::Zoom).isEmpty());
 }
 
 void tst_SlotStore::invalidTemplateStopsStartup() {
-    ErrorRecorder errors;
-    FormFixture f;
-    f.writeFile("icon1.bmp", "this is no bitmap at all");
-    f.writeFile("icon2.bmp", directBmp(16, 16, 24).bytes);
-    TForm2& form = f.start();
-
-    QCOMPARE(errors.texts(), QStringList("Bitmap image is not valid."));
-    QVERIFY(form.slotStore().templateOf(Slot::Icon1).isEmpty());
-    QVERIFY(form.slotStore().templateOf(Slot::Icon2).isEmpty()); // not read after the failure
-    QVERIFY(form.slotStore().searched(Slot::Icon1));             // the flags came before
-    QCOMPARE(form.gridRectangle().gridHandle(), 0);
-    QVERIFY(!ui(form).Timer4->isActive());
-    QVERIFY(!f.dir.readIni().contains("automaximize"));
+    Owners o;
+    o.dir.writeFile("icon1.bmp", "this is no bitmap at all");
+    o.dir.writeFile("icon2.bmp", directBmp(16, 16, 24).bytes);
+    try {
+        o.slotStore.startUp();
+        QFAIL("no error raised");
+    } catch (const EInvalidGraphic& e) {
+        QCOMPARE(e.message(), QStringLiteral("Bitmap image is not valid"));
+    }
+    QVERIFY(o.slotStore.templateOf(Slot::Icon1).isEmpty());
+    QVERIFY(o.slotStore.templateOf(Slot::Icon2).isEmpty()); // not read after the failure
+    QVERIFY(o.slotStore.searched(Slot::Icon1));             // the flags came before
+    QVERIFY(!o.slotStore.mayWrite(Slot::Icon2));
 }
 
 // Start-up stopped at a bad icon1.bmp: the files it never read keep their bytes through every
 // later save; a slot the user fills is written.
 void tst_SlotStore::filesNeverReadAreNeverWritten() {
-    ErrorRecorder errors;
-    FormFixture f;
+    Owners o;
     const QByteArray bad("this is no bitmap at all");
     const QByteArray icon2 = directBmp(16, 16, 24).bytes;
     const QByteArray icon3 = paletteBmp(16, 16, 8, true).bytes;
     const QByteArray zoom = directBmp(16, 16, 32).bytes;
-    f.writeFile("icon1.bmp", bad);
-    f.writeFile("icon2.bmp", icon2);
-    f.writeFile("icon3.bmp", icon3);
-    f.writeFile("zoom.bmp", zoom);
-    TForm2& form = f.start();
-    QCOMPARE(errors.texts(), QStringList("Bitmap image is not valid."));
+    o.dir.writeFile("icon1.bmp", bad);
+    o.dir.writeFile("icon2.bmp", icon2);
+    o.dir.writeFile("icon3.bmp", icon3);
+    o.dir.writeFile("zoom.bmp", zoom);
+    QVERIFY_THROWS_EXCEPTION(EInvalidGraphic, o.slotStore.startUp());
 
-    form.SaveIcons();
-    QCOMPARE(f.readFile("icon1.bmp"), bad);
-    QCOMPARE(f.readFile("icon2.bmp"), icon2);
-    QCOMPARE(f.readFile("icon3.bmp"), icon3);
-    QCOMPARE(f.readFile("zoom.bmp"), zoom);
+    o.slotStore.save();
+    QCOMPARE(o.dir.readFile("icon1.bmp"), bad);
+    QCOMPARE(o.dir.readFile("icon2.bmp"), icon2);
+    QCOMPARE(o.dir.readFile("icon3.bmp"), icon3);
+    QCOMPARE(o.dir.readFile("zoom.bmp"), zoom);
 
-    form.slotStore().setTemplate(Slot::Icon2, Bitmap(distinctPixels(16, 16))); // as a pick does
-    form.SaveIcons();
-    QCOMPARE(f.readFile("icon2.bmp").size(), 1078);
-    QCOMPARE(f.readFile("icon1.bmp"), bad);
-    QCOMPARE(f.readFile("icon3.bmp"), icon3);
-    QCOMPARE(f.readFile("zoom.bmp"), zoom);
-    QCOMPARE(errors.texts().size(), 1);
+    o.slotStore.setTemplate(Slot::Icon2, Bitmap(distinctPixels(16, 16))); // as a pick does
+    o.slotStore.save();
+    QCOMPARE(o.dir.readFile("icon2.bmp").size(), 1078);
+    QCOMPARE(o.dir.readFile("icon1.bmp"), bad);
+    QCOMPARE(o.dir.readFile("icon3.bmp"), icon3);
+    QCOMPARE(o.dir.readFile("zoom.bmp"), zoom);
 }
 
 void tst_SlotStore::saveStopsAtTheFirstFileThatFails() {
-    ErrorRecorder errors;
-    FormFixture f;
-    TForm2& form = f.start();
-    QVERIFY(QDir(f.dir.path()).mkdir("icon2.bmp")); // a folder where the file should go
-    form.slotStore().setTemplate(Slot::Icon1, Bitmap(distinctPixels(16, 16)));
+    Owners o;
+    o.slotStore.startUp();
+    QVERIFY(QDir(o.dir.path()).mkdir("icon2.bmp")); // a folder where the file should go
+    o.slotStore.setTemplate(Slot::Icon1, Bitmap(distinctPixels(16, 16)));
 
     try {
-        form.SaveIcons();
+        o.slotStore.save();
         QFAIL("no error raised");
     } catch (const EFileError& e) {
         QVERIFY2(e.message().startsWith(QStringLiteral("Cannot create file \"%1icon2.bmp\".")
-                                            .arg(QDir::toNativeSeparators(f.dir.path()))),
+                                            .arg(QDir::toNativeSeparators(o.dir.path()))),
                  qPrintable(e.message()));
     }
-    QCOMPARE(f.readFile("icon1.bmp").size(), 1078);
-    QVERIFY(!f.exists("icon3.bmp"));
-    QVERIFY(!f.exists("zoom.bmp"));
+    QCOMPARE(o.dir.readFile("icon1.bmp").size(), 1078);
+    QVERIFY(!o.dir.exists("icon3.bmp"));
+    QVERIFY(!o.dir.exists("zoom.bmp"));
 }
 
 QTEST_MAIN(tst_SlotStore)

@@ -1,9 +1,9 @@
 #include "platform/screen/QtScreenSource.h"
 
 #include "platform/Exceptions.h"
+#include "platform/screen/ScreenCanvas.h"
 
 #include <QGuiApplication>
-#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QThread>
@@ -41,15 +41,9 @@ QImage QtScreenSource::grab(const QRect& area) {
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         throw EScreenGrabError(WaylandMessage);
 
-    QImage result(area.size(), QImage::Format_RGB32);
-    result.fill(Qt::white);
-    QPainter painter(&result);
-    for (QScreen* screen : QGuiApplication::screens()) {
-        const QRect geometry = screen->geometry();
-        const QRect part = area.intersected(geometry);
-        if (part.isEmpty())
-            continue;
-        const QPixmap pixmap = screen->grabWindow(
+    const auto readPart = [](QScreen& screen, const QRect& part, QImage& canvas, const QPoint& at) {
+        const QRect geometry = screen.geometry();
+        const QPixmap pixmap = screen.grabWindow(
             0, part.x() - geometry.x(), part.y() - geometry.y(), part.width(), part.height());
         if (pixmap.isNull())
             throw EScreenGrabError(WaylandMessage);
@@ -60,7 +54,8 @@ QImage QtScreenSource::grab(const QRect& area) {
         if (image.size() != part.size())
             image = image.scaled(part.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
         image.setDevicePixelRatio(1.0);
-        painter.drawImage(part.topLeft() - area.topLeft(), image);
-    }
-    return result;
+        placePart(canvas, at, image);
+        return true;
+    };
+    return grabScreensOntoWhite(area, readPart);
 }

@@ -6,9 +6,10 @@
 #include <QWidget>
 
 // What the program needs of the window system to copy the screen beneath its window.
-// Implementations: QtScreenSource (any platform Qt can grab on), X11ScreenSource (waits on
-// the X server's events), WindowsScreenSource, PortalScreenSource (Wayland) and
-// MemoryScreenSource (a picture in memory, for tests).
+// Implementations: QtScreenSource (any platform Qt can grab on), X11ScreenSource (composes
+// the windows beneath its own from the contents the X server keeps, and hides the window
+// where it cannot), WindowsScreenSource (GDI and the DWM), PortalScreenSource (Wayland's
+// screenshot portal) and MemoryScreenSource (a picture in memory, for tests).
 //
 // One grab: locateView while the window is shown; then grabBeneath, and where that gives
 // nothing hideWindow, grab of the area to copy, and the caller shows the window again.

@@ -1,6 +1,7 @@
 #include "platform/screen/WindowsScreenSource.h"
 
 #include "platform/Exceptions.h"
+#include "platform/screen/ScreenCanvas.h"
 
 #include <cstring>
 #include <QElapsedTimer>
@@ -57,16 +58,12 @@ bool copyScreen(const QRect& part, QImage& target, const QPoint& at) {
 }
 
 QImage grabOnce(const QRect& area) {
-    QImage result(area.size(), QImage::Format_RGB32);
-    result.fill(Qt::white);
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        const QRect part = area.intersected(screen->geometry());
-        if (part.isEmpty())
-            continue;
-        if (!copyScreen(part, result, part.topLeft() - area.topLeft()))
-            throw EScreenGrabError(
-                QStringLiteral("The screen cannot be read (error %1)").arg(GetLastError()));
-    }
+    QImage result =
+        grabScreensOntoWhite(area, [](QScreen&, const QRect& part, QImage& canvas,
+                                      const QPoint& at) { return copyScreen(part, canvas, at); });
+    if (result.isNull())
+        throw EScreenGrabError(
+            QStringLiteral("The screen cannot be read (error %1)").arg(GetLastError()));
     return result;
 }
 

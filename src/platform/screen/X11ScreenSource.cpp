@@ -1,5 +1,6 @@
 #include "platform/screen/X11ScreenSource.h"
 
+#include "platform/screen/ScreenCanvas.h"
 #include "platform/screen/X11Server.h"
 #include "platform/screen/X11WindowsBeneath.h"
 
@@ -167,22 +168,15 @@ QImage X11ScreenSource::grab(const QRect& area) {
             return pixels.isNull() ? QtScreenSource::grab(area) : pixels;
         }
     }
-    QImage result(area.size(), QImage::Format_RGB32);
-    result.fill(Qt::white);
-    QPainter painter(&result);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        const QRect part = area.intersected(screen->geometry());
-        if (part.isEmpty())
-            continue;
-        const QImage pixels = server.shmGrab(server.screen->root, part);
-        if (pixels.isNull()) {
-            painter.end();
-            return QtScreenSource::grab(area);
-        }
-        painter.drawImage(part.topLeft() - area.topLeft(), pixels);
-    }
-    return result;
+    const QImage result = grabScreensOntoWhite(
+        area, [&server](QScreen&, const QRect& part, QImage& canvas, const QPoint& at) {
+            const QImage pixels = server.shmGrab(server.screen->root, part);
+            if (pixels.isNull())
+                return false;
+            placePart(canvas, at, pixels);
+            return true;
+        });
+    return result.isNull() ? QtScreenSource::grab(area) : result;
 }
 
 bool X11ScreenSource::keepsContentsBeneath() const {

@@ -118,21 +118,31 @@ QImage X11WindowsBeneath::grab(xcb_window_t topLevel, const QRect& area) {
     m_lastWindows = 0;
     if (!m_active || area.isEmpty())
         return {};
-    xcb_connection_t* c = m_server.c;
-    const xcb_window_t root = m_server.screen->root;
     const QRect rootArea(0, 0, m_server.screen->width_in_pixels, m_server.screen->height_in_pixels);
-
-    // The root's children from the bottom of the stack up to the window.
-    const ReplyPtr tree(xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr));
-    if (!tree)
+    const std::optional<LayerChoice> choice = layersBeneath(topLevel, area.intersected(rootArea));
+    if (!choice || choice->unknown)
         return {};
+    const xcb_pixmap_t background = choice->uncovered.isEmpty() ? XCB_NONE : backgroundPixmap();
+    if (!choice->uncovered.isEmpty() && background == XCB_NONE)
+        return {};
+    return compose(*choice, background, area, rootArea);
+}
+
+// The root's children below the window, asked for all at once and read from the top down
+// only as far as the choice needs them; the rest of the replies are dropped.
+std::optional<LayerChoice> X11WindowsBeneath::layersBeneath(xcb_window_t topLevel,
+                                                            const QRect& onRoot) {
+    xcb_connection_t* c = m_server.c;
+    const ReplyPtr tree(xcb_query_tree_reply(c, xcb_query_tree(c, m_server.screen->root), nullptr));
+    if (!tree)
+        return std::nullopt;
     const xcb_window_t* children = xcb_query_tree_children(tree.reply);
     const int count = xcb_query_tree_children_length(tree.reply);
     int below = 0;
     while (below < count && children[below] != topLevel)
         ++below;
     if (below == count)
-        return {};
+        return std::nullopt;
     std::vector<xcb_get_window_attributes_cookie_t> attributeCookies;
     std::vector<xcb_get_geometry_cookie_t> geometryCookies;
     std::vector<xcb_shape_get_rectangles_cookie_t> shapeCookies;
@@ -143,65 +153,58 @@ QImage X11WindowsBeneath::grab(xcb_window_t topLevel, const QRect& area) {
             shapeCookies.push_back(xcb_shape_get_rectangles(c, children[i], XCB_SHAPE_SK_BOUNDING));
     }
 
-    // From the window down: the windows that show in the area, until opaque ones cover it.
-    QRegion uncovered = QRegion(area.intersected(rootArea));
-    std::vector<Layer> layers;
-    bool unknown = false;
-    int i = below - 1;
-    for (; i >= 0 && !uncovered.isEmpty() && !unknown; --i) {
+    int i = below;
+    const auto nextDown = [&]() -> std::optional<WindowBeneath> {
+        if (i == 0)
+            return std::nullopt;
+        --i;
         const ReplyPtr attributes(
             xcb_get_window_attributes_reply(c, attributeCookies[size_t(i)], nullptr));
         const ReplyPtr geometry(xcb_get_geometry_reply(c, geometryCookies[size_t(i)], nullptr));
         const ReplyPtr shape(
             m_shape ? xcb_shape_get_rectangles_reply(c, shapeCookies[size_t(i)], nullptr)
                     : nullptr);
+        WindowBeneath window;
+        window.window = children[i];
         if (!attributes || !geometry || attributes->map_state != XCB_MAP_STATE_VIEWABLE ||
             attributes->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT)
-            continue;
-        const int border = geometry->border_width;
-        const QRect inside(geometry->x + border, geometry->y + border, geometry->width,
-                           geometry->height);
-        // Where the window shows on the screen, border included: its bounding shape, which
-        // for a window without one is its outer rectangle.
-        QRegion shown(inside.adjusted(-border, -border, border, border));
+            return window;
+        window.viewable = true;
+        window.border = geometry->border_width;
+        window.inside = QRect(geometry->x + window.border, geometry->y + window.border,
+                              geometry->width, geometry->height);
         if (shape) {
             QRegion bounding;
             const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(shape.reply);
             const int rectCount = xcb_shape_get_rectangles_rectangles_length(shape.reply);
             for (int r = 0; r < rectCount; ++r)
-                bounding += QRect(inside.x() + rects[r].x, inside.y() + rects[r].y, rects[r].width,
-                                  rects[r].height);
-            shown &= bounding;
+                bounding += QRect(window.inside.x() + rects[r].x, window.inside.y() + rects[r].y,
+                                  rects[r].width, rects[r].height);
+            window.boundingShape = bounding;
         }
-        if (!uncovered.intersects(shown))
-            continue;
-        const uint32_t format = m_formatOfVisual.value(attributes->visual, 0);
-        // A border is drawn by the server on the screen and is not in the window's contents.
-        if (format == 0 || !(uncovered.intersected(shown) - inside).isEmpty()) {
-            unknown = true;
-            continue;
-        }
-        const bool alpha = m_formatHasAlpha.value(format, false);
-        layers.push_back({children[i], inside, shown, format, alpha});
-        if (!alpha)
-            uncovered -= shown;
-    }
-    for (; i >= 0; --i) {
+        window.format = m_formatOfVisual.value(attributes->visual, 0);
+        window.alpha = m_formatHasAlpha.value(window.format, false);
+        return window;
+    };
+    LayerChoice choice = chooseLayers(onRoot, nextDown);
+    while (i > 0) {
+        --i;
         xcb_discard_reply(c, attributeCookies[size_t(i)].sequence);
         xcb_discard_reply(c, geometryCookies[size_t(i)].sequence);
         if (m_shape)
             xcb_discard_reply(c, shapeCookies[size_t(i)].sequence);
     }
-    if (unknown)
-        return {};
-    const xcb_pixmap_t background = uncovered.isEmpty() ? XCB_NONE : backgroundPixmap();
-    if (!uncovered.isEmpty() && background == XCB_NONE)
-        return {};
+    return choice;
+}
 
-    // Composed bottom up into a pixmap the size of the area, then read in one go.
+// The layers composed bottom up over the background into a pixmap the size of the area,
+// then read in one go.
+QImage X11WindowsBeneath::compose(const LayerChoice& choice, xcb_pixmap_t background,
+                                  const QRect& area, const QRect& rootArea) {
+    xcb_connection_t* c = m_server.c;
     const xcb_pixmap_t pixmap = xcb_generate_id(c);
-    xcb_create_pixmap(c, m_server.screen->root_depth, pixmap, root, uint16_t(area.width()),
-                      uint16_t(area.height()));
+    xcb_create_pixmap(c, m_server.screen->root_depth, pixmap, m_server.screen->root,
+                      uint16_t(area.width()), uint16_t(area.height()));
     const xcb_render_picture_t target = createPicture(c, pixmap, m_rootFormat, 0, nullptr);
     bool complete = target != XCB_NONE;
     const QRect onRoot = area.intersected(rootArea);
@@ -226,7 +229,7 @@ QImage X11WindowsBeneath::grab(xcb_window_t topLevel, const QRect& area) {
     // A picture on a window that includes its children reads the window's own contents,
     // also where other windows cover it on the screen.
     const uint32_t includeInferiors = XCB_SUBWINDOW_MODE_INCLUDE_INFERIORS;
-    for (auto layer = layers.rbegin(); complete && layer != layers.rend(); ++layer) {
+    for (auto layer = choice.layers.rbegin(); complete && layer != choice.layers.rend(); ++layer) {
         const xcb_render_picture_t contents = createPicture(
             c, layer->window, layer->format, XCB_RENDER_CP_SUBWINDOW_MODE, &includeInferiors);
         complete = contents != XCB_NONE;

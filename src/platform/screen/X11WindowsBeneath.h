@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/screen/X11LayerChoice.h"
+
+#include <optional>
 #include <QHash>
 #include <QImage>
 #include <QRect>
@@ -37,13 +40,11 @@ public:
     int lastWindowsComposed() const { return m_lastWindows; }
 
 private:
-    struct Layer {
-        xcb_window_t window;
-        QRect inside;  // the window's area inside its border, root coordinates
-        QRegion shown; // where it shows: inside, cut to its shape; root coordinates
-        uint32_t format;
-        bool alpha;
-    };
+    // The layers beneath topLevel for the part of the area on the root; nothing when the
+    // window is not a child of the root or the server does not answer.
+    std::optional<LayerChoice> layersBeneath(xcb_window_t topLevel, const QRect& onRoot);
+    QImage compose(const LayerChoice& choice, xcb_pixmap_t background, const QRect& area,
+                   const QRect& rootArea);
     xcb_pixmap_t backgroundPixmap();
 
     X11Server& m_server;

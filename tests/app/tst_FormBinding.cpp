@@ -85,8 +85,7 @@ void tst_FormBinding::linkedShowsRedLabelAndHidesTrackBar() {
 void tst_FormBinding::grabTurnsStateUnknownWhenZoomSlotOn() {
     FormFixture f;
     f.dir.writeIni("[settings]\r\nautozoom=1\r\n");
-    f.screen.desktop = QImage(1280, 800, QImage::Format_RGB32);
-    f.screen.desktop.fill(Qt::white);
+    f.whiteScreen();
     TForm2& form = f.start();
     QVERIFY(!form.calibration().mapUnknown());
     ui(form).SpeedButton1->click();
@@ -124,8 +123,7 @@ void tst_FormBinding::screenshotReadsTheLevelAgain() {
 void tst_FormBinding::recaptureDropsZoomLink() {
     FormFixture f;
     f.dir.writeIni("[settings]\r\nautomaximize=0\r\nautozoom=1\r\n");
-    f.screen.desktop = QImage(1280, 800, QImage::Format_RGB32);
-    f.screen.desktop.fill(Qt::white);
+    f.whiteScreen();
     TForm2& form = f.start();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));

@@ -1,11 +1,13 @@
-#include "app/uRingwacht.h"
+#include "capture/CaptureImage.h"
+#include "capture/Recapture.h"
+#include "platform/ErrorReport.h"
+#include "platform/Exceptions.h"
 #include "support/ErrorRecorder.h"
-#include "support/FormControls.h"
 #include "support/MemoryScreenSource.h"
-#include "support/TestAppDir.h"
 
 #include <memory>
 #include <QDateTime>
+#include <QResizeEvent>
 #include <QtTest>
 
 namespace {
@@ -23,56 +25,85 @@ QImage patternScreen(int width, int height) {
 
 constexpr QRgb White = 0xffffffff;
 
+// A window laid out as Ringwacht's, 852 x 545 with the capture view right of a 33-pixel
+// toolbar, whose resizes and mouse releases tell the recapture as Ringwacht's window does; its
+// timers run the recapture's handlers under the error report.
+struct GrabWindow : QObject {
+    explicit GrabWindow(const QSize& screenSize)
+        : screen(patternScreen(screenSize.width(), screenSize.height())) {
+        window.resize(852, 545);
+        view->setGeometry(33, 0, 819, 545);
+        window.installEventFilter(this);
+        recapture.setFollowers({[this] { ++recapturesDue; }, [this] { ++grabsTaken; }, {}});
+        connect(&recapture.recaptureDelay(), &QTimer::timeout,
+                guarded([this] { recapture.recaptureDue(); }));
+        connect(&recapture.heartbeatTimer(), &QTimer::timeout,
+                guarded([this] { recapture.heartbeat(); }));
+        recapture.rememberPosition();
+        recapture.setNotCaptured(true);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window && event->type() == QEvent::Resize) {
+            view->setGeometry(33, 0, qMax(0, window.width() - 33), window.height());
+            runGuarded([this] { recapture.windowChanged(); });
+        } else if (watched == &window && event->type() == QEvent::MouseButtonRelease) {
+            runGuarded([this] { recapture.windowChanged(); });
+        }
+        return false;
+    }
+
+    MemoryScreenSource screen;
+    QWidget window;
+    QWidget* view = new QWidget(&window); // the capture view; the window owns it
+    CaptureImage image;
+    Recapture recapture{window, *view, screen, image};
+    int recapturesDue = 0;
+    int grabsTaken = 0;
+};
+
 } // namespace
 
+// The grab and the recapture on their owner, in a plain window over a screen held in memory.
 class tst_Recapture : public QObject {
     Q_OBJECT
 private slots:
-    void init();
     void cleanup();
     void grabShowsTheScreenUnderTheView_data();
     void grabShowsTheScreenUnderTheView();
-    void buttonGrabs();
     void maximizedGrabsTheWholeScreen();
     void burstOfResizesGivesOneGrab();
     void heartbeatSeesMoves();
     void moveAndMoveBackGiveNoGrab();
     void maximizedNeverRecaptures();
+    void recaptureRunsItsFollowerFirst();
     void failedGrabShowsWindowAgain();
 
 private:
-    void makeForm(const QByteArray& ini, const QSize& screenSize = QSize(1280, 800));
+    GrabWindow& makeWindow(bool autoMaximize, const QSize& screenSize = QSize(1280, 800));
     void showAndSettle();
 
-    std::unique_ptr<TestAppDir> m_dir;
-    std::unique_ptr<MemoryScreenSource> m_screen;
-    std::unique_ptr<TForm2> m_form;
+    std::unique_ptr<GrabWindow> w;
 };
 
-void tst_Recapture::init() {
-    m_dir = std::make_unique<TestAppDir>();
-}
-
 void tst_Recapture::cleanup() {
-    m_form.reset();
-    m_screen.reset();
-    m_dir.reset();
+    w.reset();
 }
 
-void tst_Recapture::makeForm(const QByteArray& ini, const QSize& screenSize) {
-    m_dir->writeIni(ini);
-    m_screen = std::make_unique<MemoryScreenSource>(
-        patternScreen(screenSize.width(), screenSize.height()));
-    m_form = std::make_unique<TForm2>(*m_screen, m_dir->exeName());
+GrabWindow& tst_Recapture::makeWindow(bool autoMaximize, const QSize& screenSize) {
+    w = std::make_unique<GrabWindow>(screenSize);
+    w->recapture.setAutoMaximize(autoMaximize);
+    w->recapture.startHeartbeat();
+    return *w;
 }
 
 // Shows the window and waits for the grab its first resize schedules (automaximize off).
 void tst_Recapture::showAndSettle() {
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    QTRY_COMPARE_WITH_TIMEOUT(m_screen->grabbedAreas.size(), 1, 3000);
-    m_screen->grabbedAreas.clear();
-    m_screen->grabTimes.clear();
+    w->window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w->window));
+    QTRY_COMPARE_WITH_TIMEOUT(w->screen.grabbedAreas.size(), 1, 3000);
+    w->screen.grabbedAreas.clear();
+    w->screen.grabTimes.clear();
 }
 
 void tst_Recapture::grabShowsTheScreenUnderTheView_data() {
@@ -83,31 +114,32 @@ void tst_Recapture::grabShowsTheScreenUnderTheView_data() {
 
 void tst_Recapture::grabShowsTheScreenUnderTheView() {
     QFETCH(bool, readsBeneath);
-    makeForm("[settings]\r\nautomaximize=0\r\nautozoom=1\r\n");
-    m_screen->readsBeneath = readsBeneath;
-    m_form->move(100, 50);
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    QVERIFY(m_form->recapture().notCaptured());
-    QVERIFY(!m_form->calibration().mapUnknown());
+    makeWindow(false);
+    w->screen.readsBeneath = readsBeneath;
+    w->window.move(100, 50);
+    w->window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w->window));
+    QVERIFY(w->recapture.notCaptured());
 
-    m_form->TakeScreenshot();
+    w->recapture.takeScreenshot();
 
-    QVERIFY(!m_form->recapture().notCaptured());
-    QVERIFY(m_form->calibration().mapUnknown()); // AutoZoom on and no zoom link
-    QVERIFY(m_form->isVisible());
-    QCOMPARE(m_screen->windowVisibleAtGrab.last(), readsBeneath);
+    QVERIFY(!w->recapture.notCaptured());
+    QCOMPARE(w->grabsTaken, 1); // what follows a grab ran once
+    QVERIFY(w->window.isVisible());
+    QCOMPARE(w->screen.windowVisibleAtGrab.last(), readsBeneath);
     if (readsBeneath)
-        QCOMPARE(m_form->recapture().lastHiddenMs(), 0);
-    const QPoint view = ui(m_form).Image1->mapToGlobal(QPoint(0, 0));
+        QCOMPARE(w->recapture.lastHiddenMs(), 0);
+    const QPoint view = w->view->mapToGlobal(QPoint(0, 0));
+    QCOMPARE(w->recapture.captureRect(), QRect(view, QSize(819, 545)));
     // The bitmap's area is read; its last column and row are whitened.
-    QCOMPARE(m_screen->grabbedAreas.last(), QRect(view, QSize(819, 545)));
+    QCOMPARE(w->screen.grabbedAreas.last(), QRect(view, QSize(819, 545)));
 
-    const QImage& grab = ui(m_form).image->view();
+    const QImage& grab = w->image.view();
+    QCOMPARE(w->image.grab(), grab);
     QCOMPARE(grab.size(), QSize(819, 545));
     for (int y = 0; y < 544; ++y) {
         for (int x = 0; x < 818; ++x) {
-            if (grab.pixel(x, y) != m_screen->desktop.pixel(view.x() + x, view.y() + y))
+            if (grab.pixel(x, y) != w->screen.desktop.pixel(view.x() + x, view.y() + y))
                 QFAIL(qPrintable(QStringLiteral("pixel %1, %2 differs").arg(x).arg(y)));
         }
     }
@@ -117,102 +149,111 @@ void tst_Recapture::grabShowsTheScreenUnderTheView() {
         QCOMPARE(grab.pixel(x, 544), White);
 }
 
-void tst_Recapture::buttonGrabs() {
-    makeForm("[settings]\r\nautomaximize=1\r\n");
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    ui(m_form).SpeedButton1->click();
-    QCOMPARE(m_screen->grabbedAreas.size(), 1);
-    QVERIFY(!m_form->recapture().notCaptured());
-    QVERIFY(!m_form->calibration().mapUnknown()); // AutoZoom off
-}
-
 void tst_Recapture::maximizedGrabsTheWholeScreen() {
-    makeForm("[settings]\r\nautomaximize=1\r\n", QSize(1920, 1080));
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    makeWindow(true, QSize(1920, 1080));
+    w->window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w->window));
 
-    m_form->TakeScreenshot();
-    QTRY_VERIFY(m_form->isMaximized());
-    m_form->TakeScreenshot(); // now from the maximised window's own place
+    w->recapture.takeScreenshot();
+    QTRY_VERIFY(w->window.isMaximized());
+    w->recapture.takeScreenshot(); // now from the maximised window's own place
 
-    for (const QRect& area : m_screen->grabbedAreas) {
+    for (const QRect& area : w->screen.grabbedAreas) {
         const QPoint origin = area.topLeft();
-        QCOMPARE(origin, ui(m_form).Image1->mapToGlobal(QPoint(0, 0)));
-        const QImage& grab = ui(m_form).image->view();
+        QCOMPARE(origin, w->view->mapToGlobal(QPoint(0, 0)));
+        const QImage& grab = w->image.view();
         QCOMPARE(grab.size(), QSize(1920, 1080));
-        QCOMPARE(grab.pixel(0, 0), m_screen->desktop.pixel(origin));
-        QCOMPARE(grab.pixel(1919 - origin.x(), 0), m_screen->desktop.pixel(1919, origin.y()));
+        QCOMPARE(grab.pixel(0, 0), w->screen.desktop.pixel(origin));
+        QCOMPARE(grab.pixel(1919 - origin.x(), 0), w->screen.desktop.pixel(1919, origin.y()));
         QCOMPARE(grab.pixel(1920 - origin.x(), 0), White);
         QCOMPARE(grab.pixel(1919, 1079), White);
     }
 }
 
 void tst_Recapture::burstOfResizesGivesOneGrab() {
-    makeForm("[settings]\r\nautomaximize=0\r\n");
+    makeWindow(false);
     showAndSettle();
 
     qint64 lastResize = 0;
     for (int i = 1; i <= 5; ++i) {
-        m_form->resize(852 + i * 10, 545);
+        w->window.resize(852 + i * 10, 545);
         lastResize = QDateTime::currentMSecsSinceEpoch();
         QTest::qWait(100);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(m_screen->grabbedAreas.size(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(w->screen.grabbedAreas.size(), 1, 3000);
     QTest::qWait(700);
-    QCOMPARE(m_screen->grabbedAreas.size(), 1);
-    QVERIFY(m_screen->grabTimes.first() - lastResize >= 495);
-    QCOMPARE(ui(m_form).image->view().width(), 852 + 50 - 33);
+    QCOMPARE(w->screen.grabbedAreas.size(), 1);
+    QVERIFY(w->screen.grabTimes.first() - lastResize >= 495);
+    QCOMPARE(w->image.view().width(), 852 + 50 - 33);
+    QCOMPARE(w->recapturesDue, 2); // the first grab after showing, and this one
 }
 
 void tst_Recapture::heartbeatSeesMoves() {
-    makeForm("[settings]\r\nautomaximize=0\r\n");
+    makeWindow(false);
     showAndSettle();
 
-    m_form->move(200, 120); // a move alone fires no resize: the heartbeat notices it
-    QTRY_COMPARE_WITH_TIMEOUT(m_screen->grabbedAreas.size(), 1, 3000);
-    QCOMPARE(m_form->recapture().lastPosition().x(), m_form->x());
-    QCOMPARE(m_form->recapture().lastPosition().y(), m_form->y());
-    QCOMPARE(m_screen->grabbedAreas.first().topLeft(), ui(m_form).Image1->mapToGlobal(QPoint()));
+    w->window.move(200, 120); // a move alone fires no resize: the heartbeat notices it
+    QTRY_COMPARE_WITH_TIMEOUT(w->screen.grabbedAreas.size(), 1, 3000);
+    QCOMPARE(w->recapture.lastPosition(), w->window.pos());
+    QCOMPARE(w->screen.grabbedAreas.first().topLeft(), w->view->mapToGlobal(QPoint()));
 }
 
 void tst_Recapture::moveAndMoveBackGiveNoGrab() {
-    makeForm("[settings]\r\nautomaximize=0\r\n");
+    makeWindow(false);
     showAndSettle();
 
-    const QPoint start = m_form->pos();
-    m_form->move(start + QPoint(40, 40));
-    m_form->move(start); // both between two beats
+    const QPoint start = w->window.pos();
+    w->window.move(start + QPoint(40, 40));
+    w->window.move(start); // both between two beats
     QTest::qWait(1200);
-    QCOMPARE(m_screen->grabbedAreas.size(), 0);
+    QCOMPARE(w->screen.grabbedAreas.size(), 0);
 }
 
 void tst_Recapture::maximizedNeverRecaptures() {
-    makeForm("[settings]\r\nautomaximize=1\r\n");
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    m_form->resize(900, 600);
-    m_form->move(60, 60);
-    QTest::mouseClick(m_form.get(), Qt::LeftButton, {}, QPoint(20, 530));
+    makeWindow(true);
+    w->window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w->window));
+    w->window.resize(900, 600);
+    w->window.move(60, 60);
+    QTest::mouseClick(&w->window, Qt::LeftButton, {}, QPoint(20, 530));
     QTest::qWait(1200);
-    QCOMPARE(m_screen->grabbedAreas.size(), 0);
-    QVERIFY(!ui(m_form).Timer3->isActive());
+    QCOMPARE(w->screen.grabbedAreas.size(), 0);
+    QVERIFY(!w->recapture.recaptureDelay().isActive());
+}
+
+// A recapture that falls due tells its follower first (the zoom link is dropped before the
+// grab), and the heartbeat runs its follower at every beat and rearms itself.
+void tst_Recapture::recaptureRunsItsFollowerFirst() {
+    makeWindow(false);
+    showAndSettle();
+    w->grabsTaken = 0;
+    int grabsWhenDue = -1;
+    int beats = 0;
+    w->recapture.setFollowers({[this, &grabsWhenDue] { grabsWhenDue = w->grabsTaken; },
+                               [this] { ++w->grabsTaken; }, [&beats] { ++beats; }});
+    w->recapture.recaptureDelay().start();
+    w->recapture.recaptureDue();
+    QCOMPARE(grabsWhenDue, 0);
+    QCOMPARE(w->grabsTaken, 1);
+    QVERIFY(!w->recapture.recaptureDelay().isActive());
+    QTRY_VERIFY(beats >= 2);
+    QVERIFY(w->recapture.heartbeatTimer().isActive());
 }
 
 void tst_Recapture::failedGrabShowsWindowAgain() {
     ErrorRecorder errors;
-    makeForm("[settings]\r\nautomaximize=1\r\nautozoom=1\r\n");
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    m_screen->failGrab = true;
+    makeWindow(true);
+    w->window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w->window));
+    w->screen.failGrab = true;
 
-    ui(m_form).SpeedButton1->click();
+    runGuarded([this] { w->recapture.takeScreenshot(); });
 
     QCOMPARE(errors.texts(), QStringList("The screen cannot be read."));
-    QVERIFY(m_form->isVisible());
-    QVERIFY(ui(m_form).image->view().isNull());
-    // The steps after the failing one did not run: no grab taken, no map state set.
-    QVERIFY(!m_form->calibration().mapUnknown());
+    QVERIFY(w->window.isVisible());
+    QVERIFY(w->image.view().isNull());
+    // The steps after the failing one did not run: no grab taken, nothing followed.
+    QCOMPARE(w->grabsTaken, 0);
 }
 
 QTEST_MAIN(tst_Recapture)

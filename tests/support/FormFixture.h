@@ -20,6 +20,12 @@ struct FormFixture {
     QByteArray readFile(const QString& name) const { return dir.readFile(name); }
     bool exists(const QString& name) const { return dir.exists(name); }
 
+    // A plain white screen beneath the window.
+    void whiteScreen(const QSize& size = QSize(1280, 800)) {
+        screen.desktop = QImage(size, QImage::Format_RGB32);
+        screen.desktop.fill(Qt::white);
+    }
+
     TForm2& start() {
         form = std::make_unique<TForm2>(screen, dir.exeName());
         return *form;

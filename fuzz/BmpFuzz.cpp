@@ -64,11 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RecordingScanHost engine;
     engine.image = capture;
     engine.templates = {icon, Bitmap(), icon, Bitmap()};
-    engine.searched = {false, true, false, true};
+    engine.searched = {true, false, true};
     RecordingScanHost oracle = engine;
     const ScanRegion region{-4, capture.width(), -4, capture.height()};
     scanRegion(region, ScanOptions{}, engine);
-    scanAreaOracle(region, ScanOptions{}, oracle);
+    scanRegionOracle(region, ScanOptions{}, oracle);
     check(engine.hits == oracle.hits && engine.columns == oracle.columns);
     if (icon.width() >= 13 && icon.height() >= 13)
         check(!engine.hits.isEmpty());

@@ -31,40 +31,34 @@ void tst_SettingsFile::init() {
 void tst_SettingsFile::keys_data() {
     QTest::addColumn<SettingKey>("key");
     QTest::addColumn<QString>("name");
+    QTest::addColumn<SettingType>("type");
     QTest::addColumn<QString>("defaultValue");
-    QTest::newRow("icon1") << SettingKey::Icon1 << "icon1"
-                           << "1";
-    QTest::newRow("icon2") << SettingKey::Icon2 << "icon2"
-                           << "0";
-    QTest::newRow("icon3") << SettingKey::Icon3 << "icon3"
-                           << "0";
-    QTest::newRow("autozoom") << SettingKey::AutoZoom << "autozoom"
-                              << "0";
-    QTest::newRow("automaximize") << SettingKey::AutoMaximize << "automaximize"
-                                  << "1";
-    QTest::newRow("gridresize") << SettingKey::GridResize << "gridresize"
-                                << "50";
-    QTest::newRow("mousescan") << SettingKey::MouseScan << "mousescan"
-                               << "10";
-    QTest::newRow("fill") << SettingKey::Fill << "fill"
-                          << "1";
-    QTest::newRow("fill_light") << SettingKey::FillLight << "fill_light"
-                                << "90";
-    QTest::newRow("editor") << SettingKey::Editor << "editor" << defaultImageEditor();
-    QTest::newRow("debug") << SettingKey::Debug << "debug"
-                           << "0";
-    QTest::newRow("mapThreshhold") << SettingKey::MapThreshhold << "mapThreshhold"
-                                   << "500";
-    QTest::newRow("pixelratio") << SettingKey::PixelRatio << "pixelratio"
-                                << "auto";
+    const auto row = [](SettingKey key, const char* name, SettingType type, const QString& value) {
+        QTest::newRow(name) << key << QString::fromLatin1(name) << type << value;
+    };
+    row(SettingKey::Icon1, "icon1", SettingType::Flag, "1");
+    row(SettingKey::Icon2, "icon2", SettingType::Flag, "0");
+    row(SettingKey::Icon3, "icon3", SettingType::Flag, "0");
+    row(SettingKey::AutoZoom, "autozoom", SettingType::Flag, "0");
+    row(SettingKey::AutoMaximize, "automaximize", SettingType::Flag, "1");
+    row(SettingKey::GridResize, "gridresize", SettingType::Integer, "50");
+    row(SettingKey::MouseScan, "mousescan", SettingType::Integer, "10");
+    row(SettingKey::Fill, "fill", SettingType::Flag, "1");
+    row(SettingKey::FillLight, "fill_light", SettingType::Integer, "90");
+    row(SettingKey::Editor, "editor", SettingType::Text, defaultImageEditor());
+    row(SettingKey::Debug, "debug", SettingType::Flag, "0");
+    row(SettingKey::MapThreshhold, "mapThreshhold", SettingType::Integer, "500");
+    row(SettingKey::PixelRatio, "pixelratio", SettingType::PixelRatio, "auto");
 }
 
 // Every key with its default; a first read writes the default and returns it.
 void tst_SettingsFile::keys() {
     QFETCH(SettingKey, key);
     QFETCH(QString, name);
+    QFETCH(SettingType, type);
     QFETCH(QString, defaultValue);
     QCOMPARE(settingName(key), name);
+    QCOMPARE(settingType(key), type);
     QCOMPARE(settingDefault(key), defaultValue);
     QCOMPARE(m_setup.text(key), defaultValue);
     QCOMPARE(m_dir->readIni(), "[settings]\r\n" + (name + "=" + defaultValue).toLatin1() + "\r\n");

@@ -51,6 +51,8 @@ void tst_Bitmap::roundTrip_data() {
     QTest::newRow("24 bits") << directBmp(16, 16, 24);
     QTest::newRow("32 bits") << directBmp(16, 16, 32);
     QTest::newRow("32 x 32, 24 bits") << directBmp(32, 32, 24);
+    QTest::newRow("24 bits, top-down") << directBmp(16, 16, 24, true);
+    QTest::newRow("32 bits, top-down, 13 x 7") << directBmp(13, 7, 32, true);
     QTest::newRow("odd width 13 x 7, 4 bits") << paletteBmp(13, 7, 4);
 }
 

@@ -109,14 +109,14 @@ BmpFixture paletteBmp(int width, int height, int bitCount, bool rle8, BmpHeader 
     return f;
 }
 
-BmpFixture directBmp(int width, int height, int bitCount) {
+BmpFixture directBmp(int width, int height, int bitCount, bool topDown) {
     BmpFixture f;
     f.expected = QImage(width, height, QImage::Format_RGB32);
     const int bytesPerPixel = bitCount / 8;
     const int stride = ((width * bitCount + 31) / 32) * 4;
     QByteArray pixels(qsizetype(stride) * height, '\0');
     for (int row = 0; row < height; ++row) {
-        const int y = height - 1 - row;
+        const int y = topDown ? row : height - 1 - row;
         for (int x = 0; x < width; ++x) {
             char* p = pixels.data() + qsizetype(row) * stride + qsizetype(x) * bytesPerPixel;
             if (bitCount == 16) {
@@ -134,7 +134,8 @@ BmpFixture directBmp(int width, int height, int bitCount) {
             }
         }
     }
-    f.bytes = headers(width, height, bitCount, 0, BmpHeader::Info40, {}, uint32_t(pixels.size())) +
+    f.bytes = headers(width, topDown ? -height : height, bitCount, 0, BmpHeader::Info40, {},
+                      uint32_t(pixels.size())) +
               pixels;
     return f;
 }

@@ -17,8 +17,9 @@ enum class BmpHeader { Info40, Core12 };
 BmpFixture paletteBmp(int width, int height, int bitCount, bool rle8 = false,
                       BmpHeader header = BmpHeader::Info40);
 
-// Direct colour depths: 16 (5-5-5), 24 or 32 bits, pixel (x, y) coloured by position.
-BmpFixture directBmp(int width, int height, int bitCount);
+// Direct colour depths: 16 (5-5-5), 24 or 32 bits, pixel (x, y) coloured by position. Rows
+// bottom-up as most files have them, or top-down (a negative height in the header).
+BmpFixture directBmp(int width, int height, int bitCount, bool topDown = false);
 
 // A picture whose every pixel differs from its neighbours.
 QImage distinctPixels(int width, int height, int seed = 0);

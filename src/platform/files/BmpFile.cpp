@@ -113,12 +113,14 @@ QImage decodeBmp(const QByteArray& data, const QString& fileName) {
         cutShort(fileName);
     // Qt's reader leaves the pixels that run-length codes skip (and rows a bogus pixel offset
     // leaves unread) as the memory happened to be. It reuses an image of the right size and
-    // format, so it gets one cleared to colour index 0 (or black).
+    // format, so it gets one cleared to colour index 0 (or black). The size is the header's:
+    // Qt gives a top-down picture a negative height.
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "bmp");
-    QImage image(reader.size(), reader.imageFormat());
+    QImage image(QSize(int(h.width), int(h.height < 0 ? -h.height : h.height)),
+                 reader.imageFormat());
     if (image.isNull())
         invalid();
     image.fill(0);

@@ -10,6 +10,7 @@
 #include "capture/Recapture.h"
 #include "export/SaveEdit.h"
 #include "platform/ErrorReport.h"
+#include "platform/files/StrayTemporaries.h"
 #include "platform/screen/ScreenSource.h"
 #include "scan/CacheMarker.h"
 #include "scan/GridRectangle.h"
@@ -43,12 +44,28 @@ TForm2::~TForm2() {
 
 // --- Start-up ---------------------------------------------------------------------------
 
+namespace {
+
+// A write that has not ended within this is taken for one a killed program left.
+constexpr qint64 StrayTemporaryAgeMs = 60 * 1000;
+
+// Every file the program writes in its folder.
+QStringList programFileNames() {
+    QStringList names{SettingsFile::baseName(), cropFileName()};
+    for (const SlotInfo& slot : Slots)
+        names << QLatin1String(slot.fileName);
+    return names;
+}
+
+} // namespace
+
 // In this order; an error ends start-up at its step and the window opens with what was set.
 void TForm2::FormCreate() {
     m_recapture->rememberPosition();
     m_recapture->setNotCaptured(true);
     m_calibration->setMapUnknown(false);
     m_settings->setFolder(ProgramFolder::ofProgramFile(m_programFile));
+    removeStrayTemporaries(m_settings->folder().path(), programFileNames(), StrayTemporaryAgeMs);
     m_iconPick->reset();
     m_marker->setScaleMeters(200);
     m_slots->startUp();

@@ -19,7 +19,7 @@ QString saveGridAndEdit(CaptureImage& image, const QRect& grid, SettingsFile& se
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     crop.convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP");
-    const QString file = settings.folder().file(QStringLiteral("RingwachtTemp.bmp"));
+    const QString file = settings.folder().file(cropFileName());
     const QString failure = writeFileAtomically(file, bytes);
     if (!failure.isEmpty())
         throw EFileError(QStringLiteral("Cannot create file \"%1\". %2")

@@ -13,3 +13,8 @@ class SettingsFile;
 // be written. Returns the warning to show when the editor cannot be started (the file stays
 // saved), or a null text.
 QString saveGridAndEdit(CaptureImage& image, const QRect& grid, SettingsFile& settings);
+
+// The crop's file name in the program folder.
+inline QString cropFileName() {
+    return QStringLiteral("RingwachtTemp.bmp");
+}

@@ -18,10 +18,13 @@
 // refuses raises EConvertError. Neither is caught here.
 class SettingsFile {
 public:
+    // The file's name in the program folder.
+    static QString baseName() { return QStringLiteral("Setup.ini"); }
+
     // The program folder, set from the program file's path at start-up; the file lies there.
     const ProgramFolder& folder() const { return m_folder; }
     void setFolder(const ProgramFolder& folder) { m_folder = folder; }
-    QString fileName() const { return m_folder.file(QStringLiteral("Setup.ini")); }
+    QString fileName() const { return m_folder.file(baseName()); }
 
     // Any key of any section, as the window's ReadSetting and WriteSetting reach it.
     QString read(const QString& section, const QString& key, const QString& defaultValue);

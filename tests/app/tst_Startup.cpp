@@ -4,7 +4,9 @@
 #include "support/MemoryScreenSource.h"
 #include "support/TestAppDir.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QtTest>
 
 class tst_Startup : public QObject {
@@ -15,6 +17,7 @@ private slots:
     void settingsAtStartup();
     void unwritableFolderStopsAtFirstRead();
     void invalidTemplateStopsStartup();
+    void strayTemporariesRemovedAtStart();
 };
 
 void tst_Startup::firstStart() {
@@ -146,6 +149,26 @@ void tst_Startup::invalidTemplateStopsStartup() {
     QCOMPARE(form.gridRectangle().gridHandle(), 0);
     QVERIFY(!ui(form).Timer4->isActive());
     QVERIFY(!dir.readIni().contains("automaximize"));
+}
+
+// Leftovers of writes a killed program left are removed once the folder is known; a young one
+// may be another instance's write and stays.
+void tst_Startup::strayTemporariesRemovedAtStart() {
+    TestAppDir dir;
+    for (const char* name : {"icon1.bmp.Ab12Cd", "Setup.ini.Ef34Gh", "RingwachtTemp.bmp.Ij56Kl"}) {
+        dir.writeFile(name, "left behind");
+        QFile file(dir.path() + name);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-120),
+                                 QFileDevice::FileModificationTime));
+    }
+    dir.writeFile("zoom.bmp.Mn78Op", "being written");
+    MemoryScreenSource screen;
+    TForm2 form(screen, dir.exeName());
+    QVERIFY(!dir.exists("icon1.bmp.Ab12Cd"));
+    QVERIFY(!dir.exists("Setup.ini.Ef34Gh"));
+    QVERIFY(!dir.exists("RingwachtTemp.bmp.Ij56Kl"));
+    QVERIFY(dir.exists("zoom.bmp.Mn78Op"));
 }
 
 QTEST_MAIN(tst_Startup)

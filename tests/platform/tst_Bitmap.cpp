@@ -3,6 +3,7 @@
 #include "platform/files/BmpFile.h"
 #include "support/BmpFixtures.h"
 #include "support/PosixFiles.h"
+#include "support/SpecialFiles.h"
 #include "support/TestAppDir.h"
 
 #include <QDir>
@@ -212,23 +213,9 @@ void tst_Bitmap::specialFiles() {
     QFETCH(QString, reason);
     TestAppDir dir;
     const QString name = dir.path() + "icon1.bmp";
-    if (kind == "fifo") {
-        if (!makeNamedPipe(QFile::encodeName(name).constData()))
-            QSKIP("no named pipes here");
-    } else if (kind == "zero") {
-        if (!hasPosixFiles())
-            QSKIP("no device files here");
-        QVERIFY(QFile::link("/dev/zero", name));
-    } else if (kind == "folder") {
-        QVERIFY(QDir().mkdir(name));
-    } else {
-        if (kind == "sparse" && !hasPosixFiles())
-            QSKIP("no sparse files here: a 2 GB file would be written in full");
-        QFile f(name);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        QVERIFY(f.write("BM") == 2);
-        QVERIFY(f.resize(kind == "sparse" ? (qint64(2) << 30) : Bitmap::MaxFileBytes + 1));
-    }
+    const QString skip = makeSpecialFile(kind, name, Bitmap::MaxFileBytes, "BM");
+    if (!skip.isNull())
+        QSKIP(qPrintable(skip));
     try {
         Bitmap::loadFromFile(name);
         QFAIL("no error raised");

@@ -1,9 +1,12 @@
 #include "platform/Exceptions.h"
 #include "platform/files/ProfileFile.h"
 #include "support/PosixFiles.h"
+#include "support/SpecialFiles.h"
 #include "support/TestAppDir.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(std::optional<QByteArray>)
@@ -21,6 +24,8 @@ private slots:
     void write();
     void writeFailureNamesTheFile();
     void failedWriteKeepsTheOldFile();
+    void specialFiles_data();
+    void specialFiles();
 };
 
 void tst_ProfileFile::read_data() {
@@ -161,6 +166,51 @@ void tst_ProfileFile::failedWriteKeepsTheOldFile() {
                                  file.writeString("settings", "editor", QByteArray(500, 'e')));
     }
     QCOMPARE(dir.readIni(), old);
+}
+
+void tst_ProfileFile::specialFiles_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    const QString notRegular = "It is not a regular file.";
+    const QString tooLarge = "It is larger than the 1 MB a settings file may have.";
+    QTest::newRow("named pipe") << "fifo" << notRegular;
+    QTest::newRow("link to /dev/zero") << "zero" << notRegular;
+    QTest::newRow("link to nothing") << "dangling"
+                                     << "It is a link to nothing.";
+    QTest::newRow("folder") << "folder" << notRegular;
+    QTest::newRow("2 GB sparse file") << "sparse" << tooLarge;
+    QTest::newRow("one byte over the cap") << "over" << tooLarge;
+}
+
+// Only a regular file of at most 1 MiB is read: a pipe would hang the program, a device or a
+// huge file would read without end. Anything else that exists is refused at once, naming the
+// file, on reads and on writes alike: it is never taken for a missing file and written over.
+void tst_ProfileFile::specialFiles() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    TestAppDir dir;
+    const QString skip = makeSpecialFile(kind, dir.iniFile(), ProfileFile::MaxFileBytes,
+                                         "[settings]\r\nicon1=1\r\n");
+    if (!skip.isNull())
+        QSKIP(qPrintable(skip));
+    const QString expected = QStringLiteral("Cannot open file \"%1\". %2")
+                                 .arg(QDir::toNativeSeparators(dir.iniFile()), reason);
+    ProfileFile file(dir.iniFile());
+    for (int write = 0; write < 2; ++write) {
+        try {
+            if (write)
+                file.writeString("settings", "icon1", "0");
+            else
+                file.readValue("settings", "icon1");
+            QFAIL("no error raised");
+        } catch (const EFileError& e) {
+            QCOMPARE(e.message(), expected);
+        }
+    }
+    const QFileInfo after(dir.iniFile());
+    QCOMPARE(after.isFile() && !after.isSymLink(), kind == "sparse" || kind == "over");
+    if (kind == "dangling")
+        QVERIFY(!QFileInfo::exists(dir.iniFile() + ".gone")); // nothing made outside
 }
 
 QTEST_GUILESS_MAIN(tst_ProfileFile)

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 
 namespace {
@@ -107,11 +108,33 @@ QByteArray unquoted(QByteArray value) {
     return value;
 }
 
+// The file's bytes; nothing when it does not exist. Only a regular file (also behind a link)
+// of at most MaxFileBytes is read: a pipe would block the program, a device would never end.
+// Anything else that exists raises EFileError naming the file, so a file that cannot be read
+// is never taken for a missing one and written over.
 std::optional<QByteArray> readFile(const QString& fileName) {
+    const auto cannotOpen = [&fileName](const QString& reason) {
+        return EFileError(QStringLiteral("Cannot open file \"%1\". %2")
+                              .arg(QDir::toNativeSeparators(fileName), reason));
+    };
+    const QFileInfo info(fileName);
+    if (!info.exists() && !info.isSymLink())
+        return std::nullopt;
+    if (!info.isFile())
+        throw cannotOpen(info.exists() ? QStringLiteral("It is not a regular file.")
+                                       : QStringLiteral("It is a link to nothing."));
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll();
+        throw cannotOpen(file.errorString());
+    // At most one byte past the cap, and no more than the file holds: that byte shows a file
+    // larger than the cap, also one still growing.
+    const QByteArray content = file.read(qMin(file.size(), ProfileFile::MaxFileBytes) + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw cannotOpen(file.errorString());
+    if (content.size() > ProfileFile::MaxFileBytes)
+        throw cannotOpen(QStringLiteral("It is larger than the %1 MB a settings file may have.")
+                             .arg(ProfileFile::MaxFileBytes / (qint64(1024) * 1024)));
+    return content;
 }
 
 } // namespace

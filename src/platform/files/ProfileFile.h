@@ -11,7 +11,10 @@
 //    counts); lines starting with ';' are comments;
 //  - a value read loses the blanks around it and quotation marks enclosing all of it, and is
 //    cut to 2047 characters; "key=" reads as the empty text;
-//  - a missing file reads like a file without the key;
+//  - a missing file reads like a file without the key; a file that exists is read only when it
+//    is a regular file (also behind a link) of at most MaxFileBytes: anything else, or a file
+//    that cannot be read, raises EFileError naming it on every read and every write, so it
+//    is never written over;
 //  - a write creates the file and the section when missing, replaces the value of an existing
 //    key in its own line, appends a new key at the end of its section and leaves every other
 //    line as it was. LF and CRLF files keep their line endings; a new file gets CRLF.
@@ -26,6 +29,7 @@
 class ProfileFile {
 public:
     static constexpr int MaxValueLength = 2047;
+    static constexpr qint64 MaxFileBytes = qint64(1024) * 1024;
 
     explicit ProfileFile(QString fileName);
 
@@ -35,13 +39,15 @@ public:
     void hold();
 
     // The value of key in section, or nothing when the file, section or key is missing.
+    // Raises EFileError for a file that exists and cannot be read (see above).
     std::optional<QByteArray> readValue(const QByteArray& section, const QByteArray& key) const;
 
     // The value of key in section, or defaultValue when it is missing.
     QByteArray readString(const QByteArray& section, const QByteArray& key,
                           const QByteArray& defaultValue) const;
 
-    // Stores value for key in section. Raises EIniFileException "Unable to write to <path>".
+    // Stores value for key in section. Raises EIniFileException "Unable to write to <path>",
+    // or the read's EFileError.
     void writeString(const QByteArray& section, const QByteArray& key, const QByteArray& value);
 
 private:

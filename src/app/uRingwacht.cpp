@@ -47,7 +47,7 @@ TForm2::~TForm2() {
 namespace {
 
 // A write that has not ended within this is taken for one a killed program left.
-constexpr qint64 StrayTemporaryAgeMs = 60 * 1000;
+constexpr qint64 StrayTemporaryAgeMs = qint64(60) * 1000;
 
 // Every file the program writes in its folder.
 QStringList programFileNames() {

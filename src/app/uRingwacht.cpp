@@ -60,6 +60,8 @@ QStringList programFileNames() {
 } // namespace
 
 // In this order; an error ends start-up at its step and the window opens with what was set.
+// Template files that cannot be read are the exception: one box names them all and start-up
+// goes on, so a bad file costs neither the other templates nor the settings after them.
 void TForm2::FormCreate() {
     m_recapture->rememberPosition();
     m_recapture->setNotCaptured(true);
@@ -68,7 +70,9 @@ void TForm2::FormCreate() {
     removeStrayTemporaries(m_settings->folder().path(), programFileNames(), StrayTemporaryAgeMs);
     m_iconPick->reset();
     m_marker->setScaleMeters(200);
-    m_slots->startUp();
+    const QList<TemplateLoadFailure> failures = m_slots->startUp();
+    if (!failures.isEmpty())
+        showErrorReport(templateLoadFailuresText(failures));
     m_recapture->setAutoMaximize(m_settings->flag(SettingKey::AutoMaximize));
     m_grid->setGridHandle(m_settings->integer(SettingKey::GridResize));
     m_scanRun->setMouseScanRadius(m_settings->integer(SettingKey::MouseScan));

@@ -1,7 +1,10 @@
 #include "templates/SlotStore.h"
 
+#include "platform/ErrorReport.h"
+#include "platform/Exceptions.h"
 #include "settings/SettingsFile.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -26,7 +29,19 @@ void SlotStore::setTemplate(Slot slot, const Bitmap& icon) {
     emit templateChanged(slot);
 }
 
-void SlotStore::startUp() {
+QString templateLoadFailuresText(const QList<TemplateLoadFailure>& failures) {
+    QStringList parts;
+    for (const TemplateLoadFailure& failure : failures) {
+        const QString path = QDir::toNativeSeparators(failure.file);
+        QString part = errorReportText(failure.message);
+        if (!failure.message.contains(path))
+            part += QStringLiteral("\n\"%1\"").arg(path);
+        parts << part;
+    }
+    return parts.join(QStringLiteral("\n\n"));
+}
+
+QList<TemplateLoadFailure> SlotStore::startUp() {
     for (Slot slot : IconSlots) {
         clearTemplate(slot);
         m_mayWrite[slotIndex(slot)] = false; // not yet what its file holds
@@ -34,12 +49,20 @@ void SlotStore::startUp() {
     for (size_t i = 0; i < FlagKeys.size(); ++i)
         m_flags[i] = m_settings.flag(FlagKeys[i]);
     publishFlags();
+    QList<TemplateLoadFailure> failures;
     for (size_t i = 0; i < Slots.size(); ++i) {
         const QString file = filePath(i);
-        if (QFile::exists(file))
-            setTemplate(Slots[i].slot, Bitmap::loadFromFile(file));
-        m_mayWrite[i] = true;
+        try {
+            if (QFile::exists(file))
+                setTemplate(Slots[i].slot, Bitmap::loadFromFile(file));
+            m_mayWrite[i] = true;
+        } catch (const Exception& e) {
+            // One bad file must not cost the user the other templates or the rest of
+            // start-up: it is reported with the others once every slot has been tried.
+            failures.append({file, e.message()});
+        }
     }
+    return failures;
 }
 
 void SlotStore::publishFlags() {

@@ -4,10 +4,22 @@
 #include "templates/SlotTable.h"
 
 #include <array>
+#include <QList>
 #include <QObject>
 #include <QString>
 
 class SettingsFile;
+
+// A template file start-up could not read: its full path and the error's text.
+struct TemplateLoadFailure {
+    QString file;
+    QString message;
+};
+
+// The text of the one report of start-up's failed files, in slot order: each error's own text
+// followed, unless that text already names it, by the file's native path in quotes on its
+// own line; failures are separated by an empty line.
+QString templateLoadFailuresText(const QList<TemplateLoadFailure>& failures);
 
 // The four template slots (Slot) with their search flags: the templates as held, the flags
 // as read at start-up and changed by the icon panel. Whoever shows them follows
@@ -15,9 +27,8 @@ class SettingsFile;
 //
 // Files: the templates live in icon1.bmp, icon2.bmp, icon3.bmp and zoom.bmp in the program
 // folder (a 0-byte file is an empty template). They are read at start-up and written by
-// save(). A slot's file is written only when the slot holds what its file had (its start-up
-// step ran) or what the user gave it since: when start-up stopped early, the files it never
-// read are left as they are.
+// save(). A slot's file is written only when the slot holds what its file had or what the
+// user gave it since: a file start-up could not read is left as it is.
 class SlotStore : public QObject {
     Q_OBJECT
 public:
@@ -35,9 +46,10 @@ public:
 
     // Start-up: the icon slots are emptied, the four flags read from the settings file (a
     // missing key gets its default), shown and written back, and every template file that
-    // exists loaded. A file that cannot be read raises its error there: the slots after it
-    // stay empty.
-    void startUp();
+    // exists loaded. A file that cannot be read leaves its slot empty and is not written by
+    // save(); the slots after it are still loaded. Returns the failures in slot order. An
+    // error of the settings file is raised as it comes.
+    QList<TemplateLoadFailure> startUp();
 
     // Shows the four flags (flagsShown) and writes them to the settings file.
     void publishFlags();

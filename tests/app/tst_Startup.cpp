@@ -16,7 +16,7 @@ private slots:
     void settingsAtStartup_data();
     void settingsAtStartup();
     void unwritableFolderStopsAtFirstRead();
-    void invalidTemplateStopsStartup();
+    void badTemplatesReportedAndStartupGoesOn();
     void strayTemporariesRemovedAtStart();
 };
 
@@ -136,19 +136,29 @@ void tst_Startup::unwritableFolderStopsAtFirstRead() {
     QVERIFY(form.recapture().notCaptured()); // set before the failing step
 }
 
-// A template file that is no bitmap ends start-up at the slots: the steps after it never run.
-void tst_Startup::invalidTemplateStopsStartup() {
+// Template files that cannot be read are named in one box; the slots after them are read and
+// the steps after the slots still run.
+void tst_Startup::badTemplatesReportedAndStartupGoesOn() {
     ErrorRecorder errors;
     TestAppDir dir;
+    dir.writeFile("Setup.ini", "[settings]\r\nautomaximize=0\r\ngridresize=20\r\n");
     dir.writeFile("icon1.bmp", "this is no bitmap at all");
+    dir.writeFile("icon3.bmp", "BM");
     MemoryScreenSource screen;
     TForm2 form(screen, dir.exeName());
 
-    QCOMPARE(errors.texts(), QStringList("Bitmap image is not valid."));
-    QVERIFY(form.slotStore().searched(Slot::Icon1)); // the flags came before
-    QCOMPARE(form.gridRectangle().gridHandle(), 0);
-    QVERIFY(!ui(form).Timer4->isActive());
-    QVERIFY(!dir.readIni().contains("automaximize"));
+    QCOMPARE(errors.reports.size(), 1);
+    const QString text = errors.texts().first();
+    QVERIFY2(text.startsWith("Bitmap image is not valid.\n\"" +
+                             QDir::toNativeSeparators(dir.path() + "icon1.bmp") + "\"\n\n"),
+             qPrintable(text));
+    QVERIFY2(text.contains(QDir::toNativeSeparators(dir.path() + "icon3.bmp")), qPrintable(text));
+    QVERIFY(form.slotStore().searched(Slot::Icon1));
+    QVERIFY(!form.recapture().autoMaximize());
+    QCOMPARE(form.gridRectangle().gridHandle(), 20);
+    QCOMPARE(form.scanRun().mouseScanRadius(), 10);
+    QVERIFY(ui(form).Timer4->isActive());
+    QVERIFY(dir.readIni().contains("mousescan=10"));
 }
 
 // Leftovers of writes a killed program left are removed once the folder is known; a young one

@@ -28,12 +28,22 @@ const QRect SecondWindow(300, 200, 400, 300);
 // A hole in the second window's shape, in screen coordinates: the root shows through.
 const QRect SecondWindowHole(450, 310, 100, 80);
 
+// A third program's translucent window, pattern B at alpha 0x80. Without a compositing
+// manager the screen shows its colour channels as they are, not blended.
+const QRect TranslucentWindow(40, 400, 160, 100);
+
+bool underCompositor() {
+    return qEnvironmentVariable("RINGWACHT_TEST_SESSION").contains(QLatin1String("xcompmgr"));
+}
+
 // xcompmgr -c draws a soft shadow around every window, also around the second program's (and
-// into its hole): that is real screen content, not known to the pattern, so it is left out of
-// the comparison.
+// into its hole) and beneath the translucent one: that is real screen content, not known to
+// the pattern, so it is left out of the comparison.
 bool inCompositorShadow(int x, int y) {
-    if (!qEnvironmentVariable("RINGWACHT_TEST_SESSION").contains(QLatin1String("xcompmgr")))
+    if (!underCompositor())
         return false;
+    if (TranslucentWindow.adjusted(-40, -40, 40, 40).contains(x, y))
+        return true;
     return SecondWindow.adjusted(-40, -40, 40, 40).contains(x, y) &&
            (!SecondWindow.contains(x, y) || SecondWindowHole.contains(x, y));
 }
@@ -44,6 +54,10 @@ bool secondInverted = false;
 QRgb expectedScreen(int x, int y, const QRect& screen) {
     if (!screen.contains(x, y))
         return qRgb(255, 255, 255);
+    if (TranslucentWindow.contains(x, y)) {
+        const QRgb colour = patternB(x, y);
+        return qPremultiply(qRgba(qRed(colour), qGreen(colour), qBlue(colour), 0x80)) | 0xff000000;
+    }
     if (!SecondWindow.contains(x, y) || SecondWindowHole.contains(x, y))
         return patternA(x, y);
     return secondInverted ? patternB(x, y) ^ 0xffffff : patternB(x, y);
@@ -70,6 +84,7 @@ private:
     X11ScreenSource& x11() const { return static_cast<X11ScreenSource&>(*m_screen); }
 
     QProcess m_secondProgram;
+    QProcess m_translucentProgram;
     std::unique_ptr<TestAppDir> m_dir;
     std::unique_ptr<ScreenSource> m_screen;
     std::unique_ptr<TForm2> m_form;
@@ -96,6 +111,12 @@ void tst_X11Grab::initTestCase() {
                                .arg(SecondWindowHole.width())
                                .arg(SecondWindowHole.height())});
     QVERIFY(m_secondProgram.waitForStarted());
+    m_translucentProgram.start(
+        qEnvironmentVariable("PATTERN_WINDOW"),
+        {QString::number(TranslucentWindow.x()), QString::number(TranslucentWindow.y()),
+         QString::number(TranslucentWindow.width()), QString::number(TranslucentWindow.height()),
+         QStringLiteral("translucent")});
+    QVERIFY(m_translucentProgram.waitForStarted());
     QTest::qWait(1000); // drawn, and then its shape cut
 
     m_dir = std::make_unique<TestAppDir>();
@@ -116,8 +137,10 @@ void tst_X11Grab::initTestCase() {
 
 void tst_X11Grab::cleanupTestCase() {
     m_form.reset();
-    m_secondProgram.kill();
-    m_secondProgram.waitForFinished();
+    for (QProcess* program : {&m_secondProgram, &m_translucentProgram}) {
+        program->kill();
+        program->waitForFinished();
+    }
 }
 
 // Where the capture view lies once the window manager has framed the window again after the

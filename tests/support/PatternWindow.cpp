@@ -1,8 +1,9 @@
 // A second program's window for the screen tests: placed exactly at the given screen
 // rectangle (no window manager frame) and painted with pattern B, whose colour at every
 // screen pixel is known to the test. With a sixth argument "x,y,w,h" its shape has a hole
-// there (window coordinates), through which what lies beneath shows. A line "invert" on its input
-// makes it draw the pattern inverted (or plain again).
+// there (window coordinates), through which what lies beneath shows. A last argument
+// "translucent" makes it a translucent window (a visual with alpha) painted with pattern B at
+// alpha 0x80. A line "invert" on its input makes it draw the pattern inverted (or plain again).
 #include <cstdio>
 #include <QApplication>
 #include <QPainter>
@@ -19,8 +20,10 @@ QRgb patternB(int x, int y) {
 
 class PatternWindow : public QWidget {
 public:
-    PatternWindow() : QWidget(nullptr, Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint) {
-        setAttribute(Qt::WA_OpaquePaintEvent);
+    explicit PatternWindow(bool translucent)
+        : QWidget(nullptr, Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint),
+          m_alpha(translucent ? 0x80 : 0xff) {
+        setAttribute(translucent ? Qt::WA_TranslucentBackground : Qt::WA_OpaquePaintEvent);
     }
 
     void invert() {
@@ -30,15 +33,22 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        QImage image(size(), QImage::Format_RGB32);
+        QImage image(size(), QImage::Format_ARGB32_Premultiplied);
         for (int y = 0; y < height(); ++y)
-            for (int x = 0; x < width(); ++x)
+            for (int x = 0; x < width(); ++x) {
+                const QRgb colour =
+                    patternB(this->x() + x, this->y() + y) ^ (m_inverted ? 0xffffff : 0);
                 image.setPixel(
-                    x, y, patternB(this->x() + x, this->y() + y) ^ (m_inverted ? 0xffffff : 0));
-        QPainter(this).drawImage(0, 0, image);
+                    x, y,
+                    qPremultiply(qRgba(qRed(colour), qGreen(colour), qBlue(colour), m_alpha)));
+            }
+        QPainter painter(this);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(0, 0, image);
     }
 
 private:
+    int m_alpha;
     bool m_inverted = false;
 };
 
@@ -46,10 +56,13 @@ private:
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    const QStringList args = QApplication::arguments();
+    QStringList args = QApplication::arguments();
+    const bool translucent = args.last() == QLatin1String("translucent");
+    if (translucent)
+        args.removeLast();
     if (args.size() != 5 && args.size() != 6)
         return 2;
-    PatternWindow window;
+    PatternWindow window(translucent);
     window.setGeometry(args[1].toInt(), args[2].toInt(), args[3].toInt(), args[4].toInt());
     window.show();
     // The window manager does not stack an unmanaged window: put it beneath every other one,

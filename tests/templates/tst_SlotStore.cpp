@@ -12,8 +12,9 @@ class tst_SlotStore : public QObject {
 private slots:
     void startupReadsTemplateFiles();
     void saveWritesAllFourAsHeld();
-    void invalidTemplateStopsStartup();
-    void filesNeverReadAreNeverWritten();
+    void startupTriesEveryFile();
+    void failuresTextNamesEveryFile();
+    void filesNotReadAreNeverWritten();
     void saveStopsAtTheFirstFileThatFails();
 };
 
@@ -72,25 +73,47 @@ void tst_SlotStore::saveWritesAllFourAsHeld() {
     QVERIFY(again.templateOf(Slot::Zoom).isEmpty());
 }
 
-void tst_SlotStore::invalidTemplateStopsStartup() {
+// A file that cannot be read leaves its slot empty and unwritable; the files after it are
+// still read.
+void tst_SlotStore::startupTriesEveryFile() {
     Owners o;
     o.dir.writeFile("icon1.bmp", "this is no bitmap at all");
     o.dir.writeFile("icon2.bmp", directBmp(16, 16, 24).bytes);
-    try {
-        o.slotStore.startUp();
-        QFAIL("no error raised");
-    } catch (const EInvalidGraphic& e) {
-        QCOMPARE(e.message(), QStringLiteral("Bitmap image is not valid"));
-    }
+    QVERIFY(QDir(o.dir.path()).mkdir("icon3.bmp"));
+    o.dir.writeFile("zoom.bmp", directBmp(16, 16, 32).bytes);
+    const QList<TemplateLoadFailure> failures = o.slotStore.startUp();
+
+    QCOMPARE(failures.size(), 2);
+    QCOMPARE(failures[0].file, o.dir.path() + "icon1.bmp");
+    QCOMPARE(failures[0].message, QStringLiteral("Bitmap image is not valid"));
+    QCOMPARE(failures[1].file, o.dir.path() + "icon3.bmp");
+    QVERIFY(failures[1].message.startsWith("Cannot open file"));
     QVERIFY(o.slotStore.templateOf(Slot::Icon1).isEmpty());
-    QVERIFY(o.slotStore.templateOf(Slot::Icon2).isEmpty()); // not read after the failure
-    QVERIFY(o.slotStore.searched(Slot::Icon1));             // the flags came before
-    QVERIFY(!o.slotStore.mayWrite(Slot::Icon2));
+    QCOMPARE(o.slotStore.templateOf(Slot::Icon2).width(), 16);
+    QVERIFY(o.slotStore.templateOf(Slot::Icon3).isEmpty());
+    QCOMPARE(o.slotStore.templateOf(Slot::Zoom).width(), 16);
+    QVERIFY(!o.slotStore.mayWrite(Slot::Icon1));
+    QVERIFY(o.slotStore.mayWrite(Slot::Icon2));
+    QVERIFY(!o.slotStore.mayWrite(Slot::Icon3));
+    QVERIFY(o.slotStore.mayWrite(Slot::Zoom));
+    QVERIFY(o.slotStore.searched(Slot::Icon1));
 }
 
-// Start-up stopped at a bad icon1.bmp: the files it never read keep their bytes through every
-// later save; a slot the user fills is written.
-void tst_SlotStore::filesNeverReadAreNeverWritten() {
+void tst_SlotStore::failuresTextNamesEveryFile() {
+    const QString bad = QDir::toNativeSeparators("/app/icon1.bmp");
+    const QString dir = QDir::toNativeSeparators("/app/zoom.bmp");
+    const QString opened = QStringLiteral("Cannot open file \"%1\". Is a directory").arg(dir);
+    QCOMPARE(templateLoadFailuresText({{"/app/icon1.bmp", "Bitmap image is not valid"}}),
+             QStringLiteral("Bitmap image is not valid.\n\"%1\"").arg(bad));
+    // A text that names its file already is kept as it is.
+    QCOMPARE(templateLoadFailuresText(
+                 {{"/app/icon1.bmp", "Bitmap image is not valid"}, {"/app/zoom.bmp", opened}}),
+             QStringLiteral("Bitmap image is not valid.\n\"%1\"\n\n%2.").arg(bad, opened));
+}
+
+// Files start-up could not read keep their bytes through every later save; the files it read
+// are written back as they were, and a slot the user fills is written.
+void tst_SlotStore::filesNotReadAreNeverWritten() {
     Owners o;
     const QByteArray bad("this is no bitmap at all");
     const QByteArray icon2 = directBmp(16, 16, 24).bytes;
@@ -100,7 +123,7 @@ void tst_SlotStore::filesNeverReadAreNeverWritten() {
     o.dir.writeFile("icon2.bmp", icon2);
     o.dir.writeFile("icon3.bmp", icon3);
     o.dir.writeFile("zoom.bmp", zoom);
-    QVERIFY_THROWS_EXCEPTION(EInvalidGraphic, o.slotStore.startUp());
+    QCOMPARE(o.slotStore.startUp().size(), 1);
 
     o.slotStore.save();
     QCOMPARE(o.dir.readFile("icon1.bmp"), bad);

@@ -1,9 +1,28 @@
 #include "platform/files/AtomicWrite.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 
+QString linkRefusal(const QString& fileName) {
+    const QFileInfo info(fileName);
+    if (!info.isSymLink())
+        return QString();
+    const QString target = QDir::toNativeSeparators(info.symLinkTarget());
+    if (!info.exists())
+        return QStringLiteral("It is a link to \"%1\", which does not exist.").arg(target);
+    if (!info.isFile())
+        return QStringLiteral("It is a link to \"%1\", which is not a regular file.").arg(target);
+    return QString();
+}
+
 QString writeFileAtomically(const QString& fileName, const QByteArray& data) {
-    QSaveFile file(fileName);
+    const QString refusal = linkRefusal(fileName);
+    if (!refusal.isEmpty())
+        return refusal;
+    // The end of a chain of links, so the file written is the one just checked.
+    const QFileInfo info(fileName);
+    QSaveFile file(info.isSymLink() ? info.canonicalFilePath() : fileName);
     // Unbuffered, so a short write (a full disk, a size limit) shows in write()'s count:
     // through the buffer it would only be cut at commit without an error being reported.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))

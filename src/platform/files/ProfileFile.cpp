@@ -204,9 +204,16 @@ void ProfileFile::writeString(const QByteArray& section, const QByteArray& key,
             text.endsWithNewline = true;
     }
 
-    if (!writeFileAtomically(m_fileName, serialize(text)).isEmpty())
-        throw EIniFileException(
-            QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(m_fileName)));
+    const QString failure = writeFileAtomically(m_fileName, serialize(text));
+    if (!failure.isEmpty()) {
+        QString message =
+            QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(m_fileName));
+        // A refused link is said why: the user must see where it points. Any other failure
+        // keeps the short text.
+        if (failure == linkRefusal(m_fileName))
+            message += QStringLiteral(". ") + failure;
+        throw EIniFileException(message);
+    }
     if (m_holding) {
         text.fileExists = true;
         m_held = std::make_shared<const Text>(std::move(text));

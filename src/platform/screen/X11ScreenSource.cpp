@@ -51,18 +51,6 @@ int screenNumberOf(xcb_connection_t* c, xcb_window_t root) {
     return 0;
 }
 
-// A compositing manager owns the selection _NET_WM_CM_S<screen>.
-bool compositorRuns(xcb_connection_t* c, int screenNumber) {
-    const std::string name = "_NET_WM_CM_S" + std::to_string(screenNumber);
-    const ReplyPtr atom(xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 1, static_cast<uint16_t>(name.size()), name.c_str()), nullptr));
-    if (!atom || atom->atom == XCB_ATOM_NONE)
-        return false;
-    const ReplyPtr owner(
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr));
-    return owner && owner->owner != XCB_NONE;
-}
-
 // The part of `area` outside every screen (between screens of different sizes) is white, as
 // Qt's grab leaves it.
 void whitenBeyondScreens(QImage& pixels, const QRect& area) {
@@ -100,7 +88,7 @@ void X11ScreenSource::hideWindow(QWidget& window) {
     const QRect frameArea = outerArea(c, a.frame, a.root)
                                 .intersected(QRect(0, 0, server.screen->width_in_pixels,
                                                    server.screen->height_in_pixels));
-    m_lastSawCompositor = compositorRuns(c, screenNumberOf(c, a.root));
+    m_lastSawCompositor = x11CompositorRuns(c, screenNumberOf(c, a.root));
 
     // Everything drawn on the screen from now on is reported; the round trip makes sure the
     // server watches before the window goes.

@@ -1,6 +1,7 @@
 #include "platform/screen/X11Server.h"
 
 #include <poll.h>
+#include <string>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <xcb/damage.h>
@@ -44,6 +45,17 @@ X11Ancestry x11Ancestry(xcb_connection_t* c, xcb_window_t window) {
         current = tree->parent;
     }
     return result;
+}
+
+bool x11CompositorRuns(xcb_connection_t* c, int screenNumber) {
+    const std::string name = "_NET_WM_CM_S" + std::to_string(screenNumber);
+    const ReplyPtr atom(xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 1, static_cast<uint16_t>(name.size()), name.c_str()), nullptr));
+    if (!atom || atom->atom == XCB_ATOM_NONE)
+        return false;
+    const ReplyPtr owner(
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr));
+    return owner && owner->owner != XCB_NONE;
 }
 
 X11Server::X11Server() {

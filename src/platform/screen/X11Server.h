@@ -53,3 +53,7 @@ struct X11Ancestry {
     xcb_window_t frame = XCB_NONE;
 };
 X11Ancestry x11Ancestry(xcb_connection_t* c, xcb_window_t window);
+
+// Whether a compositing manager runs on the screen of that number: it owns the selection
+// _NET_WM_CM_S<screenNumber>.
+bool x11CompositorRuns(xcb_connection_t* c, int screenNumber);

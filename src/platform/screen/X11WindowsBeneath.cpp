@@ -86,12 +86,26 @@ X11WindowsBeneath::X11WindowsBeneath(X11Server& server) : m_server(server) {
         c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr));
     if (atom)
         m_rootPixmapAtom = atom->atom;
+    const char selection[] = "_NET_WM_CM_S0"; // the selection of the first screen, ours
+    const ReplyPtr compositorAtom(xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, uint16_t(std::strlen(selection)), selection), nullptr));
+    if (compositorAtom)
+        m_compositorSelection = compositorAtom->atom;
 
     xcb_generic_error_t* error =
         xcb_request_check(c, xcb_composite_redirect_subwindows_checked(
                                  c, server.screen->root, XCB_COMPOSITE_REDIRECT_AUTOMATIC));
     m_active = error == nullptr;
     std::free(error);
+}
+
+bool X11WindowsBeneath::compositorRuns() {
+    xcb_connection_t* c = m_server.c;
+    if (m_compositorSelection == XCB_NONE)
+        return false;
+    const ReplyPtr owner(xcb_get_selection_owner_reply(
+        c, xcb_get_selection_owner(c, m_compositorSelection), nullptr));
+    return owner && owner->owner != XCB_NONE;
 }
 
 // The root's background picture as desktops publish it; XCB_NONE when there is none or it
@@ -119,7 +133,8 @@ QImage X11WindowsBeneath::grab(xcb_window_t topLevel, const QRect& area) {
     if (!m_active || area.isEmpty())
         return {};
     const QRect rootArea(0, 0, m_server.screen->width_in_pixels, m_server.screen->height_in_pixels);
-    const std::optional<LayerChoice> choice = layersBeneath(topLevel, area.intersected(rootArea));
+    const std::optional<LayerChoice> choice =
+        layersBeneath(topLevel, area.intersected(rootArea), compositorRuns());
     if (!choice || choice->unknown)
         return {};
     const xcb_pixmap_t background = choice->uncovered.isEmpty() ? XCB_NONE : backgroundPixmap();
@@ -131,7 +146,7 @@ QImage X11WindowsBeneath::grab(xcb_window_t topLevel, const QRect& area) {
 // The root's children below the window, asked for all at once and read from the top down
 // only as far as the choice needs them; the rest of the replies are dropped.
 std::optional<LayerChoice> X11WindowsBeneath::layersBeneath(xcb_window_t topLevel,
-                                                            const QRect& onRoot) {
+                                                            const QRect& onRoot, bool blended) {
     xcb_connection_t* c = m_server.c;
     const ReplyPtr tree(xcb_query_tree_reply(c, xcb_query_tree(c, m_server.screen->root), nullptr));
     if (!tree)
@@ -183,7 +198,10 @@ std::optional<LayerChoice> X11WindowsBeneath::layersBeneath(xcb_window_t topLeve
             window.boundingShape = bounding;
         }
         window.format = m_formatOfVisual.value(attributes->visual, 0);
-        window.alpha = m_formatHasAlpha.value(window.format, false);
+        // Only a compositing manager blends a translucent window over what lies beneath.
+        // Without one the server puts its colour channels on the screen as they are, as it
+        // does an opaque window's.
+        window.alpha = blended && m_formatHasAlpha.value(window.format, false);
         return window;
     };
     LayerChoice choice = chooseLayers(onRoot, nextDown);

@@ -19,7 +19,10 @@ struct X11Server;
 // composes with RENDER what the screen would show in an area if a given top-level window and
 // everything above it were gone: the viewable windows beneath it in stacking order, over the
 // root's background picture (the pixmap that desktops name in _XROOTPMAP_ID). A shaped window
-// (SHAPE) counts only where its shape lets it show.
+// (SHAPE) counts only where its shape lets it show. A translucent window (a visual with alpha)
+// is blended over what lies beneath it only while a compositing manager runs, as the screen
+// then shows it; without one the server shows its colour channels as they are, and so does
+// the grab.
 //
 // What it cannot know it leaves to the caller: a part of the area that no window beneath
 // covers where the root has no background picture, a window beneath with a border, a server
@@ -42,7 +45,11 @@ public:
 private:
     // The layers beneath topLevel for the part of the area on the root; nothing when the
     // window is not a child of the root or the server does not answer.
-    std::optional<LayerChoice> layersBeneath(xcb_window_t topLevel, const QRect& onRoot);
+    // `blended`: translucent windows are layers over what lies beneath, else opaque ones.
+    std::optional<LayerChoice> layersBeneath(xcb_window_t topLevel, const QRect& onRoot,
+                                             bool blended);
+    // Whether a compositing manager owns the first screen's _NET_WM_CM_S0 now.
+    bool compositorRuns();
     QImage compose(const LayerChoice& choice, xcb_pixmap_t background, const QRect& area,
                    const QRect& rootArea);
     xcb_pixmap_t backgroundPixmap();
@@ -51,6 +58,7 @@ private:
     bool m_active = false;
     bool m_shape = false; // the server has SHAPE: windows may show less than their rectangle
     xcb_atom_t m_rootPixmapAtom = XCB_NONE;
+    xcb_atom_t m_compositorSelection = XCB_NONE;
     uint32_t m_rootFormat = 0;
     QHash<uint32_t, uint32_t> m_formatOfVisual;
     QHash<uint32_t, bool> m_formatHasAlpha;

@@ -14,6 +14,10 @@ IconPanel::IconPanel(SlotStore& slotStore, IconPick& pick, QObject* parent)
 }
 
 void IconPanel::open(Slot slot) {
+    // A countdown that began when the pointer came onto the toolbar on its way to the slot's
+    // button would close the panel moments after it opened, or at once on a busy machine
+    // where the click is handled late. The next one begins when the pointer comes back.
+    m_autoHide.stop();
     emit previewChanged(iconPreview(m_slots.templateOf(slot)));
     m_open = true;
     m_slot = slot;

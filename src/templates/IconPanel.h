@@ -13,7 +13,8 @@ class SlotStore;
 // The icon panel edits one slot at a time: a large preview of its template, "Maak icoon"
 // (starts a pick), "Wis icoon", "Open bestand", the check box for the slot's flag and "x".
 // It opens beside the slot's toolbar button and hides PanelAutoHideMs after the pointer came
-// onto the toolbar unless the pointer comes onto the panel first.
+// back onto the toolbar unless the pointer comes onto the panel first. Opening stops a
+// countdown that runs: the pointer came onto the toolbar to click the button.
 class IconPanel : public QObject {
     Q_OBJECT
 public:

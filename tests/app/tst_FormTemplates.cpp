@@ -153,18 +153,23 @@ void tst_FormTemplates::openInvalidFile() {
     QCOMPARE(form->slotStore().templateOf(Slot::Icon1).image(), distinctPixels(16, 16));
 }
 
-// The countdown starts when the pointer comes onto the toolbar, not when the panel opens;
-// the pointer on the panel stops it.
+// The panel stays open after its button was clicked, however late the click is handled
+// after the pointer came onto the toolbar; back on the toolbar the countdown closes it, the
+// pointer on the panel stops that.
 void tst_FormTemplates::autoHide() {
     form->Panel1MouseEnter();
     QVERIFY(ui(form).Timer2->isActive());
+    QTest::qWait(1900); // a click handled late
     ui(form).SpeedButton2->click();
-    QVERIFY(ui(form).Timer2->isActive()); // opening leaves the timer alone
+    QVERIFY(!ui(form).Timer2->isActive());
+    QTest::qWait(300);
+    QVERIFY(!ui(form).Panel2->isHidden());
+    form->Panel1MouseEnter();
     QTRY_VERIFY_WITH_TIMEOUT(ui(form).Panel2->isHidden(), 4000);
     QVERIFY(!ui(form).Timer2->isActive());
 
-    form->Panel1MouseEnter();
     ui(form).SpeedButton2->click();
+    form->Panel1MouseEnter();
     form->Panel2MouseEnter();
     QVERIFY(!ui(form).Timer2->isActive());
     QTest::qWait(2300);

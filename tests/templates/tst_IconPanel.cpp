@@ -166,8 +166,8 @@ void tst_IconPanel::openInvalidFile() {
     QCOMPARE(o->slotStore.templateOf(Slot::Icon1).image(), distinctPixels(16, 16));
 }
 
-// The countdown starts when the pointer comes onto the toolbar, not when the panel opens;
-// coming onto the toolbar again does not restart it; the pointer on the panel stops it.
+// The countdown starts when the pointer comes onto the toolbar; coming onto the toolbar again
+// does not restart it; opening the panel and the pointer on the panel stop it.
 void tst_IconPanel::autoHide() {
     QTimer& delay = o->panel.autoHideTimer();
     QCOMPARE(delay.interval(), 2000);
@@ -179,12 +179,13 @@ void tst_IconPanel::autoHide() {
     o->panel.toolbarEntered();
     QVERIFY(delay.remainingTime() < left); // still the first countdown
     o->panel.open(Slot::Icon1);
-    QVERIFY(delay.isActive()); // opening leaves the timer alone
+    QVERIFY(!delay.isActive()); // the countdown of the way to the button ends
+    o->panel.toolbarEntered();  // back onto the toolbar
     QTRY_VERIFY_WITH_TIMEOUT(!o->panel.isOpen(), 4000);
     QVERIFY(!delay.isActive());
 
-    o->panel.toolbarEntered();
     o->panel.open(Slot::Icon1);
+    o->panel.toolbarEntered();
     o->panel.panelEntered();
     QVERIFY(!delay.isActive());
     QVERIFY(o->panel.isOpen());

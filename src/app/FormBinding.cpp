@@ -9,6 +9,7 @@
 #include "calibration/MapPixelRatio.h"
 #include "capture/CaptureImage.h"
 #include "capture/Recapture.h"
+#include "export/EditorLaunch.h"
 #include "platform/ErrorReport.h"
 #include "platform/screen/DesktopScale.h"
 #include "platform/screen/ScreenSource.h"
@@ -54,6 +55,7 @@ void TForm2::createOwners(ScreenSource& screen) {
         return shown ? shown->refreshRate() : 0.0;
     });
     m_recapture = std::make_unique<Recapture>(*this, *Image1, screen, *m_image);
+    m_editors = std::make_unique<EditorLauncher>();
 
     Timer1 = &m_scanRun->pointerPauseTimer();
     Timer2 = &m_iconPanel->autoHideTimer();
@@ -127,6 +129,8 @@ void TForm2::bindOwners() {
     connect(m_calibration.get(), &MapCalibration::zoomLevelRead, this,
             [this](int level) { m_marker->chooseStep(level); });
     connect(m_calibration.get(), &MapCalibration::warning, this,
+            [this](const QString& text) { showWarningMessage(this, text); });
+    connect(m_editors.get(), &EditorLauncher::editorFailed, this,
             [this](const QString& text) { showWarningMessage(this, text); });
     connect(m_calibration.get(), &MapCalibration::mapStateShown, this, &TForm2::showMapState);
     connect(m_calibration.get(), &MapCalibration::pointerModeNeeded, this, [this] {

@@ -8,6 +8,7 @@
 #include "calibration/MapPixelRatio.h"
 #include "capture/CaptureImage.h"
 #include "capture/Recapture.h"
+#include "export/EditorLaunch.h"
 #include "export/SaveEdit.h"
 #include "platform/ErrorReport.h"
 #include "platform/files/StrayTemporaries.h"
@@ -235,7 +236,8 @@ void TForm2::ShowMapState() {
 // --- Export -----------------------------------------------------------------------------
 
 void TForm2::SpeedButton3Click() {
-    const QString warning = saveGridAndEdit(*m_image, m_grid->captureArea(), *m_settings);
+    const QString warning =
+        saveGridAndEdit(*m_image, m_grid->captureArea(), *m_settings, *m_editors);
     if (!warning.isNull())
         showWarningMessage(this, warning);
 }

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class CacheMarker;
+class EditorLauncher;
 class CaptureImage;
 class CaptureView;
 class GridRectangle;
@@ -197,5 +198,6 @@ private:
     std::unique_ptr<MapCalibration> m_calibration;
     std::unique_ptr<ScanRun> m_scanRun;
     std::unique_ptr<Recapture> m_recapture;
+    std::unique_ptr<EditorLauncher> m_editors;
     QString m_programFile;
 };

@@ -10,7 +10,8 @@
 #include <QBuffer>
 #include <QDir>
 
-QString saveGridAndEdit(CaptureImage& image, const QRect& grid, SettingsFile& settings) {
+QString saveGridAndEdit(CaptureImage& image, const QRect& grid, SettingsFile& settings,
+                        EditorLauncher& editors) {
     image.ensureView();
     const QImage crop = cropGrid(image.view(), grid);
 
@@ -26,7 +27,7 @@ QString saveGridAndEdit(CaptureImage& image, const QRect& grid, SettingsFile& se
                              .arg(QDir::toNativeSeparators(file), failure));
 
     const EditorCommand editor = editorCommand(settings.text(SettingKey::Editor), file);
-    if (!startEditor(editor))
+    if (!editors.start(editor))
         return QStringLiteral("De editor \"%1\" kan niet worden gestart.").arg(editor.program);
     return QString();
 }

@@ -12,3 +12,5 @@ constexpr int PanelAutoHideMs = 2000;
 constexpr int RecaptureDelayMs = 500;
 // The heartbeat: the move check and the map state's display, this long after the last beat.
 constexpr int HeartbeatMs = 200;
+// An editor that ends with an error this soon after "Save & edit" started it is reported.
+constexpr int EditorWatchMs = 2000;

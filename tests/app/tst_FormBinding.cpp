@@ -35,7 +35,8 @@ private slots:
     void trackBarSetsScale();
     void movesIgnoredOutsidePointerMode();
     void scanLineAndStopButton();
-    void saveAndEditWarnsOfAnEditorThatCannotStart();
+    void saveAndEditWarnsOfAFailingEditor_data();
+    void saveAndEditWarnsOfAFailingEditor();
     void saveAndEditInAnUnwritableFolderShowsTheBox();
 };
 
@@ -282,15 +283,30 @@ void tst_FormBinding::scanLineAndStopButton() {
     QCOMPARE(form->scanRun().lastPumps(), 1);
 }
 
-void tst_FormBinding::saveAndEditWarnsOfAnEditorThatCannotStart() {
+void tst_FormBinding::saveAndEditWarnsOfAFailingEditor_data() {
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("cannot start") << "/no/such/editor --new"
+                                  << "De editor \"/no/such/editor\" kan niet worden gestart.";
+    const QString failing = qEnvironmentVariable("RECORD_ARGS");
+    QTest::newRow("ends with an error")
+        << QStringLiteral("\"%1\" --fail=4").arg(failing)
+        << QStringLiteral("De editor \"%1\" is gestopt met foutcode 4.").arg(failing);
+}
+
+// The warning of an editor that cannot start comes at once, that of one that ends with an
+// error soon after when it has ended.
+void tst_FormBinding::saveAndEditWarnsOfAFailingEditor() {
+    QFETCH(QString, editor);
+    QFETCH(QString, warning);
     QStringList warnings;
     setWarningPresenter([&warnings](const QString& text) { warnings << text; });
     FormFixture f;
-    f.dir.writeIni("[settings]\r\neditor=/no/such/editor --new\r\n");
+    f.dir.writeIni(QStringLiteral("[settings]\r\neditor=%1\r\n").arg(editor).toLocal8Bit());
     TForm2& form = f.start();
     ui(form).SpeedButton3->click();
+    QTRY_COMPARE(warnings, QStringList(warning));
     setWarningPresenter({});
-    QCOMPARE(warnings, QStringList("De editor \"/no/such/editor\" kan niet worden gestart."));
     QVERIFY(f.exists("RingwachtTemp.bmp"));
 }
 

@@ -7,6 +7,8 @@
 #include "support/Owners.h"
 #include "support/PosixFiles.h"
 
+#include <QProcess>
+#include <QSignalSpy>
 #include <QtTest>
 
 class tst_SaveEdit : public QObject {
@@ -18,6 +20,8 @@ private slots:
     void saveAndStartEditor();
     void unwritableFolderStartsNoEditor();
     void editorThatCannotStartIsNamed();
+    void editorThatFailsAtOnceIsReported_data();
+    void editorThatFailsAtOnceIsReported();
     void fileSizeLimitGivesAnError();
 };
 
@@ -77,7 +81,7 @@ void tst_SaveEdit::saveAndStartEditor() {
     const QImage capture = makeNoise(819, 545, 200, 4);
     o.image.setGrab(capture);
 
-    QCOMPARE(saveGridAndEdit(o.image, o.grid.captureArea(), o.settings), QString());
+    QCOMPARE(saveGridAndEdit(o.image, o.grid.captureArea(), o.settings, o.editors), QString());
 
     const QString file = o.dir.path() + "RingwachtTemp.bmp";
     const QByteArray bytes = o.dir.readFile("RingwachtTemp.bmp");
@@ -102,7 +106,8 @@ void tst_SaveEdit::unwritableFolderStartsNoEditor() {
     CaptureImage image;
     image.setViewArea(QSize(819, 545));
     try {
-        saveGridAndEdit(image, QRect(119, 38, 353, 299), settings);
+        EditorLauncher editors;
+        saveGridAndEdit(image, QRect(119, 38, 353, 299), settings, editors);
         QFAIL("no error raised");
     } catch (const EFileError& e) {
         QVERIFY2(
@@ -114,7 +119,7 @@ void tst_SaveEdit::unwritableFolderStartsNoEditor() {
 
 void tst_SaveEdit::editorThatCannotStartIsNamed() {
     Owners o("[settings]\r\neditor=/no/such/editor --new\r\n");
-    QCOMPARE(saveGridAndEdit(o.image, o.grid.captureArea(), o.settings),
+    QCOMPARE(saveGridAndEdit(o.image, o.grid.captureArea(), o.settings, o.editors),
              QStringLiteral("De editor \"/no/such/editor\" kan niet worden gestart."));
     // Before the first grab the view is white at its own size, and so is the crop.
     QCOMPARE(o.image.view().size(), QSize(819, 545));
@@ -123,6 +128,35 @@ void tst_SaveEdit::editorThatCannotStartIsNamed() {
     QImage white(353, 299, QImage::Format_RGB32);
     white.fill(Qt::white);
     QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), white);
+}
+
+void tst_SaveEdit::editorThatFailsAtOnceIsReported_data() {
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("warning"); // empty: none
+    QTest::newRow("exit code 3") << 3 << "De editor \"%1\" is gestopt met foutcode 3.";
+    QTest::newRow("exit code 0") << 0 << "";
+}
+
+// An editor that ends with an error within two seconds is told with its exit code; one that
+// ends well is not.
+void tst_SaveEdit::editorThatFailsAtOnceIsReported() {
+    QFETCH(int, exitCode);
+    QFETCH(QString, warning);
+    const QString program = qEnvironmentVariable("RECORD_ARGS");
+    Owners o(QStringLiteral("[settings]\r\neditor=\"%1\" --fail=%2\r\n")
+                 .arg(program)
+                 .arg(exitCode)
+                 .toLocal8Bit());
+    QSignalSpy failed(&o.editors, &EditorLauncher::editorFailed);
+    QCOMPARE(saveGridAndEdit(o.image, o.grid.captureArea(), o.settings, o.editors), QString());
+    if (warning.isEmpty()) {
+        QTest::qWait(1000);
+        QCOMPARE(failed.size(), 0);
+    } else {
+        QTRY_COMPARE(failed.size(), 1);
+        QCOMPARE(failed.first().first().toString(), warning.arg(program));
+    }
+    QTRY_COMPARE(o.editors.findChildren<QProcess*>().size(), 0); // reaped
 }
 
 // Past the file-size limit the system would end the program; ready as at its start, the
@@ -136,7 +170,7 @@ void tst_SaveEdit::fileSizeLimitGivesAnError() {
     {
         FileSizeLimit limit(4096, false); // the crop takes about 300 kB
         try {
-            saveGridAndEdit(o.image, o.grid.captureArea(), o.settings);
+            saveGridAndEdit(o.image, o.grid.captureArea(), o.settings, o.editors);
         } catch (const EFileError& e) {
             error = e.message();
         }

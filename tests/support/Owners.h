@@ -3,6 +3,7 @@
 #include "calibration/MapCalibration.h"
 #include "calibration/MapPixelRatio.h"
 #include "capture/CaptureImage.h"
+#include "export/EditorLaunch.h"
 #include "platform/ErrorReport.h"
 #include "scan/CacheMarker.h"
 #include "scan/GridRectangle.h"
@@ -49,4 +50,5 @@ struct Owners {
     IconPick pick{slotStore, image};
     IconPanel panel{slotStore, pick};
     ScanRun scanRun{image, grid, slotStore, marker, calibration};
+    EditorLauncher editors;
 };

@@ -39,7 +39,7 @@ public:
 
     // A fresh grab, shown (as after a recapture), so each scan starts from a clean view.
     void freshGrab() {
-        FormControls(*form).Image1->setGrab(map.picture);
+        form->captureImage().setGrab(map.picture);
         QCoreApplication::processEvents();
     }
 

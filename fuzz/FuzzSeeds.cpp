@@ -44,16 +44,21 @@ int main(int argc, char** argv) {
     write(bmp, QString::number(n++), directBmp(32, 32, 24).bytes);
     write(bmp, QString::number(n++), directBmp(3, 20, 24).bytes);
 
+    // The first byte of a settings input is its layout: 0 a plain file, 1 a link to a file,
+    // 2 a file over the size cap, 3 a link to nothing.
     const QString profile = out + QStringLiteral("/profile");
-    write(profile, QStringLiteral("0"),
-          "[settings]\r\nicon1=1\r\nicon2=0\r\nicon3=0\r\nautozoom=0\r\nautomaximize=1\r\n"
-          "gridresize=50\r\nmousescan=10\r\n");
-    write(profile, QStringLiteral("1"),
-          "; hand edited\n[Other]\nx=1\n\n[SETTINGS]\n  Fill = \"1\" \nfill_light='90'\n"
-          "editor=\"C:\\Program Files\\Paint\\paint.exe\" /x\n[settings]\nicon1=0\n");
-    write(profile, QStringLiteral("2"),
-          "mousescan=5\r\n[settings]\r\nkey=\r\n=value\r\nnoequals\r\n");
-    write(profile, QStringLiteral("3"), "[settings\r\ndebug=1\r\n]\r\nmapThreshhold=$1F4");
+    const QByteArray firstStart =
+        "[settings]\r\nicon1=1\r\nicon2=0\r\nicon3=0\r\nautozoom=0\r\nautomaximize=1\r\n"
+        "gridresize=50\r\nmousescan=10\r\n";
+    n = 0;
+    for (const char layout : {'\0', '\1', '\2', '\3'})
+        write(profile, QString::number(n++), layout + firstStart);
+    for (const QByteArray& text :
+         {QByteArray("; hand edited\n[Other]\nx=1\n\n[SETTINGS]\n  Fill = \"1\" \nfill_light='90'\n"
+                     "editor=\"C:\\Program Files\\Paint\\paint.exe\" /x\n[settings]\nicon1=0\n"),
+          QByteArray("mousescan=5\r\n[settings]\r\nkey=\r\n=value\r\nnoequals\r\n"),
+          QByteArray("[settings\r\ndebug=1\r\n]\r\nmapThreshhold=$1F4")})
+        write(profile, QString::number(n++), '\0' + text);
 
     const QString numbers = out + QStringLiteral("/strtoint");
     n = 0;

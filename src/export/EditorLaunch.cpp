@@ -29,8 +29,9 @@ EditorLauncher::EditorLauncher(QObject* parent) : QObject(parent) {}
 
 EditorLauncher::~EditorLauncher() {
     // Deleting a QProcess ends its program. Editors still running are handed to a list that
-    // lives until the program ends, so they go on; the system reaps them then.
-    static std::vector<QProcess*>& letGo = *new std::vector<QProcess*>;
+    // lives until the program ends and never deletes them, so they go on; the system reaps
+    // them then.
+    static std::vector<QProcess*> letGo;
     for (QProcess* editor : findChildren<QProcess*>(QString(), Qt::FindDirectChildrenOnly)) {
         editor->disconnect(this);
         editor->setParent(nullptr);

@@ -17,7 +17,7 @@ QString linkRefusal(const QString& fileName) {
 }
 
 QString writeFileAtomically(const QString& fileName, const QByteArray& data) {
-    const QString refusal = linkRefusal(fileName);
+    QString refusal = linkRefusal(fileName);
     if (!refusal.isEmpty())
         return refusal;
     // The end of a chain of links, so the file written is the one just checked.

@@ -1,12 +1,15 @@
 #include "app/CaptureView.h"
 #include "app/controls/ImageControl.h"
+#include "app/controls/MeasureLine.h"
 #include "app/controls/MessageDialog.h"
 #include "app/controls/Panel.h"
 #include "app/controls/Shape.h"
 #include "app/controls/SpeedButton.h"
+#include "app/controls/TextQuestion.h"
 #include "app/uRingwacht.h"
 #include "calibration/MapCalibration.h"
 #include "calibration/MapPixelRatio.h"
+#include "calibration/ScaleMeasure.h"
 #include "capture/CaptureImage.h"
 #include "capture/Recapture.h"
 #include "export/EditorLaunch.h"
@@ -56,6 +59,7 @@ void TForm2::createOwners(ScreenSource& screen) {
     });
     m_recapture = std::make_unique<Recapture>(*this, *Image1, screen, *m_image);
     m_editors = std::make_unique<EditorLauncher>();
+    m_measure = std::make_unique<ScaleMeasure>();
 
     Timer1 = &m_scanRun->pointerPauseTimer();
     Timer2 = &m_iconPanel->autoHideTimer();
@@ -132,6 +136,28 @@ void TForm2::bindOwners() {
             [this](const QString& text) { showWarningMessage(this, text); });
     connect(m_editors.get(), &EditorLauncher::editorFailed, this,
             [this](const QString& text) { showWarningMessage(this, text); });
+
+    connect(m_measure.get(), &ScaleMeasure::armedChanged, this, [this](bool armed) {
+        sbMeet->setChecked(armed);
+        MeetLine->setVisible(armed);
+        if (armed)
+            MeetLine->raise();
+    });
+    connect(m_measure.get(), &ScaleMeasure::lineChanged, MeetLine, &MeasureLine::setLine);
+    const auto askDistance = [this](double pixels) {
+        const QString question =
+            QStringLiteral("Hoe lang is de lijn van %1 pixels? Bijvoorbeeld 100 m, 1,5 km, "
+                           "500 ft of 0,1 mi (zonder eenheid: meter).")
+                .arg(qRound(pixels));
+        m_measure->answer(askText(this, question));
+    };
+    // Asked once the release has been handled, not inside it.
+    connect(m_measure.get(), &ScaleMeasure::distanceAsked, this, guarded(askDistance),
+            Qt::QueuedConnection);
+    connect(m_measure.get(), &ScaleMeasure::measured, this,
+            [this](double meters, double pixels) { m_marker->setMeasuredScale(meters, pixels); });
+    connect(m_measure.get(), &ScaleMeasure::warning, this,
+            [this](const QString& text) { showWarningMessage(this, text); });
     connect(m_calibration.get(), &MapCalibration::mapStateShown, this, &TForm2::showMapState);
     connect(m_calibration.get(), &MapCalibration::pointerModeNeeded, this, [this] {
         if (m_scanRun->mode() != ScanMode::Pointer)
@@ -179,6 +205,13 @@ void TForm2::bindControls() {
             guarded([this](int x, int y) { Image1MouseMove(x, y); }));
     connect(Image1, &ImageControl::clicked, this, guarded([this] { Image1Click(); }));
     connect(SpeedButton3, &QToolButton::clicked, this, guarded([this] { SpeedButton3Click(); }));
+    connect(sbMeet, &QToolButton::clicked, this, guarded([this] { sbMeetClick(); }));
+    connect(MeetLine, &MeasureLine::pressed, this,
+            guarded([this](const QPoint& at) { MeetLineMouseDown(at); }));
+    connect(MeetLine, &MeasureLine::moved, this,
+            guarded([this](const QPoint& at) { MeetLineMouseMove(at); }));
+    connect(MeetLine, &MeasureLine::released, this,
+            guarded([this](const QPoint& at) { MeetLineMouseUp(at); }));
     connect(sb_oog, &QToolButton::clicked, this, guarded([this] { sb_oogClick(); }));
     connect(sbStop, &QToolButton::clicked, this, guarded([this] { sbStopClick(); }));
     connect(m_modeGroup, &QButtonGroup::idClicked, this, guarded([this] { sbGridClick(); }));
@@ -227,7 +260,7 @@ void TForm2::showMapState(MapState state, bool indicatorBright) {
 
 // The scale on the track bar (without running its handler again) and the label. The toolbar
 // is narrow: a caption with the ratio gets a smaller font until it fits.
-void TForm2::showScale(int position, const QString& caption) {
+void TForm2::showScale(int position, const QString& caption, const QString& hint) {
     if (position > 0) {
         const QSignalBlocker quiet(TrackBar1);
         TrackBar1->setValue(position);
@@ -239,4 +272,5 @@ void TForm2::showScale(int position, const QString& caption) {
         small.setPointSizeF(small.pointSizeF() - 0.5);
     lbSchaal->setFont(small);
     lbSchaal->setText(caption);
+    lbSchaal->setToolTip(hint);
 }

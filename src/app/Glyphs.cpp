@@ -137,6 +137,24 @@ QImage saveEdit() {
     return img;
 }
 
+QImage ruler() {
+    QImage img = canvas();
+    QPainter p(&img);
+    begin(p);
+    // A ruler lying aslant, its marks along the lower edge.
+    p.translate(8, 8);
+    p.rotate(-35);
+    p.setPen(QPen(Ink, 0.8));
+    p.setBrush(QColor(0xf0, 0xc8, 0x40));
+    p.drawRect(QRectF(-8.5, -3, 17, 6));
+    p.setPen(QPen(Ink, 0.9));
+    for (int i = 0; i < 7; ++i) {
+        const double x = -6.5 + i * 2.2;
+        p.drawLine(QPointF(x, 3), QPointF(x, i % 2 ? 1.2 : -0.2));
+    }
+    return img;
+}
+
 QImage stopScan() {
     QImage img = canvas();
     QPainter p(&img);

@@ -11,6 +11,7 @@ QImage gridScan();                    // a grid: "Gridscan"
 QImage fullScan();                    // a screen with corner marks: "Volledig scherm scan"
 QImage pointerScan();                 // a mouse pointer: "Muispointer scan"
 QImage saveEdit();                    // a disk with a pencil: "Save & edit"
+QImage ruler();                       // a ruler: "Meet schaal"
 QImage stopScan();                    // a stop sign
 QImage disabled(const QImage& glyph); // the grey image a disabled button shows
 QIcon programIcon();                  // a red safety ring around a cache box

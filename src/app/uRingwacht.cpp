@@ -6,6 +6,7 @@
 #include "app/controls/SpeedButton.h"
 #include "calibration/MapCalibration.h"
 #include "calibration/MapPixelRatio.h"
+#include "calibration/ScaleMeasure.h"
 #include "capture/CaptureImage.h"
 #include "capture/Recapture.h"
 #include "export/EditorLaunch.h"
@@ -231,6 +232,24 @@ bool TForm2::IsMapView() {
 
 void TForm2::ShowMapState() {
     m_calibration->showMapState();
+}
+
+// --- Measuring the scale by hand --------------------------------------------------------
+
+void TForm2::sbMeetClick() {
+    m_measure->arm();
+}
+
+void TForm2::MeetLineMouseDown(const QPoint& at) {
+    m_measure->press(at);
+}
+
+void TForm2::MeetLineMouseMove(const QPoint& at) {
+    m_measure->move(at);
+}
+
+void TForm2::MeetLineMouseUp(const QPoint& at) {
+    m_measure->release(at);
 }
 
 // --- Export -----------------------------------------------------------------------------

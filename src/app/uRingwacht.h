@@ -19,6 +19,7 @@ class ImageControl;
 class MapCalibration;
 enum class MapState;
 class MapPixelRatio;
+class MeasureLine;
 class Panel;
 class QAbstractButton;
 class QButtonGroup;
@@ -29,6 +30,7 @@ class QPushButton;
 class QSlider;
 class QTimer;
 class Recapture;
+class ScaleMeasure;
 class ScanRun;
 class ScreenSource;
 class SettingsFile;
@@ -58,6 +60,7 @@ public:
     GridRectangle& gridRectangle() { return *m_grid; }
     CacheMarker& cacheMarker() { return *m_marker; }
     ScanRun& scanRun() { return *m_scanRun; }
+    ScaleMeasure& scaleMeasure() { return *m_measure; }
     MapCalibration& calibration() { return *m_calibration; }
     MapPixelRatio& pixelRatio() { return *m_pixelRatio; }
     Recapture& recapture() { return *m_recapture; }
@@ -110,6 +113,12 @@ public:
     bool IsMapView();
     void ShowMapState();
 
+    // Measuring the scale by hand.
+    void sbMeetClick();
+    void MeetLineMouseDown(const QPoint& at);
+    void MeetLineMouseMove(const QPoint& at);
+    void MeetLineMouseUp(const QPoint& at);
+
     // Export.
     void SpeedButton3Click();
 
@@ -139,7 +148,7 @@ private:
     void bindControls();
     void showIndicators();
     void showMapState(MapState state, bool indicatorBright);
-    void showScale(int position, const QString& caption);
+    void showScale(int position, const QString& caption, const QString& hint);
 
     // Controls directly on the window, in creation order (later ones lie above).
     CaptureView* Image1 = nullptr;
@@ -147,6 +156,7 @@ private:
     Shape* Shape1 = nullptr;
     QFrame* Bevel1 = nullptr;
     Shape* shapezoom = nullptr;
+    MeasureLine* MeetLine = nullptr;
     Panel* Panel1 = nullptr;
     Panel* Panel2 = nullptr;
 
@@ -168,6 +178,7 @@ private:
     SpeedButton* SpeedButton6 = nullptr;
     SpeedButton* sbStop = nullptr;
     QSlider* TrackBar1 = nullptr;
+    SpeedButton* sbMeet = nullptr;
 
     // Controls on the icon panel Panel2.
     ImageControl* Image3 = nullptr;
@@ -199,5 +210,6 @@ private:
     std::unique_ptr<ScanRun> m_scanRun;
     std::unique_ptr<Recapture> m_recapture;
     std::unique_ptr<EditorLauncher> m_editors;
+    std::unique_ptr<ScaleMeasure> m_measure;
     QString m_programFile;
 };

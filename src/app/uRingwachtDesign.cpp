@@ -2,6 +2,7 @@
 
 #include "app/CaptureView.h"
 #include "app/controls/ImageControl.h"
+#include "app/controls/MeasureLine.h"
 #include "app/controls/Panel.h"
 #include "app/controls/Shape.h"
 #include "app/controls/SpeedButton.h"
@@ -95,6 +96,10 @@ void TForm2::createControls() {
     setHint(shapezoom, QStringLiteral("Google Maps autozoom is gekoppeld"));
     shapezoom->hide();
 
+    MeetLine = new MeasureLine(this);
+    MeetLine->setGeometry(Image1->geometry());
+    MeetLine->hide();
+
     Panel1 = new Panel(this);
     Panel1->setGeometry(0, 0, 33, 545);
     createToolbar();
@@ -131,6 +136,8 @@ void TForm2::nameControls() {
                                                       {SpeedButton6, "SpeedButton6"},
                                                       {sbStop, "sbStop"},
                                                       {TrackBar1, "TrackBar1"},
+                                                      {sbMeet, "sbMeet"},
+                                                      {MeetLine, "MeetLine"},
                                                       {Image3, "Image3"},
                                                       {Button1, "Button1"},
                                                       {Button2, "Button2"},
@@ -220,6 +227,11 @@ void TForm2::createToolbar() {
     TrackBar1->setInvertedControls(true);
     TrackBar1->setTickPosition(QSlider::TicksRight);
     TrackBar1->setTickInterval(1);
+
+    sbMeet = button({4, 456}, QStringLiteral("Meet schaal: sleep over de schaalbalk van de kaart, "
+                                             "of over een andere afstand die u kent"));
+    sbMeet->setGlyph(Glyphs::ruler());
+    sbMeet->setCheckable(true);
     setHint(TrackBar1, QStringLiteral("Schaal"));
 }
 
@@ -248,6 +260,7 @@ void TForm2::layoutClientArea() {
     // Panel1 is aligned to the left edge, Image1 fills the rest of the client area.
     Panel1->setGeometry(0, 0, 33, height());
     Image1->setGeometry(33, 0, qMax(0, width() - 33), height());
+    MeetLine->setGeometry(Image1->geometry());
     if (m_image)
         m_image->setViewArea(Image1->size());
 }

@@ -9,23 +9,33 @@ class SettingsFile;
 
 // The map scale and the safety circles drawn at it: every hit of a cache icon gets a red
 // circle of 161 m around it, drawn on the capture image's view. The scale is one of the
-// seven steps of the scale track bar; the radius is in map pixels times the map's pixel
-// ratio. The settings fill and fill_light are read for every circle.
+// seven steps of the scale track bar, the radius then in map pixels times the map's pixel
+// ratio; or a scale measured on the screen (a distance over its length in screen pixels),
+// which holds until a step is chosen again. The settings fill and fill_light are read for
+// every circle.
 class CacheMarker : public QObject {
     Q_OBJECT
 public:
     CacheMarker(CaptureImage& image, SettingsFile& settings, const MapPixelRatio& pixelRatio,
                 QObject* parent = nullptr);
 
-    // The scale in metres: 5, 10, 20, 50, 100, 200 or 400.
+    enum class Source { Step, Measured };
+
+    // The step's scale in metres: 5, 10, 20, 50, 100, 200 or 400.
     int scaleMeters() const { return m_scaleMeters; }
     void setScaleMeters(int meters) { m_scaleMeters = meters; }
+    Source source() const { return m_source; }
+    // Metres per map pixel of the step; metres per screen pixel of a measured scale.
     double metersPerPixel() const;
     int radius() const; // of the circles in screen pixels
 
     // A step of the scale chosen (track bar position 1 to 7, or a zoom level read): the
     // scale follows and is shown; a position outside 1 to 7 keeps the scale.
     void chooseStep(int position);
+
+    // `meters` measured as `pixels` screen pixels long (both above zero): the scale follows
+    // and is shown.
+    void setMeasuredScale(double meters, double pixels);
 
     // Tells the scale and the pixel ratio as they are (scaleShown).
     void showScale();
@@ -35,13 +45,16 @@ public:
     void markCache(int x, int y);
 
 signals:
-    // The track bar position of the scale (0 when it is none of the steps) and the label's
-    // caption ("200m", "200m ×2").
-    void scaleShown(int position, const QString& caption);
+    // The track bar position of the scale (0 when it is none of the steps), the label's
+    // caption ("200m", "200m ×2", "gemeten") and its hint: where the scale came from.
+    void scaleShown(int position, const QString& caption, const QString& hint);
 
 private:
     CaptureImage& m_image;
     SettingsFile& m_settings;
     const MapPixelRatio& m_pixelRatio;
     int m_scaleMeters = 0;
+    Source m_source = Source::Step;
+    double m_measuredMeters = 0;
+    double m_measuredPixels = 0;
 };

@@ -18,6 +18,10 @@ const MapScaleStep* scaleStepFor(int meters);
 // The label's caption: "200m", with the map's pixel ratio when it is not 1: "200m ×2".
 QString scaleCaption(int meters, int pixelRatio = 1);
 
+// A distance in metres as the program shows it: "250 m", "1,5 km" from 1000 m, with at most
+// one decimal (Dutch comma) where it is not whole.
+QString distanceText(double meters);
+
 // Half to even, as the safety circle's radius and fill are rounded.
 int roundHalfEven(double value);
 

@@ -1,4 +1,5 @@
 #include "app/controls/MessageDialog.h"
+#include "app/controls/TextQuestion.h"
 #include "support/BmpFixtures.h"
 #include "support/ErrorRecorder.h"
 #include "support/FormControls.h"
@@ -33,6 +34,7 @@ private slots:
     void modeButtons_data();
     void modeButtons();
     void trackBarSetsScale();
+    void measureScaleByHand();
     void movesIgnoredOutsidePointerMode();
     void scanLineAndStopButton();
     void saveAndEditWarnsOfAFailingEditor_data();
@@ -235,6 +237,40 @@ void tst_FormBinding::trackBarSetsScale() {
     ui(form).TrackBar1->setValue(9); // held within 1 to 7
     QCOMPARE(form.cacheMarker().scaleMeters(), 400);
     QCOMPARE(ui(form).lbSchaal->text(), QStringLiteral("400m"));
+}
+
+// "Meet schaal", a drag over the capture view and an answer: the circles follow the measured
+// scale until the track bar is moved, and the label says where the scale came from.
+void tst_FormBinding::measureScaleByHand() {
+    QStringList questions;
+    setTextAsker([&questions](const QString& question) {
+        questions << question;
+        return QStringLiteral("1,5 km");
+    });
+    FormFixture f;
+    TForm2& form = f.start();
+    ui(form).sbMeet->click();
+    MeasureLine* line = ui(form).MeetLine;
+    QVERIFY(!line->isHidden());
+    QVERIFY(ui(form).sbMeet->isChecked());
+    QTest::mousePress(line, Qt::LeftButton, {}, QPoint(100, 200));
+    moveOver(line, QPoint(130, 240), Qt::LeftButton);
+    QTest::mouseRelease(line, Qt::LeftButton, {}, QPoint(160, 280));
+    QTRY_COMPARE(form.cacheMarker().source(), CacheMarker::Source::Measured);
+    setTextAsker({});
+    QCOMPARE(questions.size(), 1);
+    QVERIFY2(questions.first().startsWith("Hoe lang is de lijn van 100 pixels?"),
+             qPrintable(questions.first()));
+    QCOMPARE(form.cacheMarker().radius(), 11); // 161 m at 15 m a pixel
+    QCOMPARE(ui(form).lbSchaal->text(), QStringLiteral("gemeten"));
+    QCOMPARE(ui(form).lbSchaal->toolTip(),
+             QStringLiteral("Schaal met de hand gemeten: 1,5 km = 100 px"));
+    QVERIFY(line->isHidden());
+    QVERIFY(!ui(form).sbMeet->isChecked());
+
+    ui(form).TrackBar1->setValue(3);
+    QCOMPARE(form.cacheMarker().source(), CacheMarker::Source::Step);
+    QCOMPARE(ui(form).lbSchaal->toolTip(), QStringLiteral("Schaal van de schuif: 20 m"));
 }
 
 // The pointer's moves start pointer scans only in pointer mode and after the first grab.

@@ -73,6 +73,11 @@ void tst_MainWindowLayout::controls_data() {
     row("SpeedButton6", "Panel1", {4, 68, 23, 22}, false, "", true);
     row("sbStop", "Panel1", {4, 424, 23, 22}, true, "Stop scan", true);
     row("TrackBar1", "Panel1", {4, 110, 33, 103}, false, "Schaal", true);
+    row("sbMeet", "Panel1", {4, 456, 23, 22}, false,
+        "Meet schaal: sleep over de schaalbalk van de kaart, of over een andere afstand die u "
+        "kent",
+        true);
+    row("MeetLine", "Form2", {33, 0, 819, 545}, true);
     row("Image3", "Panel2", {16, 16, 128, 128}, false);
     row("Button1", "Panel2", {159, 16, 90, 25}, false, "Knip het icoon vanuit het scherm");
     row("Button2", "Panel2", {159, 47, 90, 25}, false, "Wis het icoon");
@@ -109,8 +114,8 @@ void tst_MainWindowLayout::stackingOrder() {
         if (child->isWidgetType())
             order << child->objectName();
     }
-    QCOMPARE(order, QStringList(
-                        {"Image1", "Image2", "Shape1", "Bevel1", "shapezoom", "Panel1", "Panel2"}));
+    QCOMPARE(order, QStringList({"Image1", "Image2", "Shape1", "Bevel1", "shapezoom", "MeetLine",
+                                 "Panel1", "Panel2"}));
     // Each slot button is painted over its indicator.
     const QObjectList bar = ui(m_form).Panel1->children();
     QVERIFY(bar.indexOf(ui(m_form).Shape2) < bar.indexOf(ui(m_form).SpeedButton2));
@@ -130,7 +135,7 @@ void tst_MainWindowLayout::window() {
     QVERIFY(ui(m_form).lbSchaal->alignment() & Qt::AlignHCenter);
     for (SpeedButton* b :
          {ui(m_form).SpeedButton1, ui(m_form).sb_oog, ui(m_form).sbGrid, ui(m_form).sbFull,
-          ui(m_form).sbMuis, ui(m_form).SpeedButton3, ui(m_form).sbStop})
+          ui(m_form).sbMuis, ui(m_form).SpeedButton3, ui(m_form).sbStop, ui(m_form).sbMeet})
         QVERIFY2(!b->glyph().isNull(), qPrintable(b->objectName()));
 }
 

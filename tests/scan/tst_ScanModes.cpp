@@ -20,6 +20,7 @@ private slots:
     void cleanup();
     void modesTell();
     void scaleSteps();
+    void measuredScale();
     void pointerScanCirclesTheIconUnderThePointer();
     void fullViewScanCirclesEveryIconOfSearchedSlots();
     void gridScanStaysInTheRectangle();
@@ -84,6 +85,32 @@ void tst_ScanModes::modesTell() {
     o->scanRun.setMode(ScanMode::Full);
     QCOMPARE(o->scanRun.mode(), ScanMode::Full);
     QCOMPARE(told, QList<ScanMode>({ScanMode::Grid, ScanMode::Full}));
+}
+
+// A scale measured on the screen sets the radius in screen pixels, whatever the pixel ratio,
+// and holds until a step is chosen again.
+void tst_ScanModes::measuredScale() {
+    o->dir.writeIni("[settings]\r\npixelratio=2\r\n");
+    o->pixelRatio.update();
+    QStringList hints;
+    connect(&o->marker, &CacheMarker::scaleShown, this,
+            [&](int position, const QString& caption, const QString& hint) {
+                hints << QStringLiteral("%1 %2: %3").arg(position).arg(caption, hint);
+            });
+    o->marker.setMeasuredScale(100, 245);
+    QCOMPARE(o->marker.source(), CacheMarker::Source::Measured);
+    QCOMPARE(o->marker.radius(), 394); // 161 x 2.45 = 394.45
+    o->marker.setMeasuredScale(1500, 100.4);
+    QCOMPARE(o->marker.radius(), 11);
+    o->marker.chooseStep(9); // no step: the measured scale holds
+    QCOMPARE(o->marker.source(), CacheMarker::Source::Measured);
+    o->marker.chooseStep(6);
+    QCOMPARE(o->marker.source(), CacheMarker::Source::Step);
+    QCOMPARE(o->marker.radius(), 108); // the step at pixel ratio 2 again
+    QCOMPARE(hints, QStringList({"0 gemeten: Schaal met de hand gemeten: 100 m = 245 px",
+                                 "0 gemeten: Schaal met de hand gemeten: 1,5 km = 100 px",
+                                 "0 gemeten: Schaal met de hand gemeten: 1,5 km = 100 px",
+                                 QStringLiteral("6 200m \u00D72: Schaal van de schuif: 200 m")}));
 }
 
 void tst_ScanModes::scaleSteps() {

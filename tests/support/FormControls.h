@@ -2,6 +2,7 @@
 
 #include "app/CaptureView.h"
 #include "app/controls/ImageControl.h"
+#include "app/controls/MeasureLine.h"
 #include "app/controls/Panel.h"
 #include "app/controls/Shape.h"
 #include "app/controls/SpeedButton.h"
@@ -58,6 +59,8 @@ struct FormControls {
     SpeedButton* SpeedButton6 = find<SpeedButton>("SpeedButton6");
     SpeedButton* sbStop = find<SpeedButton>("sbStop");
     QSlider* TrackBar1 = find<QSlider>("TrackBar1");
+    SpeedButton* sbMeet = find<SpeedButton>("sbMeet");
+    MeasureLine* MeetLine = find<MeasureLine>("MeetLine");
     ImageControl* Image3 = find<ImageControl>("Image3");
     QPushButton* Button1 = find<QPushButton>("Button1");
     QPushButton* Button2 = find<QPushButton>("Button2");

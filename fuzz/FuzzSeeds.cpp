@@ -79,5 +79,22 @@ int main(int argc, char** argv) {
             input.append(char((k * 37 + seed * 11) & (seed % 2 ? 0x55 : 0xff)));
         write(scan, QString::number(seed), input);
     }
+    // Scale bar pictures: width - 1, height - 1, then grey levels; a box on a light ground.
+    const QString scalebar = out + QStringLiteral("/scalebar");
+    for (int seed = 0; seed < 4; ++seed) {
+        const int width = 60 + seed * 20, height = 30, line = 1 + seed % 3, box = 12 + seed;
+        const int length = 30 + seed * 15, left = 5, base = 24;
+        QByteArray input;
+        input.append(char(width - 1)).append(char(height - 1));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const bool inBase = y >= base && y < base + line && x >= left && x < left + length;
+                const bool inBorder = y >= base - box && y < base &&
+                                      ((x >= left && x < left + line) ||
+                                       (x >= left + length - line && x < left + length));
+                input.append(char(inBase || inBorder ? 0x33 : 0xf0));
+            }
+        write(scalebar, QString::number(seed), input);
+    }
     return g_failures == 0 ? 0 : 1;
 }

@@ -1,12 +1,13 @@
 #!/bin/bash
 # bench.sh: installs what is missing, builds optimised and runs the benchmarks: the scan
-# engine, start-up with a large settings file, "Start scan" in the window and the grab (on virtual X servers of their own).
+# engine, start-up with a large settings file, finding scale bars, "Start scan" in the window and the grab (on virtual X servers of their own).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh build test bench
 scripts/build.sh --preset bench
 build-bench/bench/scan_bench "$@"
 build-bench/bench/startup_bench
+QT_QPA_PLATFORM=offscreen build-bench/bench/scalebar_bench
 XVFB_SCREEN=2560x1440x24 tests/support/with-xserver.sh bare build-bench/bench/window_scan_bench
 for session in bare openbox openbox-xcompmgr; do
     echo "=== the grab, $session"

@@ -2,13 +2,13 @@
 # fuzz.sh <seconds> [target...]: builds the fuzz targets (the asan preset: Clang with
 # AddressSanitizer and UndefinedBehaviorSanitizer) and runs each for the given time on its seed
 # corpus, two at a time. Corpora grow in build-asan/fuzz/corpus; findings land in
-# build-asan/fuzz/findings and fail the run. Default targets: all four.
+# build-asan/fuzz/findings and fail the run. Default targets: all five.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:?usage: fuzz.sh <seconds> [target...]}
 shift
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(ProfileFileFuzz StrToIntFuzz BmpFuzz ScanFuzz)
+[ ${#targets[@]} -gt 0 ] || targets=(ProfileFileFuzz StrToIntFuzz BmpFuzz ScanFuzz ScaleBarFuzz)
 
 scripts/install-deps.sh build lint
 scripts/build.sh --preset asan >/dev/null
@@ -22,6 +22,7 @@ corpus_of() {
     StrToIntFuzz) echo strtoint ;;
     BmpFuzz) echo bmp ;;
     ScanFuzz) echo scan ;;
+    ScaleBarFuzz) echo scalebar ;;
     esac
 }
 

@@ -1,0 +1,32 @@
+// The scale bar finder on any pixels: the first two bytes give the picture's width and
+// height (1 to 256 each), the rest its pixels, one byte a grey level, repeated as the input
+// runs short. Every box found must lie in the picture, be of a likely size and hold its
+// label.
+#include "calibration/ScaleBarFinder.h"
+
+#include <cstdlib>
+#include <QImage>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 3)
+        return 0;
+    const int width = data[0] + 1;
+    const int height = data[1] + 1;
+    QImage image(width, height, QImage::Format_RGB32);
+    size_t at = 2;
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const uint8_t grey = data[at];
+            line[x] = qRgb(grey, grey, grey);
+            at = at + 1 < size ? at + 1 : 2;
+        }
+    }
+    for (const ScaleBarBox& box : findScaleBarBoxes(image)) {
+        if (!image.rect().contains(box.box) || !box.box.contains(box.label) ||
+            box.length != box.box.width() || box.length < ScaleBarLimits::MinLength ||
+            box.length > ScaleBarLimits::MaxLength)
+            std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,145 @@
+#include "calibration/ScaleBarFinder.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// The pixels as "ink": a neutral grey or black dark enough for a scale bar's line.
+class InkMask {
+public:
+    explicit InkMask(const QImage& image)
+        : m_width(image.width()), m_height(image.height()),
+          m_ink(size_t(m_width) * size_t(m_height)) {
+        const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < m_height; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+            for (int x = 0; x < m_width; ++x) {
+                const int r = qRed(line[x]), g = qGreen(line[x]), b = qBlue(line[x]);
+                const int hi = std::max({r, g, b}), lo = std::min({r, g, b});
+                m_ink[size_t(y) * size_t(m_width) + size_t(x)] = hi <= 160 && hi - lo <= 24;
+            }
+        }
+    }
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    bool at(int x, int y) const {
+        return x >= 0 && y >= 0 && x < m_width && y < m_height &&
+               m_ink[size_t(y) * size_t(m_width) + size_t(x)];
+    }
+    // The share of [x0, x1] that is ink on row y.
+    double rowShare(int x0, int x1, int y) const {
+        int n = 0;
+        for (int x = x0; x <= x1; ++x)
+            n += at(x, y) ? 1 : 0;
+        return double(n) / double(x1 - x0 + 1);
+    }
+
+private:
+    int m_width;
+    int m_height;
+    std::vector<bool> m_ink;
+};
+
+// How far an upright line of ink reaches from row `from` in direction `step` (-1 up, +1 down)
+// in every column of [x0, x1].
+int uprightHeight(const InkMask& ink, int x0, int x1, int from, int step) {
+    int h = 0;
+    for (int y = from; h < ScaleBarLimits::MaxHeight + 1; y += step, ++h) {
+        for (int x = x0; x <= x1; ++x)
+            if (!ink.at(x, y))
+                return h;
+    }
+    return h;
+}
+
+// The box on one side of a base line at row `top` (its first row), `thickness` rows thick,
+// spanning [x0, x1]; nothing when its two upright borders are not there.
+std::optional<ScaleBarBox> boxOnSide(const InkMask& ink, int x0, int x1, int top, int thickness,
+                                     bool above) {
+    const int step = above ? -1 : 1;
+    const int from = above ? top - 1 : top + thickness;
+    // The left border: as wide as the line is thick, give or take a pixel.
+    int borderWidth = 0;
+    while (borderWidth <= ScaleBarLimits::MaxLineWidth && ink.at(x0 + borderWidth, from))
+        ++borderWidth;
+    if (borderWidth == 0 || borderWidth > ScaleBarLimits::MaxLineWidth ||
+        std::abs(borderWidth - thickness) > 1)
+        return std::nullopt;
+    const int height = uprightHeight(ink, x0, x0 + borderWidth - 1, from, step);
+    if (height < ScaleBarLimits::MinHeight || height > ScaleBarLimits::MaxHeight)
+        return std::nullopt;
+    // Nothing but the border at the left: the box does not continue a longer line.
+    if (ink.at(x0 - 1, from + step * (height / 2)))
+        return std::nullopt;
+    // The right border: the rightmost upright as high as the left one whose right edge is
+    // free; the label's letters never reach the base line at that height.
+    for (int xr = x1; xr - x0 + 1 >= ScaleBarLimits::MinLength; --xr) {
+        if (ink.at(xr + 1, from + step * (height / 2)))
+            continue;
+        const int left = xr - borderWidth + 1;
+        const int h = uprightHeight(ink, left, xr, from, step);
+        if (h < height - 1 || h > height + 1)
+            continue;
+        // The inside is mostly free of ink half-way up: a box, not a block.
+        const int mid = from + step * (height / 2);
+        if (ink.rowShare(x0 + borderWidth, left - 1, mid) > 0.6)
+            return std::nullopt;
+        ScaleBarBox found;
+        found.length = xr - x0 + 1;
+        found.above = above;
+        const int farRow = from + step * (height - 1);
+        const int lineRow = above ? top + thickness - 1 : top;
+        found.box =
+            QRect(QPoint(x0, std::min(farRow, lineRow)), QPoint(xr, std::max(farRow, lineRow)));
+        found.label = QRect(QPoint(x0 + borderWidth, std::min(from, farRow)),
+                            QPoint(left - 1, std::max(from, farRow)));
+        if (found.length > ScaleBarLimits::MaxLength)
+            return std::nullopt;
+        return found;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QList<ScaleBarBox> findScaleBarBoxes(const QImage& image) {
+    QList<ScaleBarBox> found;
+    if (image.isNull())
+        return found;
+    const InkMask ink(image);
+    for (int y = 0; y < ink.height(); ++y) {
+        int x = 0;
+        while (x < ink.width()) {
+            if (!ink.at(x, y)) {
+                ++x;
+                continue;
+            }
+            const int x0 = x;
+            while (x < ink.width() && ink.at(x, y))
+                ++x;
+            const int x1 = x - 1;
+            const int length = x1 - x0 + 1;
+            if (length < ScaleBarLimits::MinLength ||
+                length > ScaleBarLimits::MaxLength + ScaleBarLimits::MaxLineWidth)
+                continue;
+            // The line's first row: its middle has no ink just above (the ends may: borders).
+            const int m0 = x0 + length / 4, m1 = x1 - length / 4;
+            if (ink.rowShare(m0, m1, y - 1) > 0.2)
+                continue;
+            int thickness = 1;
+            while (thickness <= ScaleBarLimits::MaxLineWidth &&
+                   ink.rowShare(x0, x1, y + thickness) >= 0.9)
+                ++thickness;
+            if (thickness > ScaleBarLimits::MaxLineWidth)
+                continue;
+            for (const bool above : {true, false})
+                if (const auto box = boxOnSide(ink, x0, x1, y, thickness, above))
+                    found.append(*box);
+        }
+    }
+    return found;
+}

@@ -34,7 +34,7 @@ while read -r lat lon zoom; do
         name=$(printf 'leaflet-%02d-x%d' "$n" "$scale")
         url="file://$work/index.html?lat=$lat&lon=$lon&zoom=$zoom"
         flags=(--headless --no-sandbox --disable-gpu --hide-scrollbars --force-color-profile=srgb
-            --force-device-scale-factor="$scale" --window-size=800,600
+            --force-device-scale-factor="$scale" "--window-size=800,600"
             --user-data-dir="$work/profile" --virtual-time-budget=5000 --allow-file-access-from-files)
         chromium "${flags[@]}" --screenshot="$work/shot.png" "$url" >/dev/null 2>&1
         title=$(chromium "${flags[@]}" --dump-dom "$url" 2>/dev/null |

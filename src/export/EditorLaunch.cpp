@@ -2,6 +2,7 @@
 
 #include "platform/TimerIntervals.h"
 
+#include <new>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
@@ -29,13 +30,14 @@ EditorLauncher::EditorLauncher(QObject* parent) : QObject(parent) {}
 
 EditorLauncher::~EditorLauncher() {
     // Deleting a QProcess ends its program. Editors still running are handed to a list that
-    // lives until the program ends and never deletes them, so they go on; the system reaps
-    // them then.
-    static std::vector<QProcess*> letGo;
+    // is never freed and never deletes them, so they go on until the program ends; the
+    // system reaps them then.
+    static auto* const letGo = new (std::nothrow) std::vector<QProcess*>();
     for (QProcess* editor : findChildren<QProcess*>(QString(), Qt::FindDirectChildrenOnly)) {
         editor->disconnect(this);
         editor->setParent(nullptr);
-        letGo.push_back(editor);
+        if (letGo)
+            letGo->push_back(editor);
     }
 }
 

@@ -1,4 +1,6 @@
 #include "calibration/ScaleBarFinder.h"
+#include "calibration/ScaleLabel.h"
+#include "calibration/TextReader.h"
 #include "support/MapFixture.h"
 
 #include <QFile>
@@ -7,7 +9,8 @@
 
 // The boxes of scale bars found on real browser renderings of a Leaflet map (cut by
 // scripts/scalebar/cut-fixtures.sh: several latitudes and zooms, device scale 1 and 2, a
-// metric box above an imperial one), and nothing found where there is no bar.
+// metric box above an imperial one) and their labels read, where this build has a text
+// engine; nothing found where there is no bar.
 class tst_ScaleBarFinder : public QObject {
     Q_OBJECT
 private slots:
@@ -22,6 +25,7 @@ void tst_ScaleBarFinder::leafletRenderings_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("metric");   // device pixels
     QTest::addColumn<int>("imperial"); // device pixels
+    QTest::addColumn<QStringList>("labels");
     QFile cases(QStringLiteral(":/scalebar/cases.txt"));
     QVERIFY(cases.open(QIODevice::ReadOnly | QIODevice::Text));
     while (!cases.atEnd()) {
@@ -36,7 +40,10 @@ void tst_ScaleBarFinder::leafletRenderings_data() {
         const auto widthOf = [scale](const QString& bar) {
             return qRound(bar.section(QLatin1Char('='), 1).toDouble() * scale);
         };
-        QTest::newRow(qPrintable(words[0])) << words[0] << widthOf(bars[0]) << widthOf(bars[1]);
+        const QStringList labels{bars[0].section(QLatin1Char('='), 0, 0),
+                                 bars[1].section(QLatin1Char('='), 0, 0)};
+        QTest::newRow(qPrintable(words[0]))
+            << words[0] << widthOf(bars[0]) << widthOf(bars[1]) << labels;
     }
 }
 
@@ -56,6 +63,17 @@ void tst_ScaleBarFinder::leafletRenderings() {
     QCOMPARE(boxes[0].box.left(), boxes[1].box.left());
     for (const ScaleBarBox& box : boxes)
         QVERIFY(box.box.contains(box.label));
+
+    QFETCH(QStringList, labels);
+    static const std::unique_ptr<TextReader> reader = createTextReader({});
+    if (!reader->failure().isEmpty())
+        QSKIP(qPrintable(reader->failure()));
+    for (int i = 0; i < 2; ++i) {
+        const QString text = reader->readLine(shot.copy(boxes[i].label));
+        const std::optional<ScaleLabel> label = parseScaleLabel(text);
+        QVERIFY2(label, qPrintable(QStringLiteral("read \"%1\"").arg(text)));
+        QCOMPARE(label->text(), labels[i]);
+    }
 }
 
 void tst_ScaleBarFinder::drawnBoxes_data() {

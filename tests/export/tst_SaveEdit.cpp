@@ -22,6 +22,7 @@ private slots:
     void editorThatCannotStartIsNamed();
     void editorThatFailsAtOnceIsReported_data();
     void editorThatFailsAtOnceIsReported();
+    void editorOutlivesItsLauncher();
     void fileSizeLimitGivesAnError();
 };
 
@@ -157,6 +158,20 @@ void tst_SaveEdit::editorThatFailsAtOnceIsReported() {
         QCOMPARE(failed.first().first().toString(), warning.arg(program));
     }
     QTRY_COMPARE(o.editors.findChildren<QProcess*>().size(), 0); // reaped
+}
+
+// The program ending (its launcher going) does not end an editor the user is working in.
+void tst_SaveEdit::editorOutlivesItsLauncher() {
+    if (!QFile::exists(QStringLiteral("/bin/sh")))
+        QSKIP("no /bin/sh here");
+    TestAppDir dir;
+    const QString marker = dir.path() + "still running";
+    {
+        EditorLauncher editors;
+        QVERIFY(editors.start(editorCommand(
+            QStringLiteral("/bin/sh -c \"sleep 1; touch '%1'\"").arg(marker), "crop.bmp")));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 5000);
 }
 
 // Past the file-size limit the system would end the program; ready as at its start, the

@@ -1,0 +1,67 @@
+#include "calibration/TesseractTextReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <tesseract/baseapi.h>
+
+namespace {
+
+constexpr char LanguageFile[] = "eng.traineddata";
+// The letters a distance may hold.
+constexpr char Alphabet[] = "0123456789 ,.mkftiM";
+// Letters this high in pixels are read best.
+constexpr int LetterHeight = 40;
+
+} // namespace
+
+TesseractTextReader::TesseractTextReader(const QStringList& dataFolders) {
+    for (const QString& folder : dataFolders) {
+        QFile file(QDir(folder).filePath(QLatin1String(LanguageFile)));
+        if (file.open(QIODevice::ReadOnly)) {
+            m_data = file.readAll();
+            break;
+        }
+    }
+    if (m_data.isEmpty()) {
+        m_failure = QStringLiteral("De taalgegevens voor het lezen van de schaalbalk (%1) zijn "
+                                   "niet gevonden in %2.")
+                        .arg(QLatin1String(LanguageFile),
+                             QDir::toNativeSeparators(dataFolders.join(QStringLiteral(", "))));
+        return;
+    }
+    m_api = std::make_unique<tesseract::TessBaseAPI>();
+    if (m_api->Init(m_data.constData(), int(m_data.size()), "eng", tesseract::OEM_LSTM_ONLY,
+                    nullptr, 0, nullptr, nullptr, false, nullptr) != 0) {
+        m_api.reset();
+        m_failure = QStringLiteral("De taalgegevens voor het lezen van de schaalbalk (%1) zijn "
+                                   "onleesbaar.")
+                        .arg(QLatin1String(LanguageFile));
+        return;
+    }
+    m_api->SetPageSegMode(tesseract::PSM_SINGLE_LINE);
+    m_api->SetVariable("tessedit_char_whitelist", Alphabet);
+}
+
+TesseractTextReader::~TesseractTextReader() {
+    if (m_api)
+        m_api->End();
+}
+
+QString TesseractTextReader::readLine(const QImage& line) {
+    if (!m_api || line.isNull())
+        return QString();
+    // Grey, enlarged, with a margin of the ground's colour around it.
+    const int factor = qBound(1, LetterHeight / qMax(1, line.height() / 2), 8);
+    QImage grey = line.convertToFormat(QImage::Format_Grayscale8)
+                      .scaled(line.width() * factor, line.height() * factor, Qt::IgnoreAspectRatio,
+                              Qt::SmoothTransformation);
+    const int margin = 10 * factor;
+    QImage framed(grey.width() + 2 * margin, grey.height() + 2 * margin, QImage::Format_Grayscale8);
+    framed.fill(grey.pixel(0, 0));
+    for (int y = 0; y < grey.height(); ++y)
+        std::copy_n(grey.constScanLine(y), grey.width(), framed.scanLine(y + margin) + margin);
+    m_api->SetImage(framed.constBits(), framed.width(), framed.height(), 1,
+                    int(framed.bytesPerLine()));
+    const std::unique_ptr<char[]> text(m_api->GetUTF8Text());
+    return text ? QString::fromUtf8(text.get()).simplified() : QString();
+}

@@ -162,8 +162,8 @@ void tst_SaveEdit::editorThatFailsAtOnceIsReported() {
 
 // The program ending (its launcher going) does not end an editor the user is working in.
 void tst_SaveEdit::editorOutlivesItsLauncher() {
-    if (!QFile::exists(QStringLiteral("/bin/sh")))
-        QSKIP("no /bin/sh here");
+    if (!hasPosixFiles())
+        QSKIP("no POSIX shell here");
     TestAppDir dir;
     const QString marker = dir.path() + "still running";
     {

@@ -1,5 +1,5 @@
 #!/bin/bash
-# install-deps.sh <build|test|demo|bench|windows|wayland|lint>...
+# install-deps.sh <build|test|demo|bench|fixtures|windows|wayland|lint>...
 # Installs the Debian packages the given tasks need, when they are missing. Runs apt-get as
 # root (directly, or through sudo).
 set -euo pipefail
@@ -14,6 +14,7 @@ for task in "$@"; do
         dbus-daemon) ;;
     demo) packages+=(xvfb xauth openbox x11-utils imagemagick xdotool bc) ;;
     bench) packages+=(libbenchmark-dev libopencv-imgproc-dev) ;;
+    fixtures) packages+=(chromium libjs-leaflet imagemagick) ;;
     windows) packages+=(g++-mingw-w64-x86-64-posix wine64 xz-utils dpkg-dev xvfb xauth openbox
         x11-utils xdotool imagemagick) ;;
     wayland) packages+=(sway grim xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk

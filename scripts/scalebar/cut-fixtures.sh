@@ -4,9 +4,11 @@
 # latitudes and zooms, whole and fractional, at device scale 1 and 2; the bottom left corner
 # with the scale bar is cut out into tests/fixtures/scalebar/, and cases.txt gets a line for
 # each: file, device scale, centre latitude, zoom, and the bar's label and CSS width per line
-# as the page measured them. Needs the build's sample map tool (build/tools).
+# as the page measured them. Installs what it needs and builds the sample map tool.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+scripts/install-deps.sh build fixtures
+[ -x build/tools/ringwacht-samplemap ] || scripts/build.sh --preset dev >/dev/null
 out=tests/fixtures/scalebar
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

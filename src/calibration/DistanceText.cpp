@@ -2,7 +2,17 @@
 
 #include <QRegularExpression>
 
-std::optional<double> parseDistanceMeters(const QString& text) {
+double Distance::meters() const {
+    if (unit == QLatin1String("km"))
+        return value * 1000.0;
+    if (unit == QLatin1String("ft"))
+        return value * 0.3048;
+    if (unit == QLatin1String("mi"))
+        return value * 1609.344;
+    return value;
+}
+
+std::optional<Distance> parseDistance(const QString& text) {
     static const QRegularExpression pattern(
         QStringLiteral("^\\s*(\\d+(?:[.,]\\d+)?|[.,]\\d+)\\s*(m|km|ft|mi)?\\s*$"),
         QRegularExpression::CaseInsensitiveOption);
@@ -12,15 +22,17 @@ std::optional<double> parseDistanceMeters(const QString& text) {
     QString number = match.captured(1);
     number.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
-    const double value = number.toDouble(&ok);
-    if (!ok || !(value > 0))
+    Distance distance;
+    distance.value = number.toDouble(&ok);
+    if (!ok || !(distance.value > 0))
         return std::nullopt;
-    const QString unit = match.captured(2).toLower();
-    if (unit == QLatin1String("km"))
-        return value * 1000.0;
-    if (unit == QLatin1String("ft"))
-        return value * 0.3048;
-    if (unit == QLatin1String("mi"))
-        return value * 1609.344;
-    return value;
+    distance.unit = match.captured(2).toLower();
+    return distance;
+}
+
+std::optional<double> parseDistanceMeters(const QString& text) {
+    const std::optional<Distance> distance = parseDistance(text);
+    if (!distance)
+        return std::nullopt;
+    return distance->meters();
 }

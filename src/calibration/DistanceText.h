@@ -5,9 +5,19 @@
 
 // A distance as a person types it, or as a map's scale bar labels it: a number with a comma
 // or a point for its decimals, then optionally (with or without a blank) a unit: m, km, ft or
-// mi, in any case. A number without a unit is in metres. Blanks around it are dropped.
-// Returns the distance in metres, or nothing for an empty text, a number that is not above
-// zero, more than one decimal separator, an unknown unit or anything else.
+// mi, in any case. Blanks around it are dropped.
+struct Distance {
+    double value = 0; // in the unit, above zero
+    QString unit;     // "m", "km", "ft", "mi" in lower case; empty when none was given
+
+    double meters() const; // a number without a unit is in metres
+};
+
+// Nothing for an empty text, a number that is not above zero, more than one decimal
+// separator, an unknown unit or anything else.
+std::optional<Distance> parseDistance(const QString& text);
+
+// The distance in metres:
 //   "100" -> 100, "100 m" -> 100, "1,5 km" -> 1500, "0.5km" -> 500, "500 ft" -> 152.4,
 //   "0,1 mi" -> 160.9344
 std::optional<double> parseDistanceMeters(const QString& text);

@@ -3,7 +3,6 @@
 #include "calibration/DistanceText.h"
 
 #include <cmath>
-#include <QRegularExpression>
 
 QString ScaleLabel::text() const {
     return QStringLiteral("%1 %2").arg(QString::number(value), unit);
@@ -21,20 +20,14 @@ bool isRoundMapValue(double value) {
 }
 
 std::optional<ScaleLabel> parseScaleLabel(const QString& text) {
-    static const QRegularExpression pattern(
-        QStringLiteral("^\\s*(\\d+(?:[.,]\\d+)?)\\s*(m|km|ft|mi)\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch())
-        return std::nullopt;
-    const std::optional<double> meters = parseDistanceMeters(text);
-    if (!meters)
+    const std::optional<Distance> distance = parseDistance(text);
+    // A label always has its unit; a number that starts with its separator is a misreading.
+    if (!distance || distance->unit.isEmpty() || !text.trimmed().front().isDigit() ||
+        !isRoundMapValue(distance->value))
         return std::nullopt;
     ScaleLabel label;
-    label.value = match.captured(1).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
-    label.unit = match.captured(2).toLower();
-    label.meters = *meters;
-    if (!isRoundMapValue(label.value))
-        return std::nullopt;
+    label.value = distance->value;
+    label.unit = distance->unit;
+    label.meters = distance->meters();
     return label;
 }

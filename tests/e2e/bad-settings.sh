@@ -9,9 +9,6 @@
 set -euo pipefail
 # shellcheck source=tests/e2e/session.sh
 source "$(dirname "$0")/session.sh"
-outside=$(mktemp -d)
-[ ${#as_user[@]} -eq 0 ] || chown nobody "$outside"
-trap 'kill $pid 2>/dev/null || true; rm -rf "$app" "$outside"' EXIT
 
 # case           start  what Setup.ini is
 table='
@@ -61,16 +58,10 @@ holds_afterwards() {
             fail "$1: the user's file was written over"
         fi
         ;;
-    dangling-link)
-        [ -L "$app/Setup.ini" ] || fail "$1: the link was replaced"
-        [ ! -e "$outside/Setup.ini" ] || fail "$1: the link's target was created"
-        ;;
-    link-to-pipe)
-        [ -L "$app/Setup.ini" ] || fail "$1: the link was replaced"
-        [ -p "$outside/Setup.ini" ] || fail "$1: the pipe outside was replaced"
-        ;;
+    dangling-link) link_holds Setup.ini dangling ;;
+    link-to-pipe) link_holds Setup.ini pipe ;;
     link-to-file)
-        [ -L "$app/Setup.ini" ] || fail "$1: the link was replaced"
+        link_holds Setup.ini file
         grep -q "gridresize=20" "$outside/Setup.ini" || fail "$1: the target was replaced"
         grep -q "mousescan=10" "$outside/Setup.ini" || fail "$1: the target was not written through"
         ;;

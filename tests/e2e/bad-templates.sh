@@ -8,9 +8,6 @@
 set -euo pipefail
 # shellcheck source=tests/e2e/session.sh
 source "$(dirname "$0")/session.sh"
-outside=$(mktemp -d)
-[ ${#as_user[@]} -eq 0 ] || chown nobody "$outside"
-trap 'kill $pid 2>/dev/null || true; rm -rf "$app" "$outside"' EXIT
 
 # case            start  pick     what icon1.bmp (and icon3.bmp) are
 table='
@@ -53,16 +50,10 @@ holds_afterwards() {
     case "$1" in
     pipe) [ -p "$app/icon1.bmp" ] || fail "$1: icon1.bmp is no longer a pipe" ;;
     broken-and-pipe) [ -p "$app/icon3.bmp" ] || fail "$1: icon3.bmp is no longer a pipe" ;;
-    dangling-link)
-        [ -L "$app/icon1.bmp" ] || fail "$1: the link was replaced"
-        [ ! -e "$outside/icon1.bmp" ] || fail "$1: the link's target was created"
-        ;;
-    link-to-pipe)
-        [ -L "$app/icon1.bmp" ] || fail "$1: the link was replaced"
-        [ -p "$outside/icon1.bmp" ] || fail "$1: the pipe outside was replaced"
-        ;;
+    dangling-link) link_holds icon1.bmp dangling ;;
+    link-to-pipe) link_holds icon1.bmp pipe ;;
     link-to-file)
-        [ -L "$app/icon1.bmp" ] || fail "$1: the link was replaced"
+        link_holds icon1.bmp file
         [ "$(head -c 2 "$outside/icon1.bmp")" = BM ] || fail "$1: the target is no bitmap"
         ;;
     esac

@@ -3,14 +3,16 @@
 # program folder of its own ($app) on the current display (with a window manager), its error
 # box confirmed, its main window awaited. As root the program runs as the user nobody, so
 # that file modes count; the folder is then given to nobody.
+# $outside is a folder beside it, where the cases' links point.
 app=$(mktemp -d)
+outside=$(mktemp -d)
 pid=
-trap 'kill $pid 2>/dev/null || true; rm -rf "$app"' EXIT
+trap 'kill $pid 2>/dev/null || true; rm -rf "$app" "$outside"' EXIT
 cp "${BUILD_DIR:?}/src/ringwacht" "$app/"
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then
     as_user=(runuser -u nobody --)
-    chown nobody "$app"
+    chown nobody "$app" "$outside"
 fi
 
 fail() {
@@ -18,6 +20,17 @@ fail() {
     exit 1
 }
 width_of() { xwininfo -id "$1" | awk '/Width:/ {print $2}'; }
+# After a case whose file <name> in $app is a link to $outside/<name> of kind "dangling" or
+# "pipe": the link is still there and nothing was made or replaced where it points.
+link_holds() {
+    local name=$1 kind=$2
+    [ -L "$app/$name" ] || fail "$name: the link was replaced"
+    case "$kind" in
+    dangling) [ ! -e "$outside/$name" ] || fail "$name: the link's target was created" ;;
+    pipe) [ -p "$outside/$name" ] || fail "$name: the pipe outside was replaced" ;;
+    esac
+}
+
 # The error boxes shown: small windows titled Ringwacht.
 boxes() {
     local wid

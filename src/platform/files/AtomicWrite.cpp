@@ -4,8 +4,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-QString linkRefusal(const QString& fileName) {
-    const QFileInfo info(fileName);
+namespace {
+
+QString linkRefusalOf(const QFileInfo& info) {
     if (!info.isSymLink())
         return QString();
     const QString target = QDir::toNativeSeparators(info.symLinkTarget());
@@ -16,12 +17,18 @@ QString linkRefusal(const QString& fileName) {
     return QString();
 }
 
+} // namespace
+
+QString linkRefusal(const QString& fileName) {
+    return linkRefusalOf(QFileInfo(fileName));
+}
+
 QString writeFileAtomically(const QString& fileName, const QByteArray& data) {
-    QString refusal = linkRefusal(fileName);
+    const QFileInfo info(fileName);
+    QString refusal = linkRefusalOf(info);
     if (!refusal.isEmpty())
         return refusal;
     // The end of a chain of links, so the file written is the one just checked.
-    const QFileInfo info(fileName);
     QSaveFile file(info.isSymLink() ? info.canonicalFilePath() : fileName);
     // Unbuffered, so a short write (a full disk, a size limit) shows in write()'s count:
     // through the buffer it would only be cut at commit without an error being reported.

@@ -9,7 +9,9 @@
 #include "app/uRingwacht.h"
 #include "calibration/MapCalibration.h"
 #include "calibration/MapPixelRatio.h"
+#include "calibration/ScaleBarReader.h"
 #include "calibration/ScaleMeasure.h"
+#include "calibration/TextReader.h"
 #include "capture/CaptureImage.h"
 #include "capture/Recapture.h"
 #include "export/EditorLaunch.h"
@@ -60,6 +62,10 @@ void TForm2::createOwners(ScreenSource& screen) {
     m_recapture = std::make_unique<Recapture>(*this, *Image1, screen, *m_image);
     m_editors = std::make_unique<EditorLauncher>();
     m_measure = std::make_unique<ScaleMeasure>();
+    // The language data is looked for beside the program first; the folder is set by then.
+    m_scaleBar = std::make_unique<ScaleBarReader>(
+        *m_settings, [this] { return createTextReader({m_settings->folder().path()}); });
+    m_recapture->setKeepScreen(true);
 
     Timer1 = &m_scanRun->pointerPauseTimer();
     Timer2 = &m_iconPanel->autoHideTimer();
@@ -158,6 +164,14 @@ void TForm2::bindOwners() {
             [this](double meters, double pixels) { m_marker->setMeasuredScale(meters, pixels); });
     connect(m_measure.get(), &ScaleMeasure::warning, this,
             [this](const QString& text) { showWarningMessage(this, text); });
+    connect(m_scaleBar.get(), &ScaleBarReader::scaleRead, this, [this](const ScaleReading& read) {
+        m_marker->setScaleBarScale(read.label.meters, read.pixels, read.text());
+    });
+    connect(m_scaleBar.get(), &ScaleBarReader::noScaleBar, this,
+            [this] { m_marker->scaleBarMissing(); });
+    connect(m_scaleBar.get(), &ScaleBarReader::failed, this,
+            [this](const QString& text) { showWarningMessage(this, text); });
+    m_scaleBar->setScreenAround([this] { return m_recapture->screenAround(); });
     connect(m_calibration.get(), &MapCalibration::mapStateShown, this, &TForm2::showMapState);
     connect(m_calibration.get(), &MapCalibration::pointerModeNeeded, this, [this] {
         if (m_scanRun->mode() != ScanMode::Pointer)
@@ -183,7 +197,10 @@ void TForm2::bindOwners() {
     // ends that step.
     m_recapture->setFollowers({
         [this] { m_calibration->dropLink(); },
-        [this] { m_calibration->grabTaken(m_slots->autoZoom()); },
+        [this] {
+            m_calibration->grabTaken(m_slots->autoZoom());
+            m_scaleBar->read(m_image->grab());
+        },
         [this] { m_calibration->showMapState(); },
     });
 }

@@ -6,6 +6,7 @@
 #include "app/controls/SpeedButton.h"
 #include "calibration/MapCalibration.h"
 #include "calibration/MapPixelRatio.h"
+#include "calibration/ScaleBarReader.h"
 #include "calibration/ScaleMeasure.h"
 #include "capture/CaptureImage.h"
 #include "capture/Recapture.h"

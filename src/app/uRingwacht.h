@@ -30,6 +30,7 @@ class QPushButton;
 class QSlider;
 class QTimer;
 class Recapture;
+class ScaleBarReader;
 class ScaleMeasure;
 class ScanRun;
 class ScreenSource;
@@ -61,6 +62,7 @@ public:
     CacheMarker& cacheMarker() { return *m_marker; }
     ScanRun& scanRun() { return *m_scanRun; }
     ScaleMeasure& scaleMeasure() { return *m_measure; }
+    ScaleBarReader& scaleBarReader() { return *m_scaleBar; }
     MapCalibration& calibration() { return *m_calibration; }
     MapPixelRatio& pixelRatio() { return *m_pixelRatio; }
     Recapture& recapture() { return *m_recapture; }
@@ -211,5 +213,6 @@ private:
     std::unique_ptr<Recapture> m_recapture;
     std::unique_ptr<EditorLauncher> m_editors;
     std::unique_ptr<ScaleMeasure> m_measure;
+    std::unique_ptr<ScaleBarReader> m_scaleBar;
     QString m_programFile;
 };

@@ -5,7 +5,7 @@
 #include <QString>
 
 // Reads one line of text off a small picture: a scale bar's label. The build chooses the
-// engine (TextReaderFactory*.cpp); without one, nothing is read.
+// engine (TextReaderFactory*.cpp).
 class TextReader {
 public:
     virtual ~TextReader() = default;
@@ -19,6 +19,7 @@ public:
     virtual QString failure() const = 0;
 };
 
-// The reader of this build. `dataFolders`: where to look for the engine's language data
-// first (the program folder), before the system's own place.
+// The reader of this build; none where the build has no text engine. `dataFolders`: where to
+// look for the engine's language data first (the program folder), before the system's own
+// place.
 std::unique_ptr<TextReader> createTextReader(const QStringList& dataFolders);

@@ -4,6 +4,7 @@ void CaptureImage::setGrab(const QImage& grab) {
     m_grab =
         grab.format() == QImage::Format_RGB32 ? grab : grab.convertToFormat(QImage::Format_RGB32);
     m_view = m_grab;
+    ++m_grabNumber;
     emit viewChanged(QRect());
 }
 

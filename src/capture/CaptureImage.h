@@ -28,6 +28,9 @@ public:
     // pixels until the first drawing.
     void setGrab(const QImage& grab);
 
+    // Counts the grabs: what was drawn for one grab is not redrawn on the next.
+    quint64 grabNumber() const { return m_grabNumber; }
+
     // The view; null before the first grab.
     QImage& view() { return m_view; }
     const QImage& view() const { return m_view; }
@@ -49,4 +52,5 @@ private:
     QImage m_grab;
     QImage m_view;
     QSize m_viewArea;
+    quint64 m_grabNumber = 0;
 };

@@ -71,6 +71,8 @@ void Recapture::takeScreenshot() {
     // Where the window system keeps what lies beneath, the window stays on the screen.
     QImage screen = area.isEmpty() ? QImage() : m_screen.grabBeneath(window, area);
     m_lastHiddenMs = 0;
+    m_keptScreen = QImage();
+    m_lastGrabHidden = screen.isNull();
     if (screen.isNull())
         screen = grabHidden(area);
     m_image.setGrab(finishGrab(plan, std::move(screen)));
@@ -87,8 +89,14 @@ QImage Recapture::grabHidden(const QRect& area) {
     m_screen.hideWindow(window);
     QImage screen;
     try {
-        if (!area.isEmpty())
+        // Keeping the screen costs one read of all of it instead of the view's area.
+        const QRect whole = m_screen.primaryScreenGeometry();
+        if (m_keepScreen && !area.isEmpty() && whole.contains(area)) {
+            m_keptScreen = m_screen.grab(whole);
+            screen = m_keptScreen.copy(area.translated(-whole.topLeft()));
+        } else if (!area.isEmpty()) {
             screen = m_screen.grab(area);
+        }
     } catch (...) {
         window.show();
         m_lastHiddenMs = hidden.elapsed();
@@ -127,4 +135,11 @@ void Recapture::heartbeat() {
 void Recapture::startHeartbeat() {
     if (!m_heartbeat.isActive())
         m_heartbeat.start();
+}
+
+QImage Recapture::screenAround() {
+    if (m_lastGrabHidden)
+        return std::exchange(m_keptScreen, QImage());
+    const QRect whole = m_screen.primaryScreenGeometry();
+    return whole.isEmpty() ? QImage() : m_screen.grabBeneath(m_window, whole);
 }

@@ -64,6 +64,15 @@ public:
     QTimer& recaptureDelay() { return m_recaptureDelay; }
     QTimer& heartbeatTimer() { return m_heartbeat; }
 
+    // Whether a grab taken with the window hidden keeps what it saw of the whole primary
+    // screen, for screenAround.
+    void setKeepScreen(bool keep) { m_keepScreen = keep; }
+
+    // The primary screen without the program's window, once per grab: read beneath the
+    // window where the screen source can, else what the last grab kept of it (setKeepScreen)
+    // and then lets go of; a null image where neither can be had.
+    QImage screenAround();
+
     // How long the window was off the screen during the last grab; 0 when it stayed.
     qint64 lastHiddenMs() const { return m_lastHiddenMs; }
 
@@ -85,4 +94,7 @@ private:
     bool m_grabbing = false;
     QPoint m_lastPosition;
     qint64 m_lastHiddenMs = 0;
+    bool m_keepScreen = false;
+    bool m_lastGrabHidden = false;
+    QImage m_keptScreen;
 };

@@ -27,6 +27,7 @@ enum class SettingKey {
     Debug,
     MapThreshhold,
     PixelRatio,
+    ScaleBar,
 };
 
 struct SettingInfo {

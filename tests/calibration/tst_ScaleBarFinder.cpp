@@ -1,4 +1,5 @@
 #include "calibration/ScaleBarFinder.h"
+#include "calibration/ScaleBarReading.h"
 #include "calibration/ScaleLabel.h"
 #include "calibration/TextReader.h"
 #include "support/MapFixture.h"
@@ -66,6 +67,8 @@ void tst_ScaleBarFinder::leafletRenderings() {
 
     QFETCH(QStringList, labels);
     static const std::unique_ptr<TextReader> reader = createTextReader({});
+    if (!reader)
+        QSKIP("this build has no text engine");
     if (!reader->failure().isEmpty())
         QSKIP(qPrintable(reader->failure()));
     for (int i = 0; i < 2; ++i) {
@@ -74,6 +77,12 @@ void tst_ScaleBarFinder::leafletRenderings() {
         QVERIFY2(label, qPrintable(QStringLiteral("read \"%1\"").arg(text)));
         QCOMPARE(label->text(), labels[i]);
     }
+    // The bar's reading: both labels agree, and the longer box gives the scale.
+    const std::optional<ScaleReading> reading = readScaleBar(shot, *reader);
+    QVERIFY(reading);
+    const int longer = metric >= imperial ? 0 : 1;
+    QCOMPARE(reading->label.text(), labels[longer]);
+    QCOMPARE(reading->pixels, std::max(metric, imperial));
 }
 
 void tst_ScaleBarFinder::drawnBoxes_data() {

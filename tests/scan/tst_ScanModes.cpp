@@ -21,6 +21,8 @@ private slots:
     void modesTell();
     void scaleSteps();
     void measuredScale();
+    void scaleBarScale();
+    void circlesFollowANewScale();
     void pointerScanCirclesTheIconUnderThePointer();
     void fullViewScanCirclesEveryIconOfSearchedSlots();
     void gridScanStaysInTheRectangle();
@@ -111,6 +113,66 @@ void tst_ScanModes::measuredScale() {
                                  "0 gemeten: Schaal met de hand gemeten: 1,5 km = 100 px",
                                  "0 gemeten: Schaal met de hand gemeten: 1,5 km = 100 px",
                                  QStringLiteral("6 200m \u00D72: Schaal van de schuif: 200 m")}));
+}
+
+// A scale bar's scale is taken in screen pixels too. It holds while readings stay within 2 %,
+// gives way to a measurement, and gives way to the step when no bar is found, which the hint
+// tells; a measurement holds when no bar is found.
+void tst_ScanModes::scaleBarScale() {
+    o->marker.chooseStep(6);
+    QStringList hints;
+    connect(&o->marker, &CacheMarker::scaleShown, this,
+            [&](int position, const QString& caption, const QString& hint) {
+                hints << QStringLiteral("%1 %2: %3").arg(position).arg(caption, hint);
+            });
+    o->marker.setScaleBarScale(200, 123, "200 m = 123 px");
+    QCOMPARE(o->marker.source(), CacheMarker::Source::ScaleBar);
+    QCOMPARE(o->marker.radius(), 99);                       // 161 / (200 / 123) = 99.0
+    o->marker.setScaleBarScale(500, 305, "500 m = 305 px"); // 0.8 % apart: kept
+    QCOMPARE(o->marker.radius(), 99);
+    o->marker.setScaleBarScale(500, 300, "500 m = 300 px"); // 2.4 % apart: taken
+    QCOMPARE(o->marker.radius(), 97);
+    o->marker.scaleBarMissing();
+    QCOMPARE(o->marker.source(), CacheMarker::Source::Step);
+    QCOMPARE(o->marker.radius(), 54);
+    o->marker.setMeasuredScale(100, 100);
+    o->marker.scaleBarMissing();
+    QCOMPARE(o->marker.source(), CacheMarker::Source::Measured);
+    o->marker.setScaleBarScale(200, 123, "200 m = 123 px");
+    QCOMPARE(o->marker.source(), CacheMarker::Source::ScaleBar);
+    QCOMPARE(hints, QStringList(
+                        {"0 balk: Schaal gelezen van de schaalbalk van de kaart: 200 m = 123 px",
+                         "0 balk: Schaal gelezen van de schaalbalk van de kaart: 200 m = 123 px",
+                         "0 balk: Schaal gelezen van de schaalbalk van de kaart: 500 m = 300 px",
+                         "6 200m: Schaal van de schuif: 200 m (geen schaalbalk gevonden)",
+                         "0 gemeten: Schaal met de hand gemeten: 100 m = 100 px",
+                         "0 gemeten: Schaal met de hand gemeten: 100 m = 100 px",
+                         "0 balk: Schaal gelezen van de schaalbalk van de kaart: 200 m = 123 px"}));
+}
+
+// A scale read after a scan draws its circles again at the new radius, on the view as it was
+// before them: no ring of the old radius is left.
+void tst_ScanModes::circlesFollowANewScale() {
+    const MapFixture map = makeMap(819, 545, 40, 11, 60);
+    teach(map, {true, false, true});
+    o->marker.chooseStep(7); // 27 px
+    o->scanRun.setMode(ScanMode::Full);
+    o->scanRun.startRegionScan();
+    QList<QPoint> circled;
+    for (const PlacedIcon& icon : map.icons)
+        if (icon.kind != 1 && icon.topLeft.x() + 7 - 40 >= 0 && circledAt(icon.topLeft, 27))
+            circled << icon.topLeft;
+    QVERIFY(circled.size() >= 10);
+    o->marker.setScaleBarScale(100, 25, "100 m = 25 px"); // 161 / 4 = 40 px
+    for (const QPoint& icon : std::as_const(circled)) {
+        QVERIFY(circledAt(icon, 40));
+        QVERIFY(!circledAt(icon, 27));
+    }
+    // A new grab starts afresh: a later scale draws nothing on it.
+    o->image.setGrab(map.picture);
+    o->marker.scaleBarMissing();
+    QCOMPARE(o->image.view().pixel(circled[0] + QPoint(7 - 27, 7)),
+             map.picture.pixel(circled[0] + QPoint(7 - 27, 7)));
 }
 
 void tst_ScanModes::scaleSteps() {

@@ -49,6 +49,7 @@ void tst_SettingsFile::keys_data() {
     row(SettingKey::Debug, "debug", SettingType::Flag, "0");
     row(SettingKey::MapThreshhold, "mapThreshhold", SettingType::Integer, "500");
     row(SettingKey::PixelRatio, "pixelratio", SettingType::PixelRatio, "auto");
+    row(SettingKey::ScaleBar, "scalebar", SettingType::Flag, "1");
 }
 
 // Every key with its default; a first read writes the default and returns it.

@@ -1,0 +1,86 @@
+#include "calibration/ScaleBarReader.h"
+
+#include "calibration/TextReader.h"
+#include "settings/SettingsFile.h"
+
+ScaleBarReader::ScaleBarReader(SettingsFile& settings, TextReaderFactory createReader,
+                               QObject* parent)
+    : QObject(parent), m_settings(settings), m_createReader(std::move(createReader)),
+      m_worker(new QObject) {
+    m_thread.setObjectName(QStringLiteral("scale bar reader"));
+    m_worker->moveToThread(&m_thread);
+    connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+}
+
+ScaleBarReader::~ScaleBarReader() {
+    m_thread.quit();
+    m_thread.wait();
+    // A started thread deleted its worker as it finished.
+    if (!m_threadStarted)
+        delete m_worker;
+    // The thread has ended: the engine is no more in use anywhere.
+    m_textReader.reset();
+}
+
+void ScaleBarReader::read(const QImage& grab) {
+    if (m_switchedOff || grab.isNull() || !m_settings.flag(SettingKey::ScaleBar))
+        return;
+    if (m_running) {
+        m_waiting = grab;
+        return;
+    }
+    start(grab, Where::Grab);
+}
+
+void ScaleBarReader::start(const QImage& picture, Where where) {
+    if (!m_threadStarted) {
+        m_thread.start(QThread::LowPriority);
+        m_threadStarted = true;
+    }
+    m_running = true;
+    QMetaObject::invokeMethod(m_worker, [this, picture, where] {
+        if (!m_textReader && !m_readerMade) {
+            m_textReader = m_createReader();
+            m_readerMade = true;
+        }
+        Outcome outcome;
+        // A build without a text engine switches reading off without a word.
+        outcome.off = !m_textReader || !m_textReader->failure().isEmpty();
+        if (m_textReader)
+            outcome.failure = m_textReader->failure();
+        if (!outcome.off)
+            outcome.reading = readScaleBar(picture, *m_textReader);
+        // Back on the owner's thread; dropped if the owner is gone by then.
+        QMetaObject::invokeMethod(
+            this, [this, outcome, where] { finished(outcome, where); }, Qt::QueuedConnection);
+    });
+}
+
+void ScaleBarReader::finished(const Outcome& outcome, Where where) {
+    m_running = false;
+    if (outcome.off) {
+        m_switchedOff = true;
+        m_waiting = QImage();
+        if (!outcome.failure.isEmpty())
+            emit failed(outcome.failure);
+        emit readDone();
+        return;
+    }
+    if (outcome.reading) {
+        emit scaleRead(*outcome.reading);
+    } else if (where == Where::Grab && m_waiting.isNull() && m_screenAround) {
+        const QImage around = m_screenAround();
+        if (!around.isNull()) {
+            start(around, Where::ScreenAround);
+            return;
+        }
+        emit noScaleBar();
+    } else if (m_waiting.isNull()) {
+        emit noScaleBar();
+    }
+    emit readDone();
+    if (!m_waiting.isNull()) {
+        const QImage next = std::exchange(m_waiting, QImage());
+        start(next, Where::Grab);
+    }
+}

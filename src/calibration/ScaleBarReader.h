@@ -1,0 +1,80 @@
+#pragma once
+
+#include "calibration/ScaleBarReading.h"
+
+#include <functional>
+#include <memory>
+#include <QImage>
+#include <QObject>
+#include <QThread>
+
+class SettingsFile;
+class TextReader;
+
+// Reads the map's scale off its scale bar after every grab (setting scalebar), away from the
+// GUI thread: the text engine takes tens of milliseconds per label, and its language data is
+// loaded at the first read.
+//
+// A read looks in the grab first. Where the grab holds no bar that reads right, it asks for
+// the rest of the screen the view is on (setScreenAround, asked on the GUI thread) and looks
+// there: a map's scale bar usually sits in a corner outside the window. One read runs at a
+// time; a grab that comes while one runs waits, and a newer grab replaces it, so a quick run
+// of grabs reads only the last. When the text engine cannot work at all (its language data
+// missing), that is told once and reading stays off for the rest of the run.
+class ScaleBarReader : public QObject {
+    Q_OBJECT
+public:
+    using TextReaderFactory = std::function<std::unique_ptr<TextReader>()>;
+
+    // `createReader` makes the text engine; it is called once, on the reading thread. Where it
+    // makes none (a build without one), reading switches off without a word.
+    ScaleBarReader(SettingsFile& settings, TextReaderFactory createReader,
+                   QObject* parent = nullptr);
+    ~ScaleBarReader() override;
+    ScaleBarReader(const ScaleBarReader&) = delete;
+    ScaleBarReader& operator=(const ScaleBarReader&) = delete;
+
+    // The rest of the screen around the view, without the program's window; a null image
+    // where it cannot be had.
+    void setScreenAround(std::function<QImage()> screenAround) {
+        m_screenAround = std::move(screenAround);
+    }
+
+    // Reads the scale bar on `grab` (and around it), unless scalebar is "0" or reading is off.
+    void read(const QImage& grab);
+
+    // A read runs or waits.
+    bool busy() const { return m_running || !m_waiting.isNull(); }
+    // Reading was switched off for this run: the text engine cannot work.
+    bool switchedOff() const { return m_switchedOff; }
+
+signals:
+    void scaleRead(const ScaleReading& reading);
+    void noScaleBar();
+    // Why no scale bar can be read in this run; told once.
+    void failed(const QString& message);
+    // A read ended (with scaleRead, noScaleBar or failed told before it).
+    void readDone();
+
+private:
+    enum class Where { Grab, ScreenAround };
+    struct Outcome {
+        std::optional<ScaleReading> reading;
+        bool off = false; // no text engine, or one that cannot work
+        QString failure;  // why it cannot work
+    };
+    void start(const QImage& picture, Where where);
+    void finished(const Outcome& outcome, Where where);
+
+    SettingsFile& m_settings;
+    TextReaderFactory m_createReader;
+    std::function<QImage()> m_screenAround;
+    QThread m_thread;
+    QObject* m_worker = nullptr;              // lives on m_thread; runs the reads
+    std::unique_ptr<TextReader> m_textReader; // used on m_thread only
+    bool m_readerMade = false;                // on m_thread only
+    bool m_running = false;
+    QImage m_waiting;
+    bool m_switchedOff = false;
+    bool m_threadStarted = false;
+};

@@ -1,0 +1,57 @@
+#include "calibration/ScaleBarReading.h"
+
+#include "calibration/ScaleBarFinder.h"
+#include "calibration/TextReader.h"
+
+#include <cmath>
+#include <QList>
+
+QString ScaleReading::text() const {
+    return QStringLiteral("%1 = %2 px").arg(label.text()).arg(pixels);
+}
+
+bool sameScale(double metersPerPixel, double otherMetersPerPixel) {
+    const double larger = std::max(metersPerPixel, otherMetersPerPixel);
+    return larger > 0 && std::abs(metersPerPixel - otherMetersPerPixel) <= 0.02 * larger;
+}
+
+namespace {
+
+// Whether `below` hangs on the base line of `above`: one box above the line, one below, both
+// starting at its left end.
+bool shareBaseLine(const ScaleBarBox& above, const ScaleBarBox& below) {
+    return above.above && !below.above && above.box.left() == below.box.left() &&
+           below.box.top() - above.box.bottom() <= ScaleBarLimits::MaxLineWidth;
+}
+
+// The reading of the boxes on one base line, or nothing when it does not hold.
+std::optional<ScaleReading> readBar(const QImage& picture, const QList<ScaleBarBox>& boxes,
+                                    TextReader& reader) {
+    std::optional<ScaleReading> longest;
+    for (const ScaleBarBox& box : boxes) {
+        const std::optional<ScaleLabel> label =
+            parseScaleLabel(reader.readLine(picture.copy(box.label)));
+        if (!label)
+            return std::nullopt;
+        const ScaleReading reading{*label, box.length};
+        if (longest && !sameScale(longest->metersPerPixel(), reading.metersPerPixel()))
+            return std::nullopt;
+        if (!longest || reading.pixels > longest->pixels)
+            longest = reading;
+    }
+    return longest;
+}
+
+} // namespace
+
+std::optional<ScaleReading> readScaleBar(const QImage& picture, TextReader& reader) {
+    const QList<ScaleBarBox> boxes = findScaleBarBoxes(picture);
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
+        QList<ScaleBarBox> bar{boxes[i]};
+        if (i + 1 < boxes.size() && shareBaseLine(boxes[i], boxes[i + 1]))
+            bar.append(boxes[++i]);
+        if (const std::optional<ScaleReading> reading = readBar(picture, bar, reader))
+            return reading;
+    }
+    return std::nullopt;
+}

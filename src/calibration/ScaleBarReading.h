@@ -1,0 +1,31 @@
+#pragma once
+
+#include "calibration/ScaleLabel.h"
+
+#include <optional>
+#include <QImage>
+#include <QString>
+
+class TextReader;
+
+// A map's scale as its scale bar gives it: a round distance drawn `pixels` device pixels long.
+struct ScaleReading {
+    ScaleLabel label;
+    int pixels = 0;
+
+    double metersPerPixel() const { return label.meters / pixels; }
+    // As the program shows it: "200 m = 123 px".
+    QString text() const;
+};
+
+// The scale of the first scale bar in `picture` (from the top) whose reading holds, its labels
+// read with `reader`. A reading holds when every box on the bar's base line (a metric and an
+// imperial one, where both are drawn) has a label that parses as a round map value with its
+// unit, and all of them give the same metres per pixel within 2 %; the longest box is the
+// reading. Boxes whose lengths are out of bounds were never found (ScaleBarLimits); the labels
+// lie inside their boxes by how a box is found. Nothing when no bar's reading holds: a bar
+// that fails any check is dropped whole.
+std::optional<ScaleReading> readScaleBar(const QImage& picture, TextReader& reader);
+
+// The widest gap between two scales that still counts as the same scale (2 %).
+bool sameScale(double metersPerPixel, double otherMetersPerPixel);

@@ -1,0 +1,178 @@
+#include "calibration/ScaleBarReader.h"
+#include "settings/SettingsFile.h"
+#include "support/ScriptedTextReader.h"
+#include "support/TestAppDir.h"
+
+#include <QPainter>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+// A light picture with a Leaflet-like metric box of `length` pixels; none for 0.
+QImage pictureWithBar(int length) {
+    QImage image(400, 120, QImage::Format_RGB32);
+    image.fill(QColor(0xf2, 0xef, 0xe9));
+    if (length > 0) {
+        QPainter p(&image);
+        const QColor line(0x33, 0x33, 0x33);
+        p.fillRect(20, 80, length, 2, line);
+        p.fillRect(20, 64, 2, 16, line);
+        p.fillRect(20 + length - 2, 64, 2, 16, line);
+    }
+    return image;
+}
+
+} // namespace
+
+// The reading owner: off the GUI thread, the grab before the screen around it, the last of a
+// quick run of grabs, the setting, and an engine that cannot work told once.
+class tst_ScaleBarReader : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void grabThenScreenAround_data();
+    void grabThenScreenAround();
+    void newerGrabReplacesAWaitingOne();
+    void settingOff();
+    void engineFailureToldOnce();
+    void noEngineIsQuiet();
+
+private:
+    // The owner with an engine that reads `script`; the engine's thread is noted.
+    void make(QStringList script, QString failure = QString(), bool engine = true);
+    // Waits until the owner is idle.
+    void settle();
+
+    std::unique_ptr<TestAppDir> dir;
+    std::unique_ptr<SettingsFile> settings;
+    std::unique_ptr<ScaleBarReader> reader;
+    ScriptedTextReader* engine = nullptr;
+    QThread* engineThread = nullptr;
+    int enginesMade = 0;
+};
+
+void tst_ScaleBarReader::init() {
+    dir = std::make_unique<TestAppDir>();
+    settings = std::make_unique<SettingsFile>();
+    settings->setFolder(ProgramFolder::ofProgramFile(dir->exeName()));
+    enginesMade = 0;
+    engine = nullptr;
+    engineThread = nullptr;
+}
+
+void tst_ScaleBarReader::cleanup() {
+    reader.reset();
+    settings.reset();
+    dir.reset();
+}
+
+void tst_ScaleBarReader::make(QStringList script, QString failure, bool withEngine) {
+    reader = std::make_unique<ScaleBarReader>(
+        *settings, [this, script, failure, withEngine]() -> std::unique_ptr<TextReader> {
+            ++enginesMade;
+            engineThread = QThread::currentThread();
+            if (!withEngine)
+                return nullptr;
+            auto made = std::make_unique<ScriptedTextReader>(script, failure);
+            engine = made.get();
+            return made;
+        });
+}
+
+void tst_ScaleBarReader::settle() {
+    QTRY_VERIFY(!reader->busy());
+}
+
+void tst_ScaleBarReader::grabThenScreenAround_data() {
+    QTest::addColumn<int>("inGrab");   // bar length; 0 for none
+    QTest::addColumn<int>("inScreen"); // -1: no screen around to be had
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<int>("aroundAsked");
+    QTest::newRow("in the grab") << 120 << 200 << "200 m = 120 px" << 0;
+    QTest::newRow("around the view") << 0 << 200 << "200 m = 200 px" << 1;
+    QTest::newRow("nowhere") << 0 << 0 << "none" << 1;
+    QTest::newRow("no screen around") << 0 << -1 << "none" << 1;
+}
+
+void tst_ScaleBarReader::grabThenScreenAround() {
+    QFETCH(int, inGrab);
+    QFETCH(int, inScreen);
+    QFETCH(QString, told);
+    QFETCH(int, aroundAsked);
+    make({"200 m"});
+    int asked = 0;
+    reader->setScreenAround([&] {
+        ++asked;
+        return inScreen < 0 ? QImage() : pictureWithBar(inScreen);
+    });
+    QStringList heard;
+    connect(reader.get(), &ScaleBarReader::scaleRead, this,
+            [&](const ScaleReading& reading) { heard << reading.text(); });
+    connect(reader.get(), &ScaleBarReader::noScaleBar, this, [&] { heard << "none"; });
+    QSignalSpy done(reader.get(), &ScaleBarReader::readDone);
+    reader->read(pictureWithBar(inGrab));
+    QVERIFY(reader->busy());
+    QTRY_COMPARE(done.size(), 1);
+    QCOMPARE(heard, QStringList{told});
+    QCOMPARE(asked, aroundAsked);
+    QVERIFY(engineThread != QThread::currentThread());
+    QCOMPARE(settings->text(SettingKey::ScaleBar), "1");
+}
+
+// Grabs that come while a read runs: only the newest waits, and is read next.
+void tst_ScaleBarReader::newerGrabReplacesAWaitingOne() {
+    make({"100 m", "200 m", "500 m"});
+    QStringList heard;
+    connect(reader.get(), &ScaleBarReader::scaleRead, this,
+            [&](const ScaleReading& reading) { heard << reading.text(); });
+    reader->read(pictureWithBar(100));
+    reader->read(pictureWithBar(150));
+    reader->read(pictureWithBar(250));
+    settle();
+    QCOMPARE(heard, QStringList({"100 m = 100 px", "200 m = 250 px"}));
+    QCOMPARE(enginesMade, 1);
+}
+
+void tst_ScaleBarReader::settingOff() {
+    dir->writeIni("[settings]\r\nscalebar=0\r\n");
+    make({"200 m"});
+    QSignalSpy done(reader.get(), &ScaleBarReader::readDone);
+    reader->read(pictureWithBar(120));
+    QVERIFY(!reader->busy());
+    QTest::qWait(50);
+    QCOMPARE(done.size(), 0);
+    QCOMPARE(enginesMade, 0);
+}
+
+// An engine without its language data: one message at the first read, and no more reading.
+void tst_ScaleBarReader::engineFailureToldOnce() {
+    make({"200 m"}, "De taalgegevens ... zijn niet gevonden");
+    QSignalSpy failed(reader.get(), &ScaleBarReader::failed);
+    QSignalSpy none(reader.get(), &ScaleBarReader::noScaleBar);
+    reader->read(pictureWithBar(120));
+    reader->read(pictureWithBar(130));
+    settle();
+    reader->read(pictureWithBar(140));
+    settle();
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed[0][0].toString(), "De taalgegevens ... zijn niet gevonden");
+    QCOMPARE(none.size(), 0);
+    QVERIFY(reader->switchedOff());
+    QVERIFY(engine->asked.isEmpty());
+}
+
+// A build without a text engine reads nothing and says nothing.
+void tst_ScaleBarReader::noEngineIsQuiet() {
+    make({}, QString(), false);
+    QSignalSpy failed(reader.get(), &ScaleBarReader::failed);
+    QSignalSpy done(reader.get(), &ScaleBarReader::readDone);
+    reader->read(pictureWithBar(120));
+    QTRY_COMPARE(done.size(), 1);
+    QCOMPARE(failed.size(), 0);
+    QVERIFY(reader->switchedOff());
+}
+
+QTEST_MAIN(tst_ScaleBarReader)
+#include "tst_ScaleBarReader.moc"

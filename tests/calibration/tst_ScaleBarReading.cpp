@@ -1,0 +1,97 @@
+#include "calibration/ScaleBarReading.h"
+#include "support/ScriptedTextReader.h"
+
+#include <QPainter>
+#include <QtTest>
+
+namespace {
+
+const QColor Ground(0xf2, 0xef, 0xe9);
+const QColor Line(0x33, 0x33, 0x33);
+
+// A scale bar drawn as Leaflet draws one: a box of `metric` pixels above a base line at row
+// `base`, and one of `imperial` pixels hanging below it where that is not 0.
+void drawBar(QImage& image, int left, int base, int metric, int imperial) {
+    QPainter p(&image);
+    p.fillRect(left, base, std::max(metric, imperial), 2, Line);
+    p.fillRect(left, base - 16, 2, 16, Line);
+    p.fillRect(left + metric - 2, base - 16, 2, 16, Line);
+    if (imperial > 0) {
+        p.fillRect(left, base + 2, 2, 16, Line);
+        p.fillRect(left + imperial - 2, base + 2, 2, 16, Line);
+    }
+}
+
+QImage ground() {
+    QImage image(600, 200, QImage::Format_RGB32);
+    image.fill(Ground);
+    return image;
+}
+
+} // namespace
+
+// What a scale bar's reading gives, with the labels' texts scripted: the first bar whose
+// reading holds, never half of one.
+class tst_ScaleBarReading : public QObject {
+    Q_OBJECT
+private slots:
+    void readings_data();
+    void readings();
+    void nothingToRead();
+};
+
+void tst_ScaleBarReading::readings_data() {
+    QTest::addColumn<int>("metric");
+    QTest::addColumn<int>("imperial");
+    QTest::addColumn<QStringList>("texts"); // as the engine reads them, box by box
+    QTest::addColumn<QString>("reading");   // empty for none
+    QTest::newRow("metric alone") << 123 << 0 << QStringList{"200 m"} << "200 m = 123 px";
+    QTest::newRow("blank lost, km") << 100 << 0 << QStringList{"1km"} << "1 km = 100 px";
+    QTest::newRow("both agree, metric longer")
+        << 68 << 52 << QStringList{"200m", "500 ft"} << "200 m = 68 px";
+    QTest::newRow("both agree, imperial longer")
+        << 80 << 81 << QStringList{"300 m", "1000 ft"} << "1000 ft = 81 px";
+    QTest::newRow("agree within 1.6 %")
+        << 100 << 90 << QStringList{"100 m", "300 ft"} << "100 m = 100 px";
+    QTest::newRow("disagree by 3.8 %: dropped whole")
+        << 100 << 88 << QStringList{"100 m", "300 ft"} << "";
+    QTest::newRow("imperial unreadable: dropped whole")
+        << 68 << 52 << QStringList{"200 m", "5O0 ft"} << "";
+    QTest::newRow("not a round value") << 120 << 0 << QStringList{"250 m"} << "";
+    QTest::newRow("no unit") << 120 << 0 << QStringList{"200"} << "";
+    QTest::newRow("nothing read") << 120 << 0 << QStringList{""} << "";
+}
+
+void tst_ScaleBarReading::readings() {
+    QFETCH(int, metric);
+    QFETCH(int, imperial);
+    QFETCH(QStringList, texts);
+    QFETCH(QString, reading);
+    QImage image = ground();
+    drawBar(image, 40, 100, metric, imperial);
+    ScriptedTextReader reader(texts);
+    const std::optional<ScaleReading> read = readScaleBar(image, reader);
+    QCOMPARE(read ? read->text() : QString(), reading);
+    // Every label was read off its own box's inside.
+    QCOMPARE(reader.asked.size(), imperial > 0 && texts.size() > 1 ? 2 : 1);
+    QCOMPARE(reader.asked[0].width(), metric - 4);
+}
+
+// A bar whose reading fails gives way to the next bar down; no bar, no reading.
+void tst_ScaleBarReading::nothingToRead() {
+    QImage image = ground();
+    drawBar(image, 40, 60, 120, 0);
+    drawBar(image, 300, 160, 150, 0);
+    ScriptedTextReader twoBars({"2S0 m", "50 m"});
+    const std::optional<ScaleReading> read = readScaleBar(image, twoBars);
+    QVERIFY(read);
+    QCOMPARE(read->text(), "50 m = 150 px");
+    QCOMPARE(read->metersPerPixel(), 50.0 / 150);
+
+    ScriptedTextReader none({"200 m"});
+    QVERIFY(!readScaleBar(ground(), none));
+    QVERIFY(none.asked.isEmpty());
+}
+
+QTEST_MAIN(tst_ScaleBarReading)
+#include "tst_ScaleBarReading.moc"

@@ -10,7 +10,7 @@ for task in "$@"; do
     build) packages+=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-wayland libxcb1-dev
         libxcb-shm0-dev libxcb-damage0-dev libxcb-composite0-dev libxcb-render0-dev
         libxcb-shape0-dev libtesseract-dev tesseract-ocr-eng pkg-config) ;;
-    test) packages+=(xvfb xauth openbox xcompmgr x11-utils xdotool imagemagick bc chromium
+    test) packages+=(xvfb xauth openbox xcompmgr x11-utils xdotool imagemagick bc chromium libjs-leaflet
         dbus-daemon) ;;
     demo) packages+=(xvfb xauth openbox x11-utils imagemagick xdotool bc) ;;
     bench) packages+=(libbenchmark-dev libopencv-imgproc-dev) ;;

@@ -1,5 +1,6 @@
 #include "calibration/TesseractTextReader.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <tesseract/baseapi.h>
@@ -11,6 +12,23 @@ constexpr char LanguageFile[] = "eng.traineddata";
 constexpr char Alphabet[] = "0123456789 ,.mkftiM";
 // Letters this high in pixels are read best.
 constexpr int LetterHeight = 40;
+// A scale bar's letters are grey or black; a pixel whose channels differ more than this is
+// the map showing through the label's box (a marker, a road) and is made white.
+constexpr int MaxLetterChroma = 48;
+
+// `line` in RGB32 with its colourful pixels white.
+QImage withoutColour(const QImage& line) {
+    QImage plain = line.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < plain.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(plain.scanLine(y));
+        for (int x = 0; x < plain.width(); ++x) {
+            const int r = qRed(row[x]), g = qGreen(row[x]), b = qBlue(row[x]);
+            if (std::max({r, g, b}) - std::min({r, g, b}) > MaxLetterChroma)
+                row[x] = qRgb(255, 255, 255);
+        }
+    }
+    return plain;
+}
 
 } // namespace
 
@@ -52,7 +70,8 @@ QString TesseractTextReader::readLine(const QImage& line) {
         return QString();
     // Grey, enlarged, with a margin of the ground's colour around it.
     const int factor = qBound(1, LetterHeight / qMax(1, line.height() / 2), 8);
-    QImage grey = line.convertToFormat(QImage::Format_Grayscale8)
+    QImage grey = withoutColour(line)
+                      .convertToFormat(QImage::Format_Grayscale8)
                       .scaled(line.width() * factor, line.height() * factor, Qt::IgnoreAspectRatio,
                               Qt::SmoothTransformation);
     const int margin = 10 * factor;

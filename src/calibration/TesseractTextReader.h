@@ -13,8 +13,9 @@ class TessBaseAPI;
 // Tesseract reading a scale bar's label: English language data (eng.traineddata) loaded from
 // memory, so a folder name outside the system's code page does no harm; one line of text;
 // only the characters of distances (digits, blank, comma, point, and the letters of m, km, ft
-// and mi). The picture is turned grey and enlarged until its letters are about 40 pixels
-// high, as Tesseract reads best.
+// and mi). Colourful pixels (the map showing through a translucent label box) are made white,
+// and the picture is turned grey and enlarged until its letters are about 40 pixels high, as
+// Tesseract reads best.
 class TesseractTextReader : public TextReader {
 public:
     // The language data is looked for as eng.traineddata in each folder in turn.

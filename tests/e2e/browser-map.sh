@@ -1,15 +1,20 @@
 #!/bin/bash
-# browser-map.sh <device scale>
+# browser-map.sh <device scale> [<latitude> <zoom>]
 # Ringwacht over a map page drawn by a real browser, on the current X display (a window
 # manager running; the desktop's Xft.dpi set to match the scale): Debian's chromium shows a
 # local page with marker images at whole CSS pixels, drawn at the given device scale.
 # Ringwacht is taught one marker off its own view with the pick loupe and scans the whole
 # view; every marker of that kind inside the view must have its ring at 54 x scale pixels,
 # and no other marker one. Screenshots and the page stay in $OUT_DIR when it is set.
+# With a latitude and a zoom, the page shows Leaflet's scale bar at its bottom left, outside
+# Ringwacht's window: Ringwacht reads it off the screen, and every ring must then be 161 m
+# within 2 % at the page's true Web Mercator scale instead.
 set -euo pipefail
 # shellcheck source=scripts/lib/x11-input.sh
 source "$(dirname "$0")/../../scripts/lib/x11-input.sh"
 scale=$1
+latitude=${2:-}
+zoom=${3:-}
 bin="${BUILD_DIR:?}"
 work=$(mktemp -d)
 out="${OUT_DIR:-$work}"
@@ -35,7 +40,16 @@ read -r screen_w screen_h < <(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); 
 # The page, as large as the screen in CSS pixels.
 mkdir -p "$work/page"
 QT_QPA_PLATFORM=offscreen "$bin/tests/browser_page" "$work/page" $((screen_w / scale)) \
-    $((screen_h / scale)) 11
+    $((screen_h / scale)) 11 ${latitude:+"$latitude" "$zoom"}
+radius=()
+if [ -n "$latitude" ]; then
+    cp /usr/share/javascript/leaflet/leaflet.js /usr/share/javascript/leaflet/leaflet.css \
+        "$work/page/"
+    # 161 m over Web Mercator's metres per device pixel at the latitude and zoom.
+    radius=("$(echo "161 / (40075016.686 * c($latitude * a(1) / 45) / e(l(2) * ($zoom + 8)) / $scale)" |
+        bc -l)")
+    echo "true radius of 161 m: ${radius[0]} px"
+fi
 cp "$work/page/index.html" "$work/page/markers.txt" "$out/" 2>/dev/null || true
 
 # --test-type keeps the warning bar about --no-sandbox (needed as root) off the page.
@@ -80,7 +94,8 @@ echo "Ringwacht's view at ${view[0]},${view[1]}, ${view[2]}x${view[3]}"
 # Teach slot 1 a marker of kind 0 off the view: its button, "Maak icoon", point, click.
 shot 2-over-the-page
 read -r px py < <("$bin/tests/ring_check" locate "$out/2-over-the-page.png" \
-    "$work/page/markers.txt" "$scale" "${view[@]}" 0) || fail "no marker of kind 0 in the view"
+    "$work/page/markers.txt" "$scale" "${view[@]}" 0 "${radius[@]}") ||
+    fail "no marker of kind 0 in the view"
 click 15 243
 sleep 0.3
 click 237 260
@@ -102,4 +117,4 @@ click 15 435
 sleep 3
 shot 4-scanned
 "$bin/tests/ring_check" check "$out/4-scanned.png" "$work/page/markers.txt" "$scale" \
-    "${view[@]}" 0 || fail "rings at device scale $scale"
+    "${view[@]}" 0 "${radius[@]}" || fail "rings at device scale $scale"

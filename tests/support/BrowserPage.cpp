@@ -1,9 +1,13 @@
-// browser_page <folder> <css width> <css height> <seed>
+// browser_page <folder> <css width> <css height> <seed> [<latitude> <zoom>]
 // Writes a local map-like page for a real browser: flat-coloured blocks and streets, a zoom
 // control, and 16 x 16 marker images of three kinds that the page's script places at whole
 // CSS pixels, close neighbours among them. Also writes markers.txt, one "kind x y" line per
 // marker (its top left in CSS pixels), and the icons as icon0.png to icon2.png. A block of
 // the colour rgb(0, 0, 254) at the page's top left lets a test find the page on the screen.
+// With a latitude and a zoom, Leaflet (leaflet.js and leaflet.css, which the test puts beside
+// the page) lays an empty map over it, centred there, that shows only its metric and
+// imperial scale bar at the bottom left: the map's scale is then Web Mercator's at that
+// latitude and zoom.
 #include "support/MapFixture.h"
 
 #include <cstdio>
@@ -49,14 +53,18 @@ QList<Marker> placeMarkers(int width, int height, unsigned seed) {
 
 int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: browser_page <folder> <css width> <css height> <seed>\n");
+    if (argc != 5 && argc != 7) {
+        std::fprintf(stderr, "usage: browser_page <folder> <css width> <css height> <seed> "
+                             "[<latitude> <zoom>]\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
     const int width = QByteArray(argv[2]).toInt();
     const int height = QByteArray(argv[3]).toInt();
     const auto seed = unsigned(QByteArray(argv[4]).toUInt());
+    const bool scaleBar = argc == 7;
+    const QString latitude = scaleBar ? QString::fromLocal8Bit(argv[5]) : QString();
+    const QString zoom = scaleBar ? QString::fromLocal8Bit(argv[6]) : QString();
 
     for (int kind = 0; kind < 3; ++kind)
         if (!cacheIcon(kind).save(folder + QStringLiteral("icon%1.png").arg(kind)))
@@ -99,7 +107,7 @@ int main(int argc, char* argv[]) {
 <html><head><meta charset="utf-8"><title>Kaart</title><style>
 html, body { margin: 0; padding: 0; overflow: hidden; width: 100%; height: 100%;
              background: #f5f2e8; }
-div, img { position: absolute; }
+body > div, body > img { position: absolute; }
 img { width: 16px; height: 16px; }
 </style></head><body><script>
 const blocks = [)"
@@ -128,7 +136,17 @@ box(right + 13, 28, 2, 12, '#333333');
 box(right + 12, 56, 4, 120, '#dddddd');
 box(right + 8, 56 + 6 * 8, 12, 1, 'rgb(127,127,127)');
 box(0, 0, 4, 4, 'rgb(0,0,254)');
-</script></body></html>
-)";
+</script>)";
+    if (scaleBar)
+        html << R"(<link rel="stylesheet" href="leaflet.css"><script src="leaflet.js"></script>
+<style>#map { position: fixed; left: 0; top: 0; right: 0; bottom: 0; z-index: 1000;
+              pointer-events: none; background: transparent; }</style>
+<div id="map"></div><script>
+const map = L.map('map', {zoomSnap: 0, zoomControl: false, attributionControl: false})
+    .setView([)"
+             << latitude << ", 5.1], " << zoom << R"();
+L.control.scale({metric: true, imperial: true}).addTo(map);
+</script>)";
+    html << "</body></html>\n";
     return 0;
 }

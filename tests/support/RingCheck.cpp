@@ -1,10 +1,13 @@
 // ring_check locate <shot.png> <markers.txt> <ratio> <view x> <view y> <view w> <view h> <kind>
+//            [<radius>]
 //   Prints the screen position "x y" of the middle of a marker of `kind` whose safety circle
 //   lies wholly in the view: where to point when teaching its template.
 // ring_check check <shot.png> <markers.txt> <ratio> <view x> <view y> <view w> <view h> <kind>
 //   Checks the screenshot: every marker of `kind` whose circle lies wholly in the view has
 //   its red ring (radius 54 x ratio around the middle the template was taught at), and no
 //   marker of another kind has one. Prints the counts; exit code 1 when a check fails.
+//   With <radius> (screen pixels, the true 161 m at the page's scale), the ring may lie within
+//   2 % of it instead.
 // The page (see browser_page) is found on the screen by its rgb(0, 0, 254) corner block; a
 // marker's CSS position x times the ratio is its offset from there in screen pixels.
 #include <cstdio>
@@ -39,13 +42,21 @@ bool ringed(const QImage& shot, const QPoint& c, int r) {
            red(c.x(), c.y() + r - 1);
 }
 
+// The radius from `lo` to `hi` of a red ring around `c`; 0 for none.
+int ringRadius(const QImage& shot, const QPoint& c, int lo, int hi) {
+    for (int r = lo; r <= hi; ++r)
+        if (ringed(shot, c, r))
+            return r;
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
-    if (argc != 10) {
+    if (argc != 10 && argc != 11) {
         std::fprintf(stderr, "usage: ring_check locate|check <shot.png> <markers.txt> <ratio> "
-                             "<view x> <view y> <view w> <view h> <kind>\n");
+                             "<view x> <view y> <view w> <view h> <kind> [<radius>]\n");
         return 2;
     }
     const QByteArray mode = argv[1];
@@ -72,7 +83,9 @@ int main(int argc, char* argv[]) {
                 {fields[0].toInt(), origin + QPoint(fields[1].toInt(), fields[2].toInt()) * ratio});
     }
 
-    const int radius = 54 * ratio;
+    const double trueRadius = argc == 11 ? QByteArray(argv[10]).toDouble() : 0;
+    const int radius = trueRadius > 0 ? qRound(trueRadius * 1.02) : 54 * ratio;
+    const int lo = trueRadius > 0 ? int(trueRadius * 0.98) : radius;
     const QPoint middle(8 * ratio, 8 * ratio); // where the template is taught
     const QRect inner = view.adjusted(radius + 1, radius + 1, -radius - 1, -radius - 1);
     if (mode == "locate") {
@@ -86,23 +99,34 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
+    // The rings of the taught markers first: their radii are what the others must not have.
     int taught = 0, found = 0, stray = 0;
+    QList<int> drawn;
     for (const Marker& m : markers) {
         const QPoint c = m.topLeft + middle;
-        if (!inner.contains(c))
+        if (!inner.contains(c) || m.kind != kind)
             continue;
-        const bool ring = ringed(shot, c, radius);
-        if (m.kind == kind) {
-            ++taught;
-            found += ring ? 1 : 0;
-            if (!ring)
-                std::printf("no ring around the marker at %d, %d\n", c.x(), c.y());
-        } else if (ring) {
+        ++taught;
+        const int r = ringRadius(shot, c, lo, radius);
+        found += r > 0 ? 1 : 0;
+        if (r == 0)
+            std::printf("no ring around the marker at %d, %d\n", c.x(), c.y());
+        else if (!drawn.contains(r))
+            drawn.append(r);
+    }
+    for (const Marker& m : markers) {
+        const QPoint c = m.topLeft + middle;
+        if (!inner.contains(c) || m.kind == kind)
+            continue;
+        bool ring = false;
+        for (const int r : std::as_const(drawn))
+            ring = ring || ringed(shot, c, r);
+        if (ring) {
             ++stray;
             std::printf("a ring around the other marker at %d, %d\n", c.x(), c.y());
         }
     }
-    std::printf("%d of %d taught markers ringed (radius %d), %d other markers ringed\n", found,
-                taught, radius, stray);
+    std::printf("%d of %d taught markers ringed (radius %d to %d), %d other markers ringed\n",
+                found, taught, lo, radius, stray);
     return found == taught && taught >= 3 && stray == 0 ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 # Cross-build for 64-bit Windows with Debian's MinGW-w64 (posix threads) against a Qt built
-# for it. The Qt folder comes from RINGWACHT_QT_MINGW (a cache variable or the environment);
+# for it, and a static Tesseract where one is given. The Qt folder comes from
+# RINGWACHT_QT_MINGW, Tesseract's from RINGWACHT_TESSERACT_MINGW (cache variables or the
+# environment; see scripts/build-qt-mingw.sh and scripts/build-tesseract-mingw.sh);
 # Qt's host tools (moc, rcc, uic) are the Linux Qt's: configure with
 #   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
 set(CMAKE_SYSTEM_NAME Windows)
@@ -10,15 +12,18 @@ set(CMAKE_C_COMPILER ${triple}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${triple}-g++-posix)
 set(CMAKE_RC_COMPILER ${triple}-windres)
 
-if(NOT RINGWACHT_QT_MINGW AND DEFINED ENV{RINGWACHT_QT_MINGW})
-    set(RINGWACHT_QT_MINGW "$ENV{RINGWACHT_QT_MINGW}")
-endif()
-set(RINGWACHT_QT_MINGW "${RINGWACHT_QT_MINGW}" CACHE PATH "Qt built for MinGW-w64")
-# try_compile projects get the variable too.
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES RINGWACHT_QT_MINGW)
+foreach(folder RINGWACHT_QT_MINGW RINGWACHT_TESSERACT_MINGW)
+    if(NOT ${folder} AND DEFINED ENV{${folder}})
+        set(${folder} "$ENV{${folder}}")
+    endif()
+    set(${folder} "${${folder}}" CACHE PATH "A library built for MinGW-w64")
+    # try_compile projects get the variable too.
+    list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES ${folder})
+endforeach()
 
-set(CMAKE_FIND_ROOT_PATH /usr/${triple} ${RINGWACHT_QT_MINGW})
-set(CMAKE_PREFIX_PATH ${RINGWACHT_QT_MINGW})
+# Appended: a root given on the command line stays.
+list(APPEND CMAKE_FIND_ROOT_PATH /usr/${triple} ${RINGWACHT_QT_MINGW} ${RINGWACHT_TESSERACT_MINGW})
+list(APPEND CMAKE_PREFIX_PATH ${RINGWACHT_QT_MINGW} ${RINGWACHT_TESSERACT_MINGW})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -11,6 +11,8 @@
 # whether the folder or a prebuilt copy is there, so that no build from source is needed.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/lib/debian-source.sh
+source "$top/scripts/lib/debian-source.sh"
 from_source=0
 available=0
 if [ "${1:-}" = --from-source ]; then
@@ -53,27 +55,9 @@ work="$cache/qt-build"
 mkdir -p "$work"
 cd "$work"
 
-# Debian's source, through an apt configuration of our own with a deb-src copy of the
-# system's entry: nothing under /etc changes.
+# Debian's source package.
 if ! ls qt6-base_6.4.2*.orig.tar.xz >/dev/null 2>&1; then
-    mkdir -p apt/lists/partial apt/sources.list.d apt/cache/archives/partial
-    for sources in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$sources" ] || continue
-        sed 's/^Types: .*/Types: deb-src/' "$sources" >"apt/sources.list.d/$(basename "$sources")"
-    done
-    if [ -f /etc/apt/sources.list ]; then
-        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >apt/sources.list
-    else
-        : >apt/sources.list
-    fi
-    cat >apt/apt.conf <<CONF
-Dir::State::Lists "$work/apt/lists";
-Dir::Etc::SourceList "$work/apt/sources.list";
-Dir::Etc::SourceParts "$work/apt/sources.list.d";
-Dir::Cache "$work/apt/cache";
-CONF
-    APT_CONFIG="$work/apt/apt.conf" apt-get update -qq
-    APT_CONFIG="$work/apt/apt.conf" apt-get source --download-only -qq qt6-base
+    fetch_debian_source "$work" qt6-base
 fi
 if [ ! -d src/qtbase ]; then
     mkdir -p src/qtbase

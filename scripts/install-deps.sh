@@ -15,7 +15,7 @@ for task in "$@"; do
     demo) packages+=(xvfb xauth openbox x11-utils imagemagick xdotool bc) ;;
     bench) packages+=(libbenchmark-dev libopencv-imgproc-dev) ;;
     fixtures) packages+=(chromium libjs-leaflet imagemagick) ;;
-    windows) packages+=(g++-mingw-w64-x86-64-posix wine64 xz-utils dpkg-dev xvfb xauth openbox
+    windows) packages+=(g++-mingw-w64-x86-64-posix wine64 xz-utils dpkg-dev tesseract-ocr-eng xvfb xauth openbox
         x11-utils xdotool imagemagick) ;;
     wayland) packages+=(sway grim xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk
         pipewire qt6-wayland dbus-daemon dbus-bin) ;;

@@ -1,8 +1,10 @@
 #!/bin/bash
 # package-windows.sh [build folder] [output folder]
 # Makes ringwacht-<version>-win64.zip from a Windows build (default build-windows, made with
-# `cmake --preset windows`): the program, the Qt and MinGW runtime DLLs it needs and a short
-# LEESMIJ.txt, in one folder "Ringwacht" to unpack anywhere. Prints the zip's path.
+# `cmake --preset windows`): the program, the Qt and MinGW runtime DLLs it needs, the English
+# language data with which it reads map scale bars (tessdata/eng.traineddata, from the
+# Tesseract it was built with) and a short LEESMIJ.txt, in one folder "Ringwacht" to unpack
+# anywhere. Prints the zip's path.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$top/build-windows}" && pwd)
@@ -11,13 +13,17 @@ qt=$(awk -F= '/^RINGWACHT_QT_MINGW:PATH=/ {print $2}' "$build/CMakeCache.txt")
 version=$(sed -n 's/^project(Ringwacht VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt")
 [ -f "$build/src/ringwacht.exe" ] || { echo "no ringwacht.exe in $build/src" >&2; exit 1; }
 [ -d "$qt/bin" ] || { echo "no Qt for MinGW at '$qt'" >&2; exit 1; }
+tesseract=$(awk -F= '/^RINGWACHT_TESSERACT_MINGW:PATH=/ {print $2}' "$build/CMakeCache.txt")
+language="$tesseract/share/tessdata/eng.traineddata"
+[ -f "$language" ] || { echo "no $language" >&2; exit 1; }
 runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
 
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 dir="$stage/Ringwacht"
-mkdir -p "$dir/platforms" "$dir/styles"
+mkdir -p "$dir/platforms" "$dir/styles" "$dir/tessdata"
 cp "$build/src/ringwacht.exe" "$dir/"
+cp "$language" "$dir/tessdata/"
 cp "$qt/bin/Qt6Core.dll" "$qt/bin/Qt6Gui.dll" "$qt/bin/Qt6Widgets.dll" "$dir/"
 cp "$qt/plugins/platforms/qwindows.dll" "$dir/platforms/"
 cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$dir/styles/"

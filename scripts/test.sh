@@ -38,7 +38,9 @@ stage "GCC tests" ctest --preset dev
 if [ "$windows" = yes ] || scripts/build-qt-mingw.sh --available >/dev/null; then
     stage "Qt for Windows" scripts/build-qt-mingw.sh
     RINGWACHT_QT_MINGW=$(scripts/build-qt-mingw.sh)
-    export RINGWACHT_QT_MINGW
+    stage "Tesseract for Windows" scripts/build-tesseract-mingw.sh
+    RINGWACHT_TESSERACT_MINGW=$(scripts/build-tesseract-mingw.sh)
+    export RINGWACHT_QT_MINGW RINGWACHT_TESSERACT_MINGW
     stage "Windows build" scripts/build.sh --preset windows
     stage "Windows tests under Wine" scripts/test-windows.sh
 else

@@ -27,6 +27,10 @@ echo "packed $(basename "$zip"), $(stat -c %s "$zip") bytes"
 mkdir "$work/unpacked"
 (cd "$work/unpacked" && cmake -E tar xf "$zip")
 app="$work/unpacked/Ringwacht"
+# The language data for the scale bar, which the program reads at its first grab (a missing
+# file would put up a message over the view).
+[ "$(stat -c %s "$app/tessdata/eng.traineddata" 2>/dev/null || echo 0)" -gt 1000000 ] ||
+    fail "no tessdata/eng.traineddata in the zip"
 
 read -r w h < <(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
 convert -seed 5 -size "${w}x${h}" xc:gray +noise Random -depth 8 "PNG24:$work/screen.png"

@@ -14,7 +14,11 @@ for task in "$@"; do
         dbus-daemon) ;;
     demo) packages+=(xvfb xauth openbox x11-utils imagemagick xdotool bc) ;;
     bench) packages+=(libbenchmark-dev libopencv-imgproc-dev) ;;
-    fixtures) packages+=(chromium libjs-leaflet imagemagick) ;;
+    fixtures)
+        packages+=(chromium libjs-leaflet imagemagick python3)
+        # Debian's npm, unless a Node.js of the machine's own already brings one.
+        command -v npm >/dev/null || packages+=(npm)
+        ;;
     windows) packages+=(g++-mingw-w64-x86-64-posix wine64 xz-utils dpkg-dev tesseract-ocr-eng xvfb xauth openbox
         x11-utils xdotool imagemagick) ;;
     wayland) packages+=(sway grim xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk

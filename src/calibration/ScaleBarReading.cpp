@@ -3,7 +3,9 @@
 #include "calibration/ScaleBarFinder.h"
 #include "calibration/TextReader.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <QList>
 
 QString ScaleReading::text() const {
@@ -17,11 +19,13 @@ bool sameScale(double metersPerPixel, double otherMetersPerPixel) {
 
 namespace {
 
-// Whether `below` hangs on the base line of `above`: one box above the line, one below, both
-// starting at its left end.
-bool shareBaseLine(const ScaleBarBox& above, const ScaleBarBox& below) {
-    return above.above && !below.above && above.box.left() == below.box.left() &&
-           below.box.top() - above.box.bottom() <= ScaleBarLimits::MaxLineWidth;
+// Whether `lower` belongs to the same scale bar as `upper`, the box found before it: the
+// boxes start at one left edge, one close under the other. Leaflet hangs its imperial box
+// under the metric one's base line; MapLibre stacks two controls a small margin apart.
+bool sameBar(const ScaleBarBox& upper, const ScaleBarBox& lower) {
+    return std::abs(upper.box.left() - lower.box.left()) <= 1 &&
+           lower.box.top() > upper.box.top() &&
+           lower.box.top() - upper.box.bottom() <= std::max(upper.box.height(), lower.box.height());
 }
 
 // The reading of the boxes on one base line, or nothing when it does not hold.
@@ -48,7 +52,7 @@ std::optional<ScaleReading> readScaleBar(const QImage& picture, TextReader& read
     const QList<ScaleBarBox> boxes = findScaleBarBoxes(picture);
     for (qsizetype i = 0; i < boxes.size(); ++i) {
         QList<ScaleBarBox> bar{boxes[i]};
-        if (i + 1 < boxes.size() && shareBaseLine(boxes[i], boxes[i + 1]))
+        while (i + 1 < boxes.size() && sameBar(bar.last(), boxes[i + 1]))
             bar.append(boxes[++i]);
         if (const std::optional<ScaleReading> reading = readBar(picture, bar, reader))
             return reading;

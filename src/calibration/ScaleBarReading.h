@@ -19,8 +19,9 @@ struct ScaleReading {
 };
 
 // The scale of the first scale bar in `picture` (from the top) whose reading holds, its labels
-// read with `reader`. A reading holds when every box on the bar's base line (a metric and an
-// imperial one, where both are drawn) has a label that parses as a round map value with its
+// read with `reader`. A bar is one box, or boxes that start at one left edge, each close under
+// the one before (a metric and an imperial box, on one base line or stacked). A reading holds
+// when every box of the bar has a label that parses as a round map value with its
 // unit, and all of them give the same metres per pixel within 2 %; the longest box is the
 // reading. Boxes whose lengths are out of bounds were never found (ScaleBarLimits); the labels
 // lie inside their boxes by how a box is found. Nothing when no bar's reading holds: a bar

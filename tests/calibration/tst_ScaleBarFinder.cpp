@@ -4,29 +4,30 @@
 #include "calibration/TextReader.h"
 #include "support/MapFixture.h"
 
+#include <cmath>
 #include <QFile>
 #include <QPainter>
 #include <QtTest>
 
-// The boxes of scale bars found on real browser renderings of a Leaflet map (cut by
-// scripts/scalebar/cut-fixtures.sh: several latitudes and zooms, device scale 1 and 2, a
-// metric box above an imperial one) and their labels read, where this build has a text
-// engine; nothing found where there is no bar.
+// The boxes of scale bars found on real browser renderings of Leaflet and MapLibre GL maps
+// (cut by scripts/scalebar/cut-fixtures.sh: several latitudes and zooms, device scale 1 and 2,
+// a metric and an imperial box) and their labels read, where this build has a text engine;
+// nothing found where there is no bar.
 class tst_ScaleBarFinder : public QObject {
     Q_OBJECT
 private slots:
-    void leafletRenderings_data();
-    void leafletRenderings();
+    void renderings_data();
+    void renderings();
     void drawnBoxes_data();
     void drawnBoxes();
     void nothingOnAMap();
 };
 
-void tst_ScaleBarFinder::leafletRenderings_data() {
+void tst_ScaleBarFinder::renderings_data() {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<int>("metric");   // device pixels
-    QTest::addColumn<int>("imperial"); // device pixels
+    QTest::addColumn<QList<int>>("lengths"); // device pixels, metric first
     QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<double>("metersPerPixel"); // Web Mercator's at the page's centre and zoom
     QFile cases(QStringLiteral(":/scalebar/cases.txt"));
     QVERIFY(cases.open(QIODevice::ReadOnly | QIODevice::Text));
     while (!cases.atEnd()) {
@@ -36,53 +37,66 @@ void tst_ScaleBarFinder::leafletRenderings_data() {
         if (words.size() < 5)
             continue;
         const int scale = words[1].toInt();
-        const QStringList bars = line.section(QLatin1Char(' '), 4).split(QLatin1Char(';'));
-        QCOMPARE(bars.size(), 2);
-        const auto widthOf = [scale](const QString& bar) {
-            return qRound(bar.section(QLatin1Char('='), 1).toDouble() * scale);
-        };
-        const QStringList labels{bars[0].section(QLatin1Char('='), 0, 0),
-                                 bars[1].section(QLatin1Char('='), 0, 0)};
-        QTest::newRow(qPrintable(words[0]))
-            << words[0] << widthOf(bars[0]) << widthOf(bars[1]) << labels;
+        const double latitude = words[2].toDouble(), zoom = words[3].toDouble();
+        QList<int> lengths;
+        QStringList labels;
+        for (const QString& bar : line.section(QLatin1Char(' '), 4).split(QLatin1Char(';'))) {
+            labels << bar.section(QLatin1Char('='), 0, 0);
+            lengths << qRound(bar.section(QLatin1Char('='), 1).toDouble() * scale);
+        }
+        QCOMPARE(lengths.size(), 2);
+        // MapLibre's zoom counts 512-pixel tiles, one level more than Leaflet's 256-pixel ones.
+        const double tiles = words[0].startsWith(QLatin1String("maplibre")) ? 2 : 1;
+        const double metersPerPixel =
+            156543.03392 * std::cos(latitude * M_PI / 180) / std::pow(2.0, zoom) / tiles / scale;
+        QTest::newRow(qPrintable(words[0])) << words[0] << lengths << labels << metersPerPixel;
     }
 }
 
-void tst_ScaleBarFinder::leafletRenderings() {
+void tst_ScaleBarFinder::renderings() {
     QFETCH(QString, file);
-    QFETCH(int, metric);
-    QFETCH(int, imperial);
+    QFETCH(QList<int>, lengths);
+    QFETCH(QStringList, labels);
+    QFETCH(double, metersPerPixel);
     const QImage shot(QStringLiteral(":/scalebar/") + file);
     QVERIFY(!shot.isNull());
     const QList<ScaleBarBox> boxes = findScaleBarBoxes(shot);
     QCOMPARE(boxes.size(), 2);
-    QVERIFY(boxes[0].above);
-    QCOMPARE(boxes[0].length, metric);
-    QVERIFY(!boxes[1].above);
-    QCOMPARE(boxes[1].length, imperial);
-    // Both hang on the one base line, the labels inside their boxes.
-    QCOMPARE(boxes[0].box.left(), boxes[1].box.left());
     for (const ScaleBarBox& box : boxes)
         QVERIFY(box.box.contains(box.label));
+    // Both start at one left edge: Leaflet hangs the imperial box (below) on the metric one's
+    // base line; MapLibre stacks its imperial control above the metric one.
+    QCOMPARE(boxes[0].box.left(), boxes[1].box.left());
+    const bool leaflet = file.startsWith(QLatin1String("leaflet"));
+    const int metric = leaflet ? 0 : 1;
+    QCOMPARE(boxes[metric].length, lengths[0]);
+    QCOMPARE(boxes[1 - metric].length, lengths[1]);
+    QCOMPARE(boxes[metric].above, true);
+    QCOMPARE(boxes[1 - metric].above, !leaflet);
 
-    QFETCH(QStringList, labels);
     static const std::unique_ptr<TextReader> reader = createTextReader({});
     if (!reader)
         QSKIP("this build has no text engine");
     if (!reader->failure().isEmpty())
         QSKIP(qPrintable(reader->failure()));
     for (int i = 0; i < 2; ++i) {
-        const QString text = reader->readLine(shot.copy(boxes[i].label));
+        const ScaleBarBox& box = boxes[i == 0 ? metric : 1 - metric];
+        const QString text = reader->readLine(shot.copy(box.label));
         const std::optional<ScaleLabel> label = parseScaleLabel(text);
         QVERIFY2(label, qPrintable(QStringLiteral("read \"%1\"").arg(text)));
         QCOMPARE(label->text(), labels[i]);
     }
-    // The bar's reading: both labels agree, and the longer box gives the scale.
+    // The bar's reading: both labels agree, the longer box gives the scale, and that is the
+    // map's true scale within 2 %.
     const std::optional<ScaleReading> reading = readScaleBar(shot, *reader);
     QVERIFY(reading);
-    const int longer = metric >= imperial ? 0 : 1;
+    const int longer = lengths[0] >= lengths[1] ? 0 : 1;
     QCOMPARE(reading->label.text(), labels[longer]);
-    QCOMPARE(reading->pixels, std::max(metric, imperial));
+    QCOMPARE(reading->pixels, lengths[longer]);
+    QVERIFY2(sameScale(reading->metersPerPixel(), metersPerPixel),
+             qPrintable(QStringLiteral("%1 m/px read, %2 m/px true")
+                            .arg(reading->metersPerPixel())
+                            .arg(metersPerPixel)));
 }
 
 void tst_ScaleBarFinder::drawnBoxes_data() {

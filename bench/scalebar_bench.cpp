@@ -1,7 +1,10 @@
 // Finding a scale bar's boxes on a 1920 x 1080 screen: a map with a Leaflet scale bar pasted
-// into its bottom left corner (a real rendering), and the same map without one. Prints the
-// times against the goals.
+// into its bottom left corner (a real rendering), and the same map without one; and the whole
+// reading of that bar (finding it and reading both labels with this build's text engine, its
+// language data loaded once before). Prints the times against the goals.
 #include "calibration/ScaleBarFinder.h"
+#include "calibration/ScaleBarReading.h"
+#include "calibration/TextReader.h"
 #include "CollectingReporter.h"
 #include "support/MapFixture.h"
 
@@ -37,7 +40,23 @@ void BM_FindNoScaleBar(benchmark::State& state) {
     findOn(state, false);
 }
 
+void BM_ReadScaleBar(benchmark::State& state) {
+    const QImage screen = screenWithBar(true);
+    const std::unique_ptr<TextReader> reader = createTextReader({});
+    if (!reader || !reader->failure().isEmpty()) {
+        state.SkipWithError("no text engine");
+        return;
+    }
+    double pixels = 0;
+    for (auto _ : state) {
+        const std::optional<ScaleReading> reading = readScaleBar(screen, *reader);
+        pixels = reading ? reading->pixels : 0;
+    }
+    state.counters["pixels"] = pixels;
+}
+
 BENCHMARK(BM_FindScaleBar)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadScaleBar)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FindNoScaleBar)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 class GoalReporter : public CollectingReporter {
@@ -52,6 +71,11 @@ public:
             "\nScale bar boxes on a 1920 x 1080 screen: found in %.1f ms (%.0f boxes), none "
             "found in %.1f ms (goal: at most 20 ms)\n",
             with, counter("BM_FindScaleBar/real_time", "boxes"), without);
+        const double read = time("BM_ReadScaleBar/real_time");
+        if (read > 0)
+            std::printf("Scale bar found and both labels read in %.1f ms, %.1fx the finding "
+                        "alone (goal: at most 100 ms)\n",
+                        read, read / with);
     }
 };
 

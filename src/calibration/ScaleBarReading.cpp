@@ -54,7 +54,7 @@ std::optional<ScaleReading> readScaleBar(const QImage& picture, TextReader& read
         QList<ScaleBarBox> bar{boxes[i]};
         while (i + 1 < boxes.size() && sameBar(bar.last(), boxes[i + 1]))
             bar.append(boxes[++i]);
-        if (const std::optional<ScaleReading> reading = readBar(picture, bar, reader))
+        if (std::optional<ScaleReading> reading = readBar(picture, bar, reader))
             return reading;
     }
     return std::nullopt;

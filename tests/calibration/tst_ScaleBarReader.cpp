@@ -41,7 +41,7 @@ private slots:
 
 private:
     // The owner with an engine that reads `script`; the engine's thread is noted.
-    void make(QStringList script, QString failure = QString(), bool engine = true);
+    void make(const QStringList& script, const QString& failure = QString(), bool engine = true);
     // Waits until the owner is idle.
     void settle();
 
@@ -68,7 +68,7 @@ void tst_ScaleBarReader::cleanup() {
     dir.reset();
 }
 
-void tst_ScaleBarReader::make(QStringList script, QString failure, bool withEngine) {
+void tst_ScaleBarReader::make(const QStringList& script, const QString& failure, bool withEngine) {
     reader = std::make_unique<ScaleBarReader>(
         *settings, [this, script, failure, withEngine]() -> std::unique_ptr<TextReader> {
             ++enginesMade;

@@ -118,3 +118,9 @@ sleep 3
 shot 4-scanned
 "$bin/tests/ring_check" check "$out/4-scanned.png" "$work/page/markers.txt" "$scale" \
     "${view[@]}" 0 "${radius[@]}" || fail "rings at device scale $scale"
+if [ -n "$latitude" ]; then
+    # The scale's label with its hint: where the scale came from.
+    xdotool mousemove $((ox + 16)) $((oy + 102))
+    sleep 2
+    shot 5-scale-hint
+fi

@@ -1,7 +1,7 @@
 // The scale bar finder on any pixels: the first two bytes give the picture's width and
 // height (1 to 256 each), the rest its pixels, one byte a grey level, repeated as the input
-// runs short. Every box found must lie in the picture, be of a likely size and hold its
-// label.
+// runs short. Every box or line found must lie in the picture and be of a likely size; a box
+// holds its label, a line has its label in the picture beside it.
 #include "calibration/ScaleBarFinder.h"
 
 #include <cstdlib>
@@ -23,9 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     for (const ScaleBarBox& box : findScaleBarBoxes(image)) {
-        if (!image.rect().contains(box.box) || !box.box.contains(box.label) ||
-            box.length != box.box.width() || box.length < ScaleBarLimits::MinLength ||
-            box.length > ScaleBarLimits::MaxLength)
+        const bool labelPlaced = box.form == ScaleBarBox::Form::Box
+                                     ? box.box.contains(box.label)
+                                     : image.rect().contains(box.label) && !box.label.isEmpty();
+        if (!image.rect().contains(box.box) || !labelPlaced || box.length != box.box.width() ||
+            box.length < ScaleBarLimits::MinLength || box.length > ScaleBarLimits::MaxLength)
             std::abort();
     }
     return 0;

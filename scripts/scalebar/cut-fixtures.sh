@@ -1,8 +1,9 @@
 #!/bin/bash
 # cut-fixtures.sh: makes the scale bar fixtures of the tests from real browser renderings.
 # Debian's chromium (headless) draws the sample map picture as a Leaflet map (Debian's
-# libjs-leaflet, from a file) and as a MapLibre GL map (maplibre-gl 6 from the npm registry,
-# WebGL in software, served over http from this machine), at several latitudes and zooms,
+# libjs-leaflet, from a file), as a MapLibre GL map (maplibre-gl 6 from the npm registry,
+# WebGL in software, served over http from this machine) and under a scale bar in Google
+# Maps' style (a line with end ticks, its label beside it), at several latitudes and zooms,
 # whole and fractional, at device scale 1 and 2. The bottom left corner with the scale bar is
 # cut out into tests/fixtures/scalebar/, and cases.txt gets a line for each: file, device
 # scale, centre latitude, zoom, and each bar's label and CSS width (metric first) as the page
@@ -19,11 +20,13 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-mkdir "$work/leaflet" "$work/maplibre" "$work/sample" "$work/npm"
+mkdir "$work/leaflet" "$work/maplibre" "$work/google" "$work/sample" "$work/npm"
 QT_QPA_PLATFORM=offscreen build/tools/ringwacht-samplemap "$work/sample" 1200 900 2>/dev/null
 cp scripts/scalebar/leaflet.html "$work/leaflet/index.html"
 cp /usr/share/javascript/leaflet/leaflet.js /usr/share/javascript/leaflet/leaflet.css \
     "$work/sample/map.png" "$work/leaflet/"
+cp scripts/scalebar/google.html "$work/google/index.html"
+cp "$work/sample/map.png" "$work/google/"
 npm install --silent --no-audit --no-fund --prefix "$work/npm" maplibre-gl@6 >/dev/null
 dist="$work/npm/node_modules/maplibre-gl/dist"
 cp scripts/scalebar/maplibre.html "$work/maplibre/index.html"
@@ -63,6 +66,8 @@ leaflet -33.87 151.21 18.4
 maplibre 52.09 5.12 15.4
 maplibre 0.5 32.58 16.8
 maplibre 60.17 24.94 14.3
+google 52.09 5.12 15.7
+google -33.87 151.21 17.2
 '
 : >"$out/cases.txt"
 n=0
@@ -71,6 +76,7 @@ while read -r map lat lon zoom; do
     query="lat=$lat&lon=$lon&zoom=$zoom"
     case $map in
     leaflet) url="file://$work/leaflet/index.html?$query" ;;
+    google) url="file://$work/google/index.html?$query" ;;
     maplibre) url="http://127.0.0.1:$port/index.html?$query" ;;
     esac
     for scale in 1 2; do

@@ -88,6 +88,14 @@ std::optional<ScaleBarBox> boxOnSide(const InkMask& ink, int x0, int x1, int top
         const int mid = from + step * (height / 2);
         if (ink.rowShare(x0 + borderWidth, left - 1, mid) > 0.6)
             return std::nullopt;
+        // A box without ink inside holds no label: it may be a line's long ticks.
+        const int inside0 = std::min(from, from + step * (height - 1)),
+                  inside1 = std::max(from, from + step * (height - 1));
+        bool lettered = false;
+        for (int y = inside0; y <= inside1 && !lettered; ++y)
+            lettered = ink.rowShare(x0 + borderWidth + 1, left - 2, y) > 0;
+        if (!lettered)
+            return std::nullopt;
         ScaleBarBox found;
         found.length = xr - x0 + 1;
         found.above = above;
@@ -102,6 +110,88 @@ std::optional<ScaleBarBox> boxOnSide(const InkMask& ink, int x0, int x1, int top
         return found;
     }
     return std::nullopt;
+}
+
+// Where the label of a line lies beside it: the ink nearest the line's end at `edge` (x0 or x1)
+// on the side `step` (-1 left, +1 right), in the rows `band` around the line, its columns
+// apart by no more than a letter's gap. A null rectangle when there is none.
+QRect labelBeside(const InkMask& ink, int edge, int step, int bandTop, int bandBottom) {
+    const auto inkInColumn = [&](int x, int& top, int& bottom) {
+        bool any = false;
+        for (int y = bandTop; y <= bandBottom; ++y)
+            if (ink.at(x, y)) {
+                top = any ? std::min(top, y) : y;
+                bottom = any ? std::max(bottom, y) : y;
+                any = true;
+            }
+        return any;
+    };
+    const int letterGap = std::max(4, (bandBottom - bandTop + 1) / 3);
+    int first = 0, last = 0, top = 0, bottom = 0, gap = 0;
+    bool found = false;
+    for (int x = edge + 2 * step, n = 0; x >= 0 && x < ink.width() && n < 400; x += step, ++n) {
+        int columnTop = 0, columnBottom = 0;
+        if (inkInColumn(x, columnTop, columnBottom)) {
+            if (!found) {
+                first = x;
+                top = columnTop;
+                bottom = columnBottom;
+                found = true;
+            }
+            last = x;
+            top = std::min(top, columnTop);
+            bottom = std::max(bottom, columnBottom);
+            gap = 0;
+        } else if (!found ? ++gap > ScaleBarLimits::MaxLabelGap : ++gap > letterGap) {
+            break;
+        }
+    }
+    if (!found || bottom - top + 1 < 5)
+        return {};
+    const int margin = 2;
+    return QRect(QPoint(std::min(first, last) - margin, top - margin),
+                 QPoint(std::max(first, last) + margin, bottom + margin))
+        .intersected(QRect(0, 0, ink.width(), ink.height()));
+}
+
+// The line on one side of a base line at row `top`, `thickness` rows thick, spanning
+// [x0, x1]: a short tick at each end on that side, nothing between them, and its label
+// beside it; nothing when any of these is missing.
+std::optional<ScaleBarBox> lineOnSide(const InkMask& ink, int x0, int x1, int top, int thickness,
+                                      bool above) {
+    const int length = x1 - x0 + 1;
+    if (length > ScaleBarLimits::MaxLength)
+        return std::nullopt;
+    const int step = above ? -1 : 1;
+    const int from = above ? top - 1 : top + thickness;
+    const int tickWidth = std::max(1, thickness);
+    const int left = uprightHeight(ink, x0, x0 + tickWidth - 1, from, step);
+    const int right = uprightHeight(ink, x1 - tickWidth + 1, x1, from, step);
+    if (left < ScaleBarLimits::MinTick || left > ScaleBarLimits::MaxHeight ||
+        std::abs(left - right) > 1)
+        return std::nullopt;
+    // Nothing between the ticks, and nothing beyond the ends of the line on its row.
+    for (int h = 0; h < left; ++h)
+        if (ink.rowShare(x0 + tickWidth + 1, x1 - tickWidth - 1, from + step * h) > 0)
+            return std::nullopt;
+    if (ink.at(x0 - 1, top) || ink.at(x1 + 1, top))
+        return std::nullopt;
+    const int farRow = from + step * (left - 1);
+    const int lineRow = above ? top + thickness - 1 : top;
+    ScaleBarBox found;
+    found.form = ScaleBarBox::Form::Line;
+    found.length = length;
+    found.above = above;
+    found.box = QRect(QPoint(x0, std::min(farRow, lineRow)), QPoint(x1, std::max(farRow, lineRow)));
+    // A label is about as high as three ticks, and lies level with the line or above it.
+    const int reach = std::max(3 * left, 12);
+    const int bandTop = found.box.bottom() - reach, bandBottom = found.box.bottom() + reach / 3;
+    found.label = labelBeside(ink, x0, -1, bandTop, bandBottom);
+    if (found.label.isNull())
+        found.label = labelBeside(ink, x1, 1, bandTop, bandBottom);
+    if (found.label.isNull())
+        return std::nullopt;
+    return found;
 }
 
 } // namespace
@@ -136,9 +226,12 @@ QList<ScaleBarBox> findScaleBarBoxes(const QImage& image) {
                 ++thickness;
             if (thickness > ScaleBarLimits::MaxLineWidth)
                 continue;
-            for (const bool above : {true, false})
+            for (const bool above : {true, false}) {
                 if (const auto box = boxOnSide(ink, x0, x1, y, thickness, above))
                     found.append(*box);
+                else if (const auto line = lineOnSide(ink, x0, x1, y, thickness, above))
+                    found.append(*line);
+            }
         }
     }
     return found;

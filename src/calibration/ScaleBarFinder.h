@@ -7,19 +7,25 @@
 // Where a map's scale bar lies on the screen and how long it is. No library finds these: a
 // scale bar is a handful of grey lines, so the search is written out here, over the pixels.
 //
-// The box form (Leaflet, MapLibre GL): a box drawn as a base line with an upright border at
-// each end, the label inside it. The box's length, outer edge to outer edge, is what the
-// label stands for. A metric and an imperial box may share one base line, one box above it
-// and one below (Leaflet): each is found.
+// Two forms are found:
+// - the box (Leaflet, MapLibre GL): a base line with an upright border at each end, at least
+//   MinHeight high, the label inside (a box with no ink inside is none). A metric and an imperial
+//   box may share one base line, one box above it and one below (Leaflet), or stand one over the
+//   other (MapLibre): each is found.
+// - the line (Google Maps' style): a line with a tick at each end, at least MinTick high, and
+//   nothing between them; the label beside it, left or right, within MaxLabelGap.
+// Either way the length, outer edge to outer edge, is what the label stands for.
 struct ScaleBarBox {
+    enum class Form { Box, Line };
     int length = 0;    // pixels, outer edge to outer edge
-    QRect box;         // the box with its borders
-    QRect label;       // inside the borders: where its text lies
-    bool above = true; // the box stands above its base line (else hangs below it)
+    QRect box;         // the box with its borders; the line with its ticks
+    QRect label;       // where its text lies: inside a box, beside a line
+    bool above = true; // the box or the ticks stand above the base line (else hang below it)
+    Form form = Form::Box;
 
     bool operator==(const ScaleBarBox& other) const {
         return length == other.length && box == other.box && label == other.label &&
-               above == other.above;
+               above == other.above && form == other.form;
     }
 };
 
@@ -30,9 +36,12 @@ struct ScaleBarLimits {
     static constexpr int MaxLineWidth = 6; // 2 CSS pixels at up to 3 device pixels each
     static constexpr int MinHeight = 8;    // of the upright borders
     static constexpr int MaxHeight = 60;
+    static constexpr int MinTick = 3;      // of the ticks at a line's ends (then under MinHeight)
+    static constexpr int MaxLabelGap = 16; // between a line and its label beside it
 };
 
-// Every box of a scale bar in `image` (any format; read as RGB), its lines a neutral grey no
-// lighter than 160 of 255 on a lighter inside, in the order of their base lines from the top
-// and, on one base line, the box above first. A box of an unlikely size is left out.
+// Every box or line of a scale bar in `image` (any format; read as RGB), drawn in a neutral
+// grey no lighter than 160 of 255 on a lighter ground, in the order of their base lines from
+// the top and, on one base line, the box above first. One of an unlikely size is left out, and
+// a line without ink beside it for a label.
 QList<ScaleBarBox> findScaleBarBoxes(const QImage& image);

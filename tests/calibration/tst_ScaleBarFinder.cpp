@@ -11,8 +11,8 @@
 
 // The boxes of scale bars found on real browser renderings of Leaflet and MapLibre GL maps
 // (cut by scripts/scalebar/cut-fixtures.sh: several latitudes and zooms, device scale 1 and 2,
-// a metric and an imperial box) and their labels read, where this build has a text engine;
-// nothing found where there is no bar.
+// a metric and an imperial box) and the line of a bar in Google Maps' style, and their labels
+// read, where this build has a text engine; nothing found where there is no bar.
 class tst_ScaleBarFinder : public QObject {
     Q_OBJECT
 private slots:
@@ -20,12 +20,14 @@ private slots:
     void renderings();
     void drawnBoxes_data();
     void drawnBoxes();
+    void drawnLines_data();
+    void drawnLines();
     void nothingOnAMap();
 };
 
 void tst_ScaleBarFinder::renderings_data() {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<QList<int>>("lengths"); // device pixels, metric first
+    QTest::addColumn<QList<double>>("lengths"); // device pixels, metric first
     QTest::addColumn<QStringList>("labels");
     QTest::addColumn<double>("metersPerPixel"); // Web Mercator's at the page's centre and zoom
     QFile cases(QStringLiteral(":/scalebar/cases.txt"));
@@ -38,13 +40,13 @@ void tst_ScaleBarFinder::renderings_data() {
             continue;
         const int scale = words[1].toInt();
         const double latitude = words[2].toDouble(), zoom = words[3].toDouble();
-        QList<int> lengths;
+        QList<double> lengths;
         QStringList labels;
         for (const QString& bar : line.section(QLatin1Char(' '), 4).split(QLatin1Char(';'))) {
             labels << bar.section(QLatin1Char('='), 0, 0);
-            lengths << qRound(bar.section(QLatin1Char('='), 1).toDouble() * scale);
+            lengths << bar.section(QLatin1Char('='), 1).toDouble() * scale;
         }
-        QCOMPARE(lengths.size(), 2);
+        QVERIFY(!lengths.isEmpty());
         // MapLibre's zoom counts 512-pixel tiles, one level more than Leaflet's 256-pixel ones.
         const double tiles = words[0].startsWith(QLatin1String("maplibre")) ? 2 : 1;
         const double metersPerPixel =
@@ -55,32 +57,47 @@ void tst_ScaleBarFinder::renderings_data() {
 
 void tst_ScaleBarFinder::renderings() {
     QFETCH(QString, file);
-    QFETCH(QList<int>, lengths);
+    QFETCH(QList<double>, lengths);
+    // A box's length to the device pixel: a fractional width (MapLibre's, ours in Google's
+    // style) is drawn as one of the two whole lengths around it.
+    const auto sameLength = [](int found, double width) { return std::abs(found - width) < 1; };
     QFETCH(QStringList, labels);
     QFETCH(double, metersPerPixel);
     const QImage shot(QStringLiteral(":/scalebar/") + file);
     QVERIFY(!shot.isNull());
     const QList<ScaleBarBox> boxes = findScaleBarBoxes(shot);
-    QCOMPARE(boxes.size(), 2);
-    for (const ScaleBarBox& box : boxes)
-        QVERIFY(box.box.contains(box.label));
-    // Both start at one left edge: Leaflet hangs the imperial box (below) on the metric one's
-    // base line; MapLibre stacks its imperial control above the metric one.
-    QCOMPARE(boxes[0].box.left(), boxes[1].box.left());
-    const bool leaflet = file.startsWith(QLatin1String("leaflet"));
-    const int metric = leaflet ? 0 : 1;
-    QCOMPARE(boxes[metric].length, lengths[0]);
-    QCOMPARE(boxes[1 - metric].length, lengths[1]);
-    QCOMPARE(boxes[metric].above, true);
-    QCOMPARE(boxes[1 - metric].above, !leaflet);
+    QCOMPARE(boxes.size(), lengths.size());
+    if (file.startsWith(QLatin1String("google"))) {
+        // One line with its ticks up and its label at its left.
+        QCOMPARE(boxes[0].form, ScaleBarBox::Form::Line);
+        QVERIFY(sameLength(boxes[0].length, lengths[0]));
+        QVERIFY(boxes[0].above);
+        QVERIFY(boxes[0].label.right() < boxes[0].box.left());
+    } else {
+        for (const ScaleBarBox& box : boxes) {
+            QCOMPARE(box.form, ScaleBarBox::Form::Box);
+            QVERIFY(box.box.contains(box.label));
+        }
+        // Both start at one left edge: Leaflet hangs the imperial box (below) on the metric
+        // one's base line; MapLibre stacks its imperial control above the metric one.
+        QCOMPARE(boxes[0].box.left(), boxes[1].box.left());
+        const bool leaflet = file.startsWith(QLatin1String("leaflet"));
+        const int metric = leaflet ? 0 : 1;
+        QVERIFY(sameLength(boxes[metric].length, lengths[0]));
+        QVERIFY(sameLength(boxes[1 - metric].length, lengths[1]));
+        QCOMPARE(boxes[metric].above, true);
+        QCOMPARE(boxes[1 - metric].above, !leaflet);
+    }
 
     static const std::unique_ptr<TextReader> reader = createTextReader({});
     if (!reader)
         QSKIP("this build has no text engine");
     if (!reader->failure().isEmpty())
         QSKIP(qPrintable(reader->failure()));
-    for (int i = 0; i < 2; ++i) {
-        const ScaleBarBox& box = boxes[i == 0 ? metric : 1 - metric];
+    // Metric first: MapLibre's metric box is the lower one.
+    const bool stackedUp = file.startsWith(QLatin1String("maplibre"));
+    for (int i = 0; i < lengths.size(); ++i) {
+        const ScaleBarBox& box = boxes[stackedUp ? lengths.size() - 1 - i : i];
         const QString text = reader->readLine(shot.copy(box.label));
         const std::optional<ScaleLabel> label = parseScaleLabel(text);
         QVERIFY2(label, qPrintable(QStringLiteral("read \"%1\"").arg(text)));
@@ -90,9 +107,9 @@ void tst_ScaleBarFinder::renderings() {
     // map's true scale within 2 %.
     const std::optional<ScaleReading> reading = readScaleBar(shot, *reader);
     QVERIFY(reading);
-    const int longer = lengths[0] >= lengths[1] ? 0 : 1;
+    const int longer = lengths.size() < 2 || lengths[0] >= lengths[1] ? 0 : 1;
     QCOMPARE(reading->label.text(), labels[longer]);
-    QCOMPARE(reading->pixels, lengths[longer]);
+    QVERIFY(sameLength(reading->pixels, lengths[longer]));
     QVERIFY2(sameScale(reading->metersPerPixel(), metersPerPixel),
              qPrintable(QStringLiteral("%1 m/px read, %2 m/px true")
                             .arg(reading->metersPerPixel())
@@ -135,6 +152,48 @@ void tst_ScaleBarFinder::drawnBoxes() {
     if (found) {
         QCOMPARE(boxes[0].length, length);
         QCOMPARE(boxes[0].box, QRect(left, base - height, length, height + line));
+    }
+}
+
+void tst_ScaleBarFinder::drawnLines_data() {
+    QTest::addColumn<int>("tick");
+    QTest::addColumn<int>("labelSide"); // -1 left, +1 right, 0 none
+    QTest::addColumn<bool>("found");
+    QTest::newRow("label left") << 4 << -1 << true;
+    QTest::newRow("label right") << 4 << 1 << true;
+    QTest::newRow("long ticks, label left") << 12 << -1 << true;
+    QTest::newRow("no label") << 4 << 0 << false;
+    QTest::newRow("ticks too short") << 2 << -1 << false;
+}
+
+// A line with ticks on a light ground: found with its label beside it, exactly when both are
+// there.
+void tst_ScaleBarFinder::drawnLines() {
+    QFETCH(int, tick);
+    QFETCH(int, labelSide);
+    QFETCH(bool, found);
+    QImage image(500, 100, QImage::Format_RGB32);
+    image.fill(QColor(0xf2, 0xef, 0xe9));
+    QPainter p(&image);
+    const QColor grey(0x33, 0x33, 0x33);
+    const int left = 120, base = 70, length = 150;
+    p.fillRect(left, base, length, 2, grey);
+    p.fillRect(left, base - tick, 2, tick, grey);
+    p.fillRect(left + length - 2, base - tick, 2, tick, grey);
+    p.setPen(grey);
+    const QRect label = labelSide < 0 ? QRect(left - 60, base - 12, 56, 14)
+                                      : QRect(left + length + 4, base - 12, 56, 14);
+    if (labelSide != 0)
+        p.drawText(label, (labelSide < 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+                   "200 m");
+    p.end();
+    const QList<ScaleBarBox> boxes = findScaleBarBoxes(image);
+    QCOMPARE(boxes.size(), found ? 1 : 0);
+    if (found) {
+        QCOMPARE(boxes[0].form, ScaleBarBox::Form::Line);
+        QCOMPARE(boxes[0].length, length);
+        QCOMPARE(boxes[0].box, QRect(left, base - tick, length, tick + 2));
+        QVERIFY(label.contains(boxes[0].label.adjusted(2, 2, -2, -2)));
     }
 }
 

@@ -19,6 +19,7 @@ QImage pictureWithBar(int length) {
         p.fillRect(20, 80, length, 2, line);
         p.fillRect(20, 64, 2, 16, line);
         p.fillRect(20 + length - 2, 64, 2, 16, line);
+        p.fillRect(26, 68, 10, 8, line); // the label's letters
     }
     return image;
 }

@@ -16,9 +16,12 @@ void drawBar(QImage& image, int left, int base, int metric, int imperial) {
     p.fillRect(left, base, std::max(metric, imperial), 2, Line);
     p.fillRect(left, base - 16, 2, 16, Line);
     p.fillRect(left + metric - 2, base - 16, 2, 16, Line);
+    // Blocks for the label's letters, which the scripted engine reads as it is told.
+    p.fillRect(left + 6, base - 12, 10, 8, Line);
     if (imperial > 0) {
         p.fillRect(left, base + 2, 2, 16, Line);
         p.fillRect(left + imperial - 2, base + 2, 2, 16, Line);
+        p.fillRect(left + 6, base + 6, 10, 8, Line);
     }
 }
 

@@ -200,6 +200,8 @@ void TForm2::bindOwners() {
         [this] {
             m_calibration->grabTaken(m_slots->autoZoom());
             m_scaleBar->read(m_image->grab());
+            // A grab with the window hidden reads the whole screen only for the scale bar.
+            m_recapture->setKeepScreen(m_scaleBar->reading());
         },
         [this] { m_calibration->showMapState(); },
     });

@@ -23,7 +23,10 @@ ScaleBarReader::~ScaleBarReader() {
 }
 
 void ScaleBarReader::read(const QImage& grab) {
-    if (m_switchedOff || grab.isNull() || !m_settings.flag(SettingKey::ScaleBar))
+    if (m_switchedOff || grab.isNull())
+        return;
+    m_reading = m_settings.flag(SettingKey::ScaleBar);
+    if (!m_reading)
         return;
     if (m_running) {
         m_waiting = grab;

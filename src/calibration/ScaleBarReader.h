@@ -47,6 +47,9 @@ public:
     bool busy() const { return m_running || !m_waiting.isNull(); }
     // Reading was switched off for this run: the text engine cannot work.
     bool switchedOff() const { return m_switchedOff; }
+    // Whether the last grab was to be read (scalebar "1" and reading not switched off): the
+    // next grab then keeps the screen around the view.
+    bool reading() const { return m_reading && !m_switchedOff; }
 
 signals:
     void scaleRead(const ScaleReading& reading);
@@ -77,4 +80,5 @@ private:
     QImage m_waiting;
     bool m_switchedOff = false;
     bool m_threadStarted = false;
+    bool m_reading = true;
 };

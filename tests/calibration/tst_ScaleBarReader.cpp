@@ -120,6 +120,7 @@ void tst_ScaleBarReader::grabThenScreenAround() {
     QCOMPARE(asked, aroundAsked);
     QVERIFY(engineThread != QThread::currentThread());
     QCOMPARE(settings->text(SettingKey::ScaleBar), "1");
+    QVERIFY(reader->reading());
 }
 
 // Grabs that come while a read runs: only the newest waits, and is read next.
@@ -145,6 +146,7 @@ void tst_ScaleBarReader::settingOff() {
     QTest::qWait(50);
     QCOMPARE(done.size(), 0);
     QCOMPARE(enginesMade, 0);
+    QVERIFY(!reader->reading());
 }
 
 // An engine without its language data: one message at the first read, and no more reading.
@@ -161,6 +163,7 @@ void tst_ScaleBarReader::engineFailureToldOnce() {
     QCOMPARE(failed[0][0].toString(), "De taalgegevens ... zijn niet gevonden");
     QCOMPARE(none.size(), 0);
     QVERIFY(reader->switchedOff());
+    QVERIFY(!reader->reading());
     QVERIFY(engine->asked.isEmpty());
 }
 

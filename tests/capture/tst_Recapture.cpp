@@ -71,6 +71,8 @@ private slots:
     void cleanup();
     void grabShowsTheScreenUnderTheView_data();
     void grabShowsTheScreenUnderTheView();
+    void screenAroundTheView_data();
+    void screenAroundTheView();
     void maximizedGrabsTheWholeScreen();
     void burstOfResizesGivesOneGrab();
     void heartbeatSeesMoves();
@@ -147,6 +149,47 @@ void tst_Recapture::grabShowsTheScreenUnderTheView() {
         QCOMPARE(grab.pixel(818, y), White);
     for (int x = 0; x < 819; ++x)
         QCOMPARE(grab.pixel(x, 544), White);
+}
+
+void tst_Recapture::screenAroundTheView_data() {
+    QTest::addColumn<bool>("readsBeneath");
+    QTest::addColumn<bool>("keepScreen");
+    QTest::addColumn<bool>("around"); // the whole screen is there to be had
+    QTest::newRow("read beneath the window") << true << false << true;
+    QTest::newRow("hidden, screen kept") << false << true << true;
+    QTest::newRow("hidden, screen not kept") << false << false << false;
+}
+
+// The whole screen around the view, for the scale bar: read beneath the window when it can be,
+// else kept from a grab taken with the window hidden, once; the grab itself is the same.
+void tst_Recapture::screenAroundTheView() {
+    QFETCH(bool, readsBeneath);
+    QFETCH(bool, keepScreen);
+    QFETCH(bool, around);
+    makeWindow(false);
+    w->screen.readsBeneath = readsBeneath;
+    w->recapture.setKeepScreen(keepScreen);
+    w->window.move(100, 50);
+    w->window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w->window));
+    w->recapture.takeScreenshot();
+
+    const QPoint view = w->view->mapToGlobal(QPoint(0, 0));
+    const QRect whole = w->screen.primaryScreenGeometry();
+    QCOMPARE(w->screen.grabbedAreas.last(),
+             keepScreen && !readsBeneath ? whole : QRect(view, QSize(819, 545)));
+    for (const QPoint at : {QPoint(0, 0), QPoint(400, 300), QPoint(817, 543)})
+        QCOMPARE(w->image.grab().pixel(at), w->screen.desktop.pixel(view + at));
+
+    const QImage screen = w->recapture.screenAround();
+    QCOMPARE(!screen.isNull(), around);
+    if (around) {
+        QCOMPARE(screen.size(), whole.size());
+        QCOMPARE(screen.pixel(5, 7), w->screen.desktop.pixel(5, 7));
+        QCOMPARE(w->window.isVisible(), true);
+    }
+    if (!readsBeneath)
+        QVERIFY(w->recapture.screenAround().isNull()); // kept for one read only
 }
 
 void tst_Recapture::maximizedGrabsTheWholeScreen() {

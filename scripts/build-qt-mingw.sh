@@ -13,6 +13,8 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=scripts/lib/debian-source.sh
 source "$top/scripts/lib/debian-source.sh"
+# shellcheck source=scripts/lib/prebuilt.sh
+source "$top/scripts/lib/prebuilt.sh"
 from_source=0
 available=0
 if [ "${1:-}" = --from-source ]; then
@@ -36,19 +38,10 @@ if [ "$available" = 1 ]; then
     [ -f "$archive" ] && [ -f "$archive.sha256" ]
     exit
 fi
-if [ "$from_source" = 0 ] && [ -f "$archive" ] && [ -f "$archive.sha256" ]; then
-    expected=$(awk '{print $1}' "$archive.sha256")
-    actual=$(sha256sum "$archive" | awk '{print $1}')
-    if [ "$expected" = "$actual" ]; then
-        mkdir -p "$dest.unpack"
-        tar -xJf "$archive" -C "$dest.unpack"
-        rm -rf "$dest"
-        mv "$dest.unpack/qt-mingw" "$dest"
-        rm -rf "$dest.unpack"
-        echo "$dest"
-        exit 0
-    fi
-    echo "checksum of $archive does not match: building from source" >&2
+if [ "$from_source" = 0 ] && [ -f "$archive" ] && [ -f "$archive.sha256" ] &&
+    unpack_prebuilt "$archive" qt-mingw "$dest"; then
+    echo "$dest"
+    exit 0
 fi
 
 work="$cache/qt-build"

@@ -12,6 +12,8 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=scripts/lib/debian-source.sh
 source "$top/scripts/lib/debian-source.sh"
+# shellcheck source=scripts/lib/prebuilt.sh
+source "$top/scripts/lib/prebuilt.sh"
 from_source=0
 if [ "${1:-}" = --from-source ]; then
     from_source=1
@@ -28,19 +30,10 @@ if [ -f "$dest/lib/cmake/tesseract/TesseractConfig.cmake" ] &&
 fi
 
 archive="${RINGWACHT_TESSERACT_MINGW_ARCHIVE:-$top/../shared/toolchains/$name}"
-if [ "$from_source" = 0 ] && [ -f "$archive" ] && [ -f "$archive.sha256" ]; then
-    expected=$(awk '{print $1}' "$archive.sha256")
-    actual=$(sha256sum "$archive" | awk '{print $1}')
-    if [ "$expected" = "$actual" ]; then
-        mkdir -p "$dest.unpack"
-        tar -xJf "$archive" -C "$dest.unpack"
-        rm -rf "$dest"
-        mv "$dest.unpack/tesseract-mingw" "$dest"
-        rm -rf "$dest.unpack"
-        echo "$dest"
-        exit 0
-    fi
-    echo "checksum of $archive does not match: building from source" >&2
+if [ "$from_source" = 0 ] && [ -f "$archive" ] && [ -f "$archive.sha256" ] &&
+    unpack_prebuilt "$archive" tesseract-mingw "$dest"; then
+    echo "$dest"
+    exit 0
 fi
 
 work="$cache/tesseract-build"

@@ -142,8 +142,8 @@ QRect labelBeside(const InkMask& ink, int edge, int step, int bandTop, int bandB
             top = std::min(top, columnTop);
             bottom = std::max(bottom, columnBottom);
             gap = 0;
-        } else if (!found ? ++gap > ScaleBarLimits::MaxLabelGap : ++gap > letterGap) {
-            break;
+        } else if (++gap > (found ? letterGap : ScaleBarLimits::MaxLabelGap)) {
+            break; // past the label's last letter, or no label near the line
         }
     }
     if (!found || bottom - top + 1 < 5)

@@ -5,21 +5,16 @@
 
 ScaleBarReader::ScaleBarReader(SettingsFile& settings, TextReaderFactory createReader,
                                QObject* parent)
-    : QObject(parent), m_settings(settings), m_createReader(std::move(createReader)),
-      m_worker(new QObject) {
+    : QObject(parent), m_settings(settings), m_createReader(std::move(createReader)) {
     m_thread.setObjectName(QStringLiteral("scale bar reader"));
-    m_worker->moveToThread(&m_thread);
-    connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    m_worker.moveToThread(&m_thread);
 }
 
+// Once the thread has ended, its worker and the engine are in use nowhere and go with the
+// members.
 ScaleBarReader::~ScaleBarReader() {
     m_thread.quit();
     m_thread.wait();
-    // A started thread deleted its worker as it finished.
-    if (!m_threadStarted)
-        delete m_worker;
-    // The thread has ended: the engine is no more in use anywhere.
-    m_textReader.reset();
 }
 
 void ScaleBarReader::read(const QImage& grab) {
@@ -36,21 +31,20 @@ void ScaleBarReader::read(const QImage& grab) {
 }
 
 void ScaleBarReader::start(const QImage& picture, Where where) {
-    if (!m_threadStarted) {
+    // The thread runs from the first read until the owner goes.
+    if (!m_thread.isRunning())
         m_thread.start(QThread::LowPriority);
-        m_threadStarted = true;
-    }
     m_running = true;
-    QMetaObject::invokeMethod(m_worker, [this, picture, where] {
-        if (!m_textReader && !m_readerMade) {
+    QMetaObject::invokeMethod(&m_worker, [this, picture, where] {
+        // Made at the first read; a read that finds none switches reading off, so no other
+        // read follows.
+        if (!m_textReader)
             m_textReader = m_createReader();
-            m_readerMade = true;
-        }
         Outcome outcome;
         // A build without a text engine switches reading off without a word.
-        outcome.off = !m_textReader || !m_textReader->failure().isEmpty();
         if (m_textReader)
             outcome.failure = m_textReader->failure();
+        outcome.off = !m_textReader || !outcome.failure.isEmpty();
         if (!outcome.off)
             outcome.reading = readScaleBar(picture, *m_textReader);
         // Back on the owner's thread; dropped if the owner is gone by then.

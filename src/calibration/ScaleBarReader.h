@@ -73,12 +73,10 @@ private:
     TextReaderFactory m_createReader;
     std::function<QImage()> m_screenAround;
     QThread m_thread;
-    QObject* m_worker = nullptr;              // lives on m_thread; runs the reads
+    QObject m_worker;                         // lives on m_thread; runs the reads
     std::unique_ptr<TextReader> m_textReader; // used on m_thread only
-    bool m_readerMade = false;                // on m_thread only
     bool m_running = false;
     QImage m_waiting;
     bool m_switchedOff = false;
-    bool m_threadStarted = false;
     bool m_reading = true;
 };

@@ -25,8 +25,7 @@ void CacheMarker::chooseStep(int position) {
         const int before = radius();
         m_scaleMeters = step->meters;
         m_source = Source::Step;
-        if (radius() != before)
-            redrawCircles();
+        redrawIfResized(before);
     }
     showScale();
 }
@@ -36,8 +35,7 @@ void CacheMarker::takeScale(Source source, double meters, double pixels) {
     m_source = source;
     m_measuredMeters = meters;
     m_measuredPixels = pixels;
-    if (radius() != before)
-        redrawCircles();
+    redrawIfResized(before);
 }
 
 void CacheMarker::setMeasuredScale(double meters, double pixels) {
@@ -60,8 +58,7 @@ void CacheMarker::scaleBarMissing() {
     if (m_source == Source::ScaleBar) {
         const int before = radius();
         m_source = Source::Step;
-        if (radius() != before)
-            redrawCircles();
+        redrawIfResized(before);
     }
     showScale();
 }
@@ -94,16 +91,11 @@ int CacheMarker::radius() const {
     return safetyRadius(metersPerPixel()) * m_pixelRatio.ratio();
 }
 
-void CacheMarker::drawCircle(const QPoint& centre, int circleRadius) {
-    std::optional<int> shade;
-    {
-        const SettingsFile::OneRead oneRead(m_settings);
-        if (m_settings.flag(SettingKey::Fill))
-            shade = fillShade(m_settings.integer(SettingKey::FillLight));
-    }
-    const QRect drawn = drawSafetyCircle(m_image.view(), centre, circleRadius, shade);
-    // Shown with the next frame: a scan handles events once per display frame.
-    m_image.viewDrawn(drawn);
+std::optional<int> CacheMarker::circleShade() {
+    const SettingsFile::OneRead oneRead(m_settings);
+    if (!m_settings.flag(SettingKey::Fill))
+        return std::nullopt;
+    return fillShade(m_settings.integer(SettingKey::FillLight));
 }
 
 void CacheMarker::markCache(int x, int y) {
@@ -115,7 +107,14 @@ void CacheMarker::markCache(int x, int y) {
     }
     if (!m_centres.contains(centre))
         m_centres.append(centre);
-    drawCircle(centre, radius());
+    const QRect drawn = drawSafetyCircle(m_image.view(), centre, radius(), circleShade());
+    // Shown with the next frame: a scan handles events once per display frame.
+    m_image.viewDrawn(drawn);
+}
+
+void CacheMarker::redrawIfResized(int radiusBefore) {
+    if (radius() != radiusBefore)
+        redrawCircles();
 }
 
 void CacheMarker::redrawCircles() {
@@ -127,7 +126,8 @@ void CacheMarker::redrawCircles() {
         return;
     m_image.view() = m_unmarkedView;
     const int circleRadius = radius();
+    const std::optional<int> shade = circleShade();
     for (const QPoint& centre : std::as_const(m_centres))
-        drawCircle(centre, circleRadius);
+        drawSafetyCircle(m_image.view(), centre, circleRadius, shade);
     m_image.viewDrawn(QRect());
 }

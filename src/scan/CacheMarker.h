@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -66,7 +67,10 @@ signals:
 
 private:
     void takeScale(Source source, double meters, double pixels);
-    void drawCircle(const QPoint& centre, int circleRadius);
+    // The circles' fill from the settings fill and fill_light; none when not filled.
+    std::optional<int> circleShade();
+    // Draws the circles again when the radius is no more `radiusBefore`.
+    void redrawIfResized(int radiusBefore);
     void redrawCircles();
 
     CaptureImage& m_image;

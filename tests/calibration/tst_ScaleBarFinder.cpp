@@ -9,6 +9,19 @@
 #include <QPainter>
 #include <QtTest>
 
+namespace {
+
+const QColor Grey(0x33, 0x33, 0x33); // a scale bar's lines and letters
+
+// A light map ground to draw scale bars on.
+QImage lightGround() {
+    QImage image(500, 100, QImage::Format_RGB32);
+    image.fill(QColor(0xf2, 0xef, 0xe9));
+    return image;
+}
+
+} // namespace
+
 // The boxes of scale bars found on real browser renderings of Leaflet and MapLibre GL maps
 // (cut by scripts/scalebar/cut-fixtures.sh: several latitudes and zooms, device scale 1 and 2,
 // a metric and an imperial box) and the line of a bar in Google Maps' style, and their labels
@@ -136,15 +149,13 @@ void tst_ScaleBarFinder::drawnBoxes() {
     QFETCH(int, line);
     QFETCH(int, height);
     QFETCH(bool, found);
-    QImage image(500, 100, QImage::Format_RGB32);
-    image.fill(QColor(0xf2, 0xef, 0xe9));
+    QImage image = lightGround();
     QPainter p(&image);
-    const QColor grey(0x33, 0x33, 0x33);
     const int left = 20, base = 70;
-    p.fillRect(left, base, length, line, grey);
-    p.fillRect(left, base - height, line, height, grey);
-    p.fillRect(left + length - line, base - height, line, height, grey);
-    p.setPen(grey);
+    p.fillRect(left, base, length, line, Grey);
+    p.fillRect(left, base - height, line, height, Grey);
+    p.fillRect(left + length - line, base - height, line, height, Grey);
+    p.setPen(Grey);
     p.drawText(QRect(left + line + 4, base - height, 40, height), Qt::AlignCenter, "100 m");
     p.end();
     const QList<ScaleBarBox> boxes = findScaleBarBoxes(image);
@@ -172,15 +183,13 @@ void tst_ScaleBarFinder::drawnLines() {
     QFETCH(int, tick);
     QFETCH(int, labelSide);
     QFETCH(bool, found);
-    QImage image(500, 100, QImage::Format_RGB32);
-    image.fill(QColor(0xf2, 0xef, 0xe9));
+    QImage image = lightGround();
     QPainter p(&image);
-    const QColor grey(0x33, 0x33, 0x33);
     const int left = 120, base = 70, length = 150;
-    p.fillRect(left, base, length, 2, grey);
-    p.fillRect(left, base - tick, 2, tick, grey);
-    p.fillRect(left + length - 2, base - tick, 2, tick, grey);
-    p.setPen(grey);
+    p.fillRect(left, base, length, 2, Grey);
+    p.fillRect(left, base - tick, 2, tick, Grey);
+    p.fillRect(left + length - 2, base - tick, 2, tick, Grey);
+    p.setPen(Grey);
     const QRect label = labelSide < 0 ? QRect(left - 60, base - 12, 56, 14)
                                       : QRect(left + length + 4, base - 12, 56, 14);
     if (labelSide != 0)

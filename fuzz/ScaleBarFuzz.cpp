@@ -1,7 +1,8 @@
 // The scale bar finder on any pixels: the first two bytes give the picture's width and
 // height (1 to 256 each), the rest its pixels, one byte a grey level, repeated as the input
 // runs short. Every box or line found must lie in the picture and be of a likely size; a box
-// holds its label, a line has its label in the picture beside it.
+// holds its label, a line has its label in the picture beside it, and a content box is longer
+// than its length by its borders.
 #include "calibration/ScaleBarFinder.h"
 
 #include <cstdlib>
@@ -23,10 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     for (const ScaleBarBox& box : findScaleBarBoxes(image)) {
-        const bool labelPlaced = box.form == ScaleBarBox::Form::Box
-                                     ? box.box.contains(box.label)
-                                     : image.rect().contains(box.label) && !box.label.isEmpty();
-        if (!image.rect().contains(box.box) || !labelPlaced || box.length != box.box.width() ||
+        const bool line = box.form == ScaleBarBox::Form::Line;
+        const bool labelPlaced = line ? image.rect().contains(box.label) && !box.label.isEmpty()
+                                      : box.box.contains(box.label);
+        // A content box's length is its inside's, between its borders.
+        const bool lengthFits = box.form == ScaleBarBox::Form::ContentBox
+                                    ? box.length < box.box.width() - 1
+                                    : box.length == box.box.width();
+        if (!image.rect().contains(box.box) || !labelPlaced || !lengthFits ||
             box.length < ScaleBarLimits::MinLength || box.length > ScaleBarLimits::MaxLength)
             std::abort();
     }

@@ -21,8 +21,11 @@ int main(int argc, char* argv[]) {
         std::printf("%s:%s\n", argv[i], picture.isNull() ? " not a picture" : "");
         for (const ScaleBarBox& box : findScaleBarBoxes(picture)) {
             const QString text = reader ? reader->readLine(picture.copy(box.label)) : QString();
-            std::printf("  box %d px at %d,%d %dx%d %s, label \"%s\"\n", box.length, box.box.x(),
-                        box.box.y(), box.box.width(), box.box.height(),
+            const char* form = box.form == ScaleBarBox::Form::Line         ? "line"
+                               : box.form == ScaleBarBox::Form::ContentBox ? "content box"
+                                                                           : "box";
+            std::printf("  %s %d px at %d,%d %dx%d %s, label \"%s\"\n", form, box.length,
+                        box.box.x(), box.box.y(), box.box.width(), box.box.height(),
                         box.above ? "above" : "below", qPrintable(text));
         }
         if (!reader)

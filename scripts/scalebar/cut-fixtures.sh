@@ -2,7 +2,8 @@
 # cut-fixtures.sh: makes the scale bar fixtures of the tests from real browser renderings.
 # Debian's chromium (headless) draws the sample map picture as a Leaflet map (Debian's
 # libjs-leaflet, from a file), as a MapLibre GL map (maplibre-gl 6 from the npm registry,
-# WebGL in software, served over http from this machine) and under a scale bar in Google
+# WebGL in software, served over http from this machine), as an OpenLayers map (ol 10 from
+# the npm registry, its ScaleLine in metric or imperial units) and under a scale bar in Google
 # Maps' style (a line with end ticks, its label beside it), at several latitudes and zooms,
 # whole and fractional, at device scale 1 and 2. The bottom left corner with the scale bar is
 # cut out into tests/fixtures/scalebar/, and cases.txt gets a line for each: file, device
@@ -20,18 +21,22 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-mkdir "$work/leaflet" "$work/maplibre" "$work/google" "$work/sample" "$work/npm"
+mkdir "$work/leaflet" "$work/maplibre" "$work/openlayers" "$work/google" "$work/sample" \
+    "$work/npm"
 QT_QPA_PLATFORM=offscreen build/tools/ringwacht-samplemap "$work/sample" 1200 900 2>/dev/null
 cp scripts/scalebar/leaflet.html "$work/leaflet/index.html"
 cp /usr/share/javascript/leaflet/leaflet.js /usr/share/javascript/leaflet/leaflet.css \
     "$work/sample/map.png" "$work/leaflet/"
 cp scripts/scalebar/google.html "$work/google/index.html"
 cp "$work/sample/map.png" "$work/google/"
-npm install --silent --no-audit --no-fund --prefix "$work/npm" maplibre-gl@6 >/dev/null
+npm install --silent --no-audit --no-fund --prefix "$work/npm" maplibre-gl@6 ol@10 >/dev/null
 dist="$work/npm/node_modules/maplibre-gl/dist"
 cp scripts/scalebar/maplibre.html "$work/maplibre/index.html"
 cp "$dist/maplibre-gl.mjs" "$dist/maplibre-gl-shared.mjs" "$dist/maplibre-gl-worker.mjs" \
     "$dist/maplibre-gl.css" "$work/sample/map.png" "$work/maplibre/"
+cp scripts/scalebar/openlayers.html "$work/openlayers/index.html"
+cp "$work/npm/node_modules/ol/dist/ol.js" "$work/npm/node_modules/ol/ol.css" \
+    "$work/sample/map.png" "$work/openlayers/"
 port=8765
 python3 -m http.server "$port" --bind 127.0.0.1 --directory "$work/maplibre" >/dev/null 2>&1 &
 server=$!
@@ -54,7 +59,7 @@ shoot() {
     echo "$name.png $scale $lat $zoom $title" >>"$out/cases.txt"
 }
 
-# map latitude longitude zoom
+# map latitude longitude zoom [units]
 views='
 leaflet 52.09 5.12 15
 leaflet 52.09 5.12 16.6
@@ -68,15 +73,19 @@ maplibre 0.5 32.58 16.8
 maplibre 60.17 24.94 14.3
 google 52.09 5.12 15.7
 google -33.87 151.21 17.2
+openlayers 52.09 5.12 15.7 metric
+openlayers 0.5 32.58 17.3 metric
+openlayers 60.17 24.94 14.6 imperial
 '
 : >"$out/cases.txt"
 n=0
-while read -r map lat lon zoom; do
+while read -r map lat lon zoom units; do
     [ -n "$map" ] || continue
-    query="lat=$lat&lon=$lon&zoom=$zoom"
+    query="lat=$lat&lon=$lon&zoom=$zoom&units=${units:-metric}"
     case $map in
     leaflet) url="file://$work/leaflet/index.html?$query" ;;
     google) url="file://$work/google/index.html?$query" ;;
+    openlayers) url="file://$work/openlayers/index.html?$query" ;;
     maplibre) url="http://127.0.0.1:$port/index.html?$query" ;;
     esac
     for scale in 1 2; do

@@ -56,6 +56,28 @@ int uprightHeight(const InkMask& ink, int x0, int x1, int from, int step) {
     return h;
 }
 
+// The smallest rectangle that holds all ink in `area`; a null one when there is none.
+QRect inkExtent(const InkMask& ink, const QRect& area) {
+    QRect extent;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (ink.at(x, y))
+                extent |= QRect(x, y, 1, 1);
+    return extent;
+}
+
+// Whether a box's label stands for its inside, between the borders, rather than for the box
+// with its borders: a box whose width is set on its inside (OpenLayers' scale line) has
+// borders of one CSS pixel, thinner than a fifth of its letters' height, where the other maps'
+// boxes have two, and its label centred. `letters` is the label's ink, [inside0, inside1] the
+// columns between the borders, which are `borderWidth` device pixels wide.
+bool standsForInside(const QRect& letters, int inside0, int inside1, int borderWidth) {
+    if (letters.isNull() || 5 * borderWidth >= letters.height())
+        return false;
+    const int leftMargin = letters.left() - inside0, rightMargin = inside1 - letters.right();
+    return std::abs(leftMargin - rightMargin) <= 2 * borderWidth + 1;
+}
+
 // The box on one side of a base line at row `top` (its first row), `thickness` rows thick,
 // spanning [x0, x1]; nothing when its two upright borders are not there.
 std::optional<ScaleBarBox> boxOnSide(const InkMask& ink, int x0, int x1, int top, int thickness,
@@ -98,6 +120,12 @@ std::optional<ScaleBarBox> boxOnSide(const InkMask& ink, int x0, int x1, int top
             return std::nullopt;
         ScaleBarBox found;
         found.length = xr - x0 + 1;
+        const QRect letters =
+            inkExtent(ink, QRect(QPoint(x0 + borderWidth, inside0), QPoint(left - 1, inside1)));
+        if (standsForInside(letters, x0 + borderWidth, left - 1, borderWidth)) {
+            found.form = ScaleBarBox::Form::ContentBox;
+            found.length = left - x0 - borderWidth;
+        }
         found.above = above;
         const int farRow = from + step * (height - 1);
         const int lineRow = above ? top + thickness - 1 : top;
@@ -105,7 +133,7 @@ std::optional<ScaleBarBox> boxOnSide(const InkMask& ink, int x0, int x1, int top
             QRect(QPoint(x0, std::min(farRow, lineRow)), QPoint(xr, std::max(farRow, lineRow)));
         found.label = QRect(QPoint(x0 + borderWidth, std::min(from, farRow)),
                             QPoint(left - 1, std::max(from, farRow)));
-        if (found.length > ScaleBarLimits::MaxLength)
+        if (found.length < ScaleBarLimits::MinLength || found.length > ScaleBarLimits::MaxLength)
             return std::nullopt;
         return found;
     }

@@ -7,17 +7,19 @@
 // Where a map's scale bar lies on the screen and how long it is. No library finds these: a
 // scale bar is a handful of grey lines, so the search is written out here, over the pixels.
 //
-// Two forms are found:
+// Three forms are found:
 // - the box (Leaflet, MapLibre GL): a base line with an upright border at each end, at least
 //   MinHeight high, the label inside (a box with no ink inside is none). A metric and an imperial
 //   box may share one base line, one box above it and one below (Leaflet), or stand one over the
 //   other (MapLibre): each is found.
+// - the content box (OpenLayers' scale line): a box with borders one CSS pixel thin and its
+//   label centred. Its width is set on its inside, so the length is that of the inside.
 // - the line (Google Maps' style): a line with a tick at each end, at least MinTick high, and
 //   nothing between them; the label beside it, left or right, within MaxLabelGap.
-// Either way the length, outer edge to outer edge, is what the label stands for.
+// Else the length, outer edge to outer edge, is what the label stands for.
 struct ScaleBarBox {
-    enum class Form { Box, Line };
-    int length = 0;    // pixels, outer edge to outer edge
+    enum class Form { Box, ContentBox, Line };
+    int length = 0;    // pixels the label stands for
     QRect box;         // the box with its borders; the line with its ticks
     QRect label;       // where its text lies: inside a box, beside a line
     bool above = true; // the box or the ticks stand above the base line (else hang below it)

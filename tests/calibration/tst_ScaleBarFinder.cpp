@@ -22,10 +22,10 @@ QImage lightGround() {
 
 } // namespace
 
-// The boxes of scale bars found on real browser renderings of Leaflet and MapLibre GL maps
-// (cut by scripts/scalebar/cut-fixtures.sh: several latitudes and zooms, device scale 1 and 2,
-// a metric and an imperial box) and the line of a bar in Google Maps' style, and their labels
-// read, where this build has a text engine; nothing found where there is no bar.
+// The boxes of scale bars found on real browser renderings of Leaflet, MapLibre GL and
+// OpenLayers maps (cut by scripts/scalebar/cut-fixtures.sh: several latitudes and zooms,
+// device scale 1 and 2, metric and imperial) and the line of a bar in Google Maps' style, and
+// their labels read, where this build has a text engine; nothing found where there is no bar.
 class tst_ScaleBarFinder : public QObject {
     Q_OBJECT
 private slots:
@@ -86,6 +86,13 @@ void tst_ScaleBarFinder::renderings() {
         QVERIFY(sameLength(boxes[0].length, lengths[0]));
         QVERIFY(boxes[0].above);
         QVERIFY(boxes[0].label.right() < boxes[0].box.left());
+    } else if (file.startsWith(QLatin1String("openlayers"))) {
+        // One box whose label stands for its inside, one CSS pixel in from each side.
+        QCOMPARE(boxes[0].form, ScaleBarBox::Form::ContentBox);
+        QVERIFY(sameLength(boxes[0].length, lengths[0]));
+        QCOMPARE(boxes[0].box.width() - boxes[0].length,
+                 file.endsWith(QLatin1String("-x2.png")) ? 4 : 2);
+        QVERIFY(boxes[0].box.contains(boxes[0].label));
     } else {
         for (const ScaleBarBox& box : boxes) {
             QCOMPARE(box.form, ScaleBarBox::Form::Box);
@@ -133,22 +140,30 @@ void tst_ScaleBarFinder::drawnBoxes_data() {
     QTest::addColumn<int>("length");
     QTest::addColumn<int>("line");
     QTest::addColumn<int>("height");
-    QTest::addColumn<bool>("found");
-    QTest::newRow("MapLibre-like, dark") << 120 << 2 << 14 << true;
-    QTest::newRow("shortest") << 30 << 2 << 14 << true;
-    QTest::newRow("too short") << 29 << 2 << 14 << false;
-    QTest::newRow("longest") << 400 << 3 << 20 << true;
-    QTest::newRow("too long") << 401 << 3 << 20 << false;
-    QTest::newRow("too low") << 100 << 2 << 7 << false;
-    QTest::newRow("lines too thick") << 100 << 7 << 30 << false;
+    QTest::addColumn<bool>("centred"); // the label centred in the box, else at its left
+    QTest::addColumn<int>("found");    // the length found; 0 for none
+    QTest::newRow("MapLibre-like, dark") << 120 << 2 << 14 << false << 120;
+    QTest::newRow("shortest") << 30 << 2 << 14 << false << 30;
+    QTest::newRow("too short") << 29 << 2 << 14 << false << 0;
+    QTest::newRow("longest") << 400 << 3 << 20 << false << 400;
+    QTest::newRow("too long") << 401 << 3 << 20 << false << 0;
+    QTest::newRow("too low") << 100 << 2 << 7 << false << 0;
+    QTest::newRow("lines too thick") << 100 << 7 << 30 << false << 0;
+    // OpenLayers' scale line: thin borders and the label centred; it stands for the inside.
+    QTest::newRow("thin, centred") << 113 << 1 << 14 << true << 111;
+    QTest::newRow("thin, centred, inside too short") << 31 << 1 << 14 << true << 0;
+    QTest::newRow("thin, label at the left") << 113 << 1 << 14 << false << 113;
+    QTest::newRow("thick, centred") << 113 << 2 << 14 << true << 113;
 }
 
-// A box drawn on a light ground: found exactly when its size is likely.
+// A box drawn on a light ground: found exactly when its size is likely, with the length its
+// label stands for.
 void tst_ScaleBarFinder::drawnBoxes() {
     QFETCH(int, length);
     QFETCH(int, line);
     QFETCH(int, height);
-    QFETCH(bool, found);
+    QFETCH(bool, centred);
+    QFETCH(int, found);
     QImage image = lightGround();
     QPainter p(&image);
     const int left = 20, base = 70;
@@ -156,12 +171,19 @@ void tst_ScaleBarFinder::drawnBoxes() {
     p.fillRect(left, base - height, line, height, Grey);
     p.fillRect(left + length - line, base - height, line, height, Grey);
     p.setPen(Grey);
-    p.drawText(QRect(left + line + 4, base - height, 40, height), Qt::AlignCenter, "100 m");
+    QFont font = p.font();
+    font.setPixelSize(11);
+    p.setFont(font);
+    const QRect inside(left + line, base - height, length - 2 * line, height);
+    p.drawText(centred ? inside : QRect(left + line + 4, base - height, 40, height),
+               centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter, "100 m");
     p.end();
     const QList<ScaleBarBox> boxes = findScaleBarBoxes(image);
     QCOMPARE(boxes.size(), found ? 1 : 0);
     if (found) {
-        QCOMPARE(boxes[0].length, length);
+        QCOMPARE(boxes[0].length, found);
+        QCOMPARE(boxes[0].form,
+                 found < length ? ScaleBarBox::Form::ContentBox : ScaleBarBox::Form::Box);
         QCOMPARE(boxes[0].box, QRect(left, base - height, length, height + line));
     }
 }

@@ -60,9 +60,10 @@ holds_afterwards() {
 }
 
 # A pick into slot 1: its button, "Maak icoon", then a click on the capture view, which writes
-# the template files (the recapture after the window opened gave the loupe a grab to show).
+# the template files, once the recapture after the window opened gave the loupe a grab to show.
 pick_into_slot1() {
     local wid=$1 ox oy
+    first_grab "$name"
     read -r ox oy < <(xwininfo -id "$wid" |
         awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}')
     for at in "15 243" "$((33 + 159 + 45)) $((232 + 16 + 12))" "600 400"; do

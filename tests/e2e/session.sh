@@ -78,6 +78,15 @@ main_window() {
     done
     return 1
 }
+# Waits for the first grab: the pick loupe and the pointer scan act only after it. It reads the
+# scale bar setting, which writes the key to a Setup.ini that lacks it.
+first_grab() {
+    for _ in $(seq 100); do
+        grep -q "^scalebar=" "$app/Setup.ini" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    fail "no first grab: $1"
+}
 start() {
     QT_QPA_PLATFORM=xcb HOME=/tmp "${as_user[@]}" "$app/ringwacht" 2>/dev/null &
     pid=$!

@@ -12,6 +12,11 @@
 // without the colour cost one vector compare each.
 int findPixelsEqual(const std::uint32_t* pixels, int count, std::uint32_t colour, int* positions);
 
+// The same for the pixels within `reach` (0 to 255) of `colour` in each of red, green and
+// blue: the tolerant match's probe.
+int findPixelsNear(const std::uint32_t* pixels, int count, std::uint32_t colour, int reach,
+                   int* positions);
+
 // How many of pixels[0 .. count) have `colour`: the least one look at every pixel costs, the
 // floor the scan is measured against.
 std::int64_t countPixelsEqual(const std::uint32_t* pixels, std::int64_t count,

@@ -2,12 +2,17 @@
 
 #include "platform/files/Bitmap.h"
 #include "scan/ProbePass.h"
+#include "scan/TolerantMatch.h"
 #include "templates/SlotTable.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <iterator>
+#include <limits>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 // How the scan stays fast while keeping the plain loop's every observable rule:
@@ -22,7 +27,10 @@
 //    compared in full;
 //  - a position whose core square leaves the grab cannot match and is not read;
 //  - after every pump and every hit that changed the grab, a template or a flag, the probes
-//    are chosen again and the probe rows still ahead read again.
+//    are chosen again and the probe rows still ahead read again;
+//  - a tolerantly matched template's probe is one of its steady pixels, which a match must
+//    hold within AnchorReach: the rarest of them in the grab, counted with that reach. The
+//    pass looks for pixels near its colour instead of equal to it.
 
 namespace {
 
@@ -43,7 +51,16 @@ struct SlotCore {
     int probeX = 0;           // the probe pixel in the template
     int probeY = 0;
     std::vector<uint32_t> colours;
-    qint64 sourceKey = 0; // the template image's cache key the colours came from
+    qint64 sourceKey = 0;                 // the template image's cache key the colours came from
+    std::optional<TolerantCore> tolerant; // set when the slot is matched tolerantly
+};
+
+// A tolerant match held back until no better one of its icon can come.
+struct HeldMatch {
+    Slot slot;
+    int x;
+    int y;
+    int64_t difference;
 };
 
 // Scan rows whose core square lies inside the capture vertically, inclusive.
@@ -128,14 +145,19 @@ public:
             const int blockEnd = std::min(m_region.x1, blockStart + BlockColumns - 1);
             findProbeRows(blockStart, blockEnd);
             for (int x = blockStart; x <= blockEnd; ++x) {
+                if (reportHeld(x - HalfIcon - 1))
+                    findProbeRows(x, blockEnd);
                 m_host.columnStarted(x);
                 scanColumn(x, blockEnd);
-                if (!m_host.columnDone())
+                if (!m_host.columnDone()) {
+                    reportHeld(std::numeric_limits<int>::max());
                     return;
+                }
                 if (refresh())
                     findProbeRows(x + 1, blockEnd);
             }
         }
+        reportHeld(std::numeric_limits<int>::max());
     }
 
 private:
@@ -171,6 +193,13 @@ private:
             SlotCore& core = m_slots[size_t(s)];
             if (!core.active)
                 continue;
+            if (core.tolerant) {
+                const size_t probe = rarestSteadyPixel(*core.tolerant);
+                core.probe = core.colours[probe];
+                core.probeX = m_coreFirst + int(probe) / side;
+                core.probeY = m_coreFirst + int(probe) % side;
+                continue;
+            }
             size_t rarest = 0;
             for (size_t k = 1; k < core.colours.size(); ++k)
                 if (counts.of(core.colours[k]) < counts.of(core.colours[rarest]))
@@ -179,6 +208,33 @@ private:
             core.probeX = m_coreFirst + int(rarest) / side;
             core.probeY = m_coreFirst + int(rarest) % side;
         }
+    }
+
+    // The steady pixel of a tolerant core whose colour, with AnchorReach, is rarest in a
+    // sample of the grab; among equally rare ones the first. Only the first few different
+    // colours are counted: an icon has few.
+    size_t rarestSteadyPixel(const TolerantCore& core) const {
+        constexpr int MaxColours = 16;
+        std::vector<uint32_t> counted;
+        size_t rarest = size_t(core.steady.front());
+        int64_t fewest = -1;
+        for (const int k : core.steady) {
+            const uint32_t colour = core.colours[size_t(k)];
+            if (std::find(counted.begin(), counted.end(), colour) != counted.end())
+                continue;
+            if (int(counted.size()) == MaxColours)
+                break;
+            counted.push_back(colour);
+            int64_t near = 0;
+            for (int y = 0; y < m_capture.height; y += SampleStepY)
+                for (int x = 0; x < m_capture.width; x += SampleStepX)
+                    near += withinReach(m_capture.at(x, y), colour, AnchorReach) ? 1 : 0;
+            if (fewest < 0 || near < fewest) {
+                fewest = near;
+                rarest = size_t(k);
+            }
+        }
+        return rarest;
     }
 
     bool loadSlot(Slot slot, bool searched) {
@@ -206,6 +262,9 @@ private:
         for (int i = m_coreFirst; i <= m_coreLast; ++i)
             for (int j = m_coreFirst; j <= m_coreLast; ++j)
                 core.colours.push_back(image.pixel(i, j) & ColourMask);
+        core.tolerant.reset();
+        if (m_options.tolerance > 0)
+            core.tolerant = tolerantCore(image, m_options.margin, m_options.tolerance);
         core.sourceKey = image.cacheKey();
         core.probe = core.colours.front();
         core.probeX = m_coreFirst;
@@ -220,6 +279,60 @@ private:
                 if (m_capture.at(x + i, y + j) != *expected++)
                     return false;
         return true;
+    }
+
+    // The sum of the differences of the core at (x, y) from a tolerant template's, when the
+    // window matches it; nothing when it does not.
+    std::optional<int64_t> tolerantDifference(const TolerantCore& core, int x, int y) const {
+        const int side = m_coreLast - m_coreFirst + 1;
+        const auto grabPixel = [&](size_t k) {
+            return m_capture.at(x + m_coreFirst + int(k) / side, y + m_coreFirst + int(k) % side);
+        };
+        for (const int k : core.steady)
+            if (!withinReach(grabPixel(size_t(k)), core.colours[size_t(k)], AnchorReach))
+                return std::nullopt;
+        int64_t sum = 0;
+        const uint32_t* expected = core.colours.data();
+        for (int i = m_coreFirst; i <= m_coreLast; ++i) {
+            for (int j = m_coreFirst; j <= m_coreLast; ++j)
+                sum += colourDifference(m_capture.at(x + i, y + j), *expected++);
+            if (sum > core.limit)
+                return std::nullopt;
+        }
+        return sum;
+    }
+
+    // Holds a tolerant match back, unless a better one of its icon is held already; a match
+    // better than every held one of its icon takes their place.
+    void hold(Slot slot, int x, int y, int64_t difference) {
+        const auto sameIcon = [&](const HeldMatch& held) {
+            return held.slot == slot && std::abs(held.x - x) <= HalfIcon &&
+                   std::abs(held.y - y) <= HalfIcon;
+        };
+        for (const HeldMatch& held : m_held)
+            if (sameIcon(held) && held.difference <= difference)
+                return;
+        m_held.erase(std::remove_if(m_held.begin(), m_held.end(), sameIcon), m_held.end());
+        m_held.push_back({slot, x, y, difference});
+    }
+
+    // Reports the held matches no match to come can beat: those of columns before
+    // `lastFinal` + 1 (all of them once the scan ends), in scan order. True when a hit's
+    // action changed the grab, a template or a flag.
+    bool reportHeld(int lastFinal) {
+        std::vector<HeldMatch> final;
+        const auto isFinal = [&](const HeldMatch& held) { return held.x <= lastFinal; };
+        std::copy_if(m_held.begin(), m_held.end(), std::back_inserter(final), isFinal);
+        m_held.erase(std::remove_if(m_held.begin(), m_held.end(), isFinal), m_held.end());
+        std::sort(final.begin(), final.end(), [](const HeldMatch& a, const HeldMatch& b) {
+            return std::tie(a.x, a.y, a.slot) < std::tie(b.x, b.y, b.slot);
+        });
+        bool changed = false;
+        for (const HeldMatch& held : final) {
+            m_host.hit(held.slot, held.x, held.y);
+            changed |= refresh();
+        }
+        return changed;
     }
 
     // The rows of the region whose core square lies inside the capture vertically; nothing
@@ -239,10 +352,13 @@ private:
     // Whether some slot's probe matches at position (x, y).
     bool probeMatches(int x, int y) const {
         for (const SlotCore& core : m_slots)
-            if (core.probe != NoProbe &&
-                m_capture.at(x + core.probeX, y + core.probeY) == core.probe)
+            if (core.probe != NoProbe && probeMatches(core, x, y))
                 return true;
         return false;
+    }
+    bool probeMatches(const SlotCore& core, int x, int y) const {
+        const uint32_t pixel = m_capture.at(x + core.probeX, y + core.probeY);
+        return core.tolerant ? withinReach(pixel, core.probe, AnchorReach) : pixel == core.probe;
     }
 
     // Appends to `rows` the rows first..last of column x where some slot's probe matches.
@@ -269,12 +385,14 @@ private:
         // Per slot with a probe: where its probe pixel lies for position (x0, 0).
         std::array<const uint32_t*, 3> origins{};
         std::array<uint32_t, 3> probes{};
+        std::array<bool, 3> near{};
         int probeCount = 0;
         for (const SlotCore& core : m_slots) {
             if (core.probe == NoProbe)
                 continue;
             origins[size_t(probeCount)] =
                 m_capture.bits + core.probeY * m_capture.stride + x0 + core.probeX;
+            near[size_t(probeCount)] = core.tolerant.has_value();
             probes[size_t(probeCount++)] = core.probe;
         }
         if (x0 > x1 || probeCount == 0)
@@ -283,8 +401,11 @@ private:
         const size_t firstColumn = size_t(x0 - from);
         for (int y = rows->first; y <= rows->last; ++y) {
             for (int s = 0; s < probeCount; ++s) {
-                const int found = findPixelsEqual(origins[size_t(s)] + y * m_capture.stride, width,
-                                                  probes[size_t(s)], m_found.data());
+                const uint32_t* row = origins[size_t(s)] + y * m_capture.stride;
+                const int found =
+                    near[size_t(s)]
+                        ? findPixelsNear(row, width, probes[size_t(s)], AnchorReach, m_found.data())
+                        : findPixelsEqual(row, width, probes[size_t(s)], m_found.data());
                 for (int k = 0; k < found; ++k) {
                     std::vector<int>& column =
                         m_probeRows[firstColumn + size_t(m_found[size_t(k)])];
@@ -334,8 +455,18 @@ private:
             return outcome;
         for (int s = 0; s < m_slotCount; ++s) {
             const SlotCore& core = m_slots[size_t(s)];
-            if (!core.active || core.probe != m_capture.at(x + core.probeX, y + core.probeY) ||
-                !coreMatches(core, x, y))
+            if (!core.active || !probeMatches(core, x, y))
+                continue;
+            if (core.tolerant) {
+                const std::optional<int64_t> difference = tolerantDifference(*core.tolerant, x, y);
+                if (!difference)
+                    continue;
+                hold(core.slot, x, y, *difference);
+                if (m_options.stopAtFirst)
+                    break; // the other slots at this position
+                continue;
+            }
+            if (!coreMatches(core, x, y))
                 continue;
             m_host.hit(core.slot, x, y);
             if (m_options.zoomMode && m_options.stopAtFirst)
@@ -365,6 +496,7 @@ private:
     bool m_probesChosen = false;
     std::vector<std::vector<int>> m_probeRows = std::vector<std::vector<int>>(BlockColumns);
     std::vector<int> m_found = std::vector<int>(BlockColumns); // findPixelsEqual's output
+    std::vector<HeldMatch> m_held;
     int m_blockStart = 0;
 };
 

@@ -22,6 +22,16 @@ class Bitmap;
 // may run a nested event loop in which the screen is grabbed anew), and a change applies to
 // every position tested after it.
 
+//
+// With a tolerance, a template's icon is found by the tolerant match (TolerantMatch.h), and
+// one icon gives one hit per slot: of a slot's matches no further apart than HalfIcon in
+// either direction, only the one with the smallest difference (the first in scan order among
+// equal ones) is a hit. A match is held back until the scan has gone HalfIcon columns past it,
+// or until the scan ends or is stopped; then the hits held back that are final are reported
+// in scan order (columns, rows, slots), before the next column starts. With stopAtFirst a
+// match skips the other slots at its position, in zoom mode too. A flat template (one colour)
+// is matched exactly, its hits reported at once as without a tolerance.
+
 // The side of the window a scan position names.
 constexpr int TemplateSide = 16;
 
@@ -45,6 +55,7 @@ struct ScanOptions {
     int margin = 4;           // at most 8, so the core square holds at least its probe pixel
     bool stopAtFirst = false; // icon slots: one hit per position; zoom: one per column
     bool zoomMode = false;    // search the zoom slot only
+    int tolerance = 0;        // percent, 1 to MaxTolerance; 0 compares exactly
 };
 
 void scanRegion(const ScanRegion& region, const ScanOptions& options, ScanHost& host);

@@ -1,5 +1,5 @@
-// The scan's vectorised probe pass against a plain loop, for every length around the vector
-// widths and every alignment; run once with the CPU's best version and once with
+// The scan's vectorised probe passes (equal and near) against a plain loop, for every length
+// around the vector widths and every alignment; run once with the CPU's best version and once with
 // RINGWACHT_PROBE_PASS=sse2 (the baseline).
 #include "scan/ProbePass.h"
 
@@ -12,6 +12,8 @@ class tst_ProbePass : public QObject {
 private slots:
     void findsEveryPixelOfTheColour_data();
     void findsEveryPixelOfTheColour();
+    void findsEveryPixelNearTheColour_data();
+    void findsEveryPixelNearTheColour();
 };
 
 void tst_ProbePass::findsEveryPixelOfTheColour_data() {
@@ -41,6 +43,50 @@ void tst_ProbePass::findsEveryPixelOfTheColour() {
             const int found = findPixelsEqual(run, count, colour, positions.data());
             QCOMPARE(std::vector<int>(positions.begin(), positions.begin() + found), expected);
             QCOMPARE(countPixelsEqual(run, count, colour), std::int64_t(expected.size()));
+        }
+    }
+}
+
+void tst_ProbePass::findsEveryPixelNearTheColour_data() {
+    QTest::addColumn<int>("reach");
+    QTest::addColumn<std::uint32_t>("colour");
+    QTest::newRow("none") << 0 << std::uint32_t(0x808080);
+    QTest::newRow("one") << 1 << std::uint32_t(0x808080);
+    QTest::newRow("the tolerant match's") << 40 << std::uint32_t(0x30c0e0);
+    QTest::newRow("near black and white") << 40 << std::uint32_t(0xff0010);
+    QTest::newRow("all") << 255 << std::uint32_t(0x10f080);
+}
+
+// Pixels just inside and just outside the reach in one channel or another; the channels
+// must saturate, not wrap, near 0 and 255.
+void tst_ProbePass::findsEveryPixelNearTheColour() {
+    QFETCH(int, reach);
+    QFETCH(std::uint32_t, colour);
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> offset(-reach - 2, reach + 2);
+    std::vector<std::uint32_t> pixels(200);
+    for (std::uint32_t& p : pixels) {
+        p = std::uint32_t(random() & 0xff) << 24;
+        for (const int shift : {0, 8, 16}) {
+            const int c = std::clamp(int((colour >> shift) & 0xff) + offset(random), 0, 255);
+            p |= std::uint32_t(c) << shift;
+        }
+    }
+    std::vector<int> positions(pixels.size());
+    for (int start = 0; start < 8; ++start) {
+        for (int count = 0; count + start <= 140; ++count) {
+            const std::uint32_t* run = pixels.data() + start;
+            std::vector<int> expected;
+            for (int i = 0; i < count; ++i) {
+                bool near = true;
+                for (const int shift : {0, 8, 16})
+                    near = near && std::abs(int((run[i] >> shift) & 0xff) -
+                                            int((colour >> shift) & 0xff)) <= reach;
+                if (near)
+                    expected.push_back(i);
+            }
+            const int found = findPixelsNear(run, count, colour, reach, positions.data());
+            QCOMPARE(std::vector<int>(positions.begin(), positions.begin() + found), expected);
         }
     }
 }

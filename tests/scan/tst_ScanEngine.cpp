@@ -1,6 +1,7 @@
 #include "scan/MapScale.h"
 #include "scan/SafetyCircle.h"
 #include "scan/ScanEngine.h"
+#include "scan/TolerantMatch.h"
 #include "support/MapFixture.h"
 #include "support/RecordingScanHost.h"
 #include "support/ScanOracle.h"
@@ -64,6 +65,12 @@ QImage iconWithCommonCorner(const QImage& picture) {
     return icon;
 }
 
+void exactAndTolerant() {
+    QTest::addColumn<int>("tolerance");
+    QTest::newRow("exact") << 0;
+    QTest::newRow("default tolerance") << DefaultTolerance;
+}
+
 QList<RecordingScanHost::Hit> hitsAt(const MapFixture& map) {
     QList<RecordingScanHost::Hit> hits;
     for (const PlacedIcon& icon : map.icons)
@@ -80,8 +87,12 @@ class tst_ScanEngine : public QObject {
 private slots:
     void sameAsOracle_data();
     void sameAsOracle();
+    void findsEveryIconOfAMap_data() { exactAndTolerant(); }
     void findsEveryIconOfAMap();
+    void oneTemplateInThreeSlotsHitsAtEverySlot_data() { exactAndTolerant(); }
     void oneTemplateInThreeSlotsHitsAtEverySlot();
+    void tolerantLimits_data();
+    void tolerantLimits();
     void neighboursEachGetTheirCircle_data();
     void neighboursEachGetTheirCircle();
 };
@@ -306,30 +317,37 @@ void tst_ScanEngine::sameAsOracle_data() {
 // The engine's hits, columns and the pictures it leaves equal the plain loop's, also where
 // hits draw on the view or replace the grab, and where templates, flags or the grab change
 // between columns.
+// Each scenario runs exactly and with the default tolerance.
 void tst_ScanEngine::sameAsOracle() {
     QFETCH(Scenario, scenario);
-    RecordingScanHost engine, oracle;
-    scenario.setUp(engine);
-    scenario.setUp(oracle);
+    for (const int tolerance : {scenario.options.tolerance, DefaultTolerance}) {
+        ScanOptions options = scenario.options;
+        options.tolerance = tolerance;
+        RecordingScanHost engine, oracle;
+        scenario.setUp(engine);
+        scenario.setUp(oracle);
 
-    scanRegion(scenario.region, scenario.options, engine);
-    scanRegionOracle(scenario.region, scenario.options, oracle);
+        scanRegion(scenario.region, options, engine);
+        scanRegionOracle(scenario.region, options, oracle);
 
-    QCOMPARE(engine.hits.size(), oracle.hits.size());
-    for (qsizetype i = 0; i < engine.hits.size(); ++i)
-        QVERIFY2(engine.hits[i] == oracle.hits[i], qPrintable(QString("hit %1").arg(i)));
-    QCOMPARE(engine.columns, oracle.columns);
-    QCOMPARE(engine.image, oracle.image);
-    QCOMPARE(engine.view, oracle.view);
+        const QString at = QStringLiteral("tolerance %1").arg(tolerance);
+        QVERIFY2(engine.hits.size() == oracle.hits.size(), qPrintable(at));
+        for (qsizetype i = 0; i < engine.hits.size(); ++i)
+            QVERIFY2(engine.hits[i] == oracle.hits[i], qPrintable(at + QString(", hit %1").arg(i)));
+        QVERIFY2(engine.columns == oracle.columns, qPrintable(at));
+        QVERIFY2(engine.image == oracle.image, qPrintable(at));
+        QVERIFY2(engine.view == oracle.view, qPrintable(at));
+    }
 }
 
 void tst_ScanEngine::findsEveryIconOfAMap() {
+    QFETCH(int, tolerance);
     const MapFixture map = makeMap(819, 545, 40, 11);
     RecordingScanHost host;
     host.image = map.picture;
     host.templates = {Bitmap(cacheIcon(0)), Bitmap(cacheIcon(1)), Bitmap(cacheIcon(2)), Bitmap()};
     host.searched = {true, true, true};
-    scanRegion(wholeOf(map.picture), ScanOptions{4, false, false}, host);
+    scanRegion(wholeOf(map.picture), ScanOptions{4, false, false, tolerance}, host);
 
     QList<RecordingScanHost::Hit> expected = hitsAt(map);
     std::sort(expected.begin(), expected.end(),
@@ -340,15 +358,85 @@ void tst_ScanEngine::findsEveryIconOfAMap() {
     QVERIFY(expected.size() >= 30);
 }
 
+void tst_ScanEngine::tolerantLimits_data() {
+    QTest::addColumn<int>("spread");  // difference spread over the pixels that are not steady
+    QTest::addColumn<int>("shifted"); // how far one steady pixel's red is moved
+    QTest::addColumn<bool>("found");
+    // `spread` counts from the limit: 0 is exactly at it.
+    QTest::newRow("the template itself") << -1 << 0 << true;
+    QTest::newRow("differences at the limit") << 0 << 0 << true;
+    QTest::newRow("one over the limit") << 1 << 0 << false;
+    QTest::newRow("a steady pixel at the reach") << -1 << AnchorReach << true;
+    QTest::newRow("a steady pixel one beyond it") << -1 << AnchorReach + 1 << false;
+}
+
+// A copy of the icon changed just up to the limits, or just beyond one: found exactly when
+// within both, by the engine and the plain loop alike.
+void tst_ScanEngine::tolerantLimits() {
+    QFETCH(int, spread);
+    QFETCH(int, shifted);
+    QFETCH(bool, found);
+    const QImage icon = cacheIcon(0);
+    const std::optional<TolerantCore> core = tolerantCore(icon, 4, DefaultTolerance);
+    QVERIFY(core);
+    QImage changed = icon.convertToFormat(QImage::Format_RGB32);
+    const auto pixelOf = [](int k) { return QPoint(4 + k / 9, 4 + k % 9); };
+    // Spread `limit + spread` of difference over the pixels that are not steady, each
+    // channel moved as far as it goes.
+    qint64 left = spread < 0 ? 0 : core->limit + spread;
+    for (int k = 0; k < 81 && left > 0; ++k) {
+        if (std::find(core->steady.begin(), core->steady.end(), k) != core->steady.end())
+            continue;
+        QColor c = changed.pixelColor(pixelOf(k));
+        int channels[3] = {c.red(), c.green(), c.blue()};
+        for (int& v : channels) {
+            const int room = std::max(v, 255 - v);
+            const int by = int(std::min<qint64>(left, room));
+            v += v < 128 ? by : -by;
+            left -= by;
+        }
+        changed.setPixelColor(pixelOf(k), QColor(channels[0], channels[1], channels[2]));
+    }
+    QCOMPARE(left, 0);
+    if (shifted > 0) {
+        const QPoint at = pixelOf(core->steady.front());
+        QColor c = changed.pixelColor(at);
+        c.setRed(c.red() < 128 ? c.red() + shifted : c.red() - shifted);
+        changed.setPixelColor(at, c);
+    }
+    QImage grab(120, 60, QImage::Format_RGB32);
+    grab.fill(QColor(0xe8, 0xe4, 0xd8));
+    placeIcon(grab, changed, {40, 20});
+    RecordingScanHost engine, oracle;
+    for (RecordingScanHost* h : {&engine, &oracle}) {
+        h->image = grab;
+        h->templates = {Bitmap(icon), Bitmap(), Bitmap(), Bitmap()};
+        h->searched = {true, false, false};
+    }
+    const ScanOptions options{4, false, false, DefaultTolerance};
+    scanRegion(wholeOf(grab), options, engine);
+    scanRegionOracle(wholeOf(grab), options, oracle);
+    const QList<RecordingScanHost::Hit> expected =
+        found ? QList<RecordingScanHost::Hit>{{Slot::Icon1, 40, 20}}
+              : QList<RecordingScanHost::Hit>{};
+    QCOMPARE(engine.hits, expected);
+    QCOMPARE(oracle.hits, expected);
+}
+
 void tst_ScanEngine::neighboursEachGetTheirCircle_data() {
     QTest::addColumn<QPoint>("step");
-    for (int d : {56, 60, 70}) {
-        QTest::addRow("%d px side by side", d) << QPoint(d, 0);
-        QTest::addRow("%d px one above the other", d) << QPoint(0, d);
-        // The diagonal neighbour about d pixels away.
-        const int side = int(std::lround(d / 1.41421356));
-        QTest::addRow("%d px diagonally", d) << QPoint(side, side);
-    }
+    QTest::addColumn<int>("tolerance");
+    for (const int tolerance : {0, DefaultTolerance})
+        for (int d : {56, 60, 70}) {
+            QTest::addRow("%d px side by side, tolerance %d", d, tolerance)
+                << QPoint(d, 0) << tolerance;
+            QTest::addRow("%d px one above the other, tolerance %d", d, tolerance)
+                << QPoint(0, d) << tolerance;
+            // The diagonal neighbour about d pixels away.
+            const int side = int(std::lround(d / 1.41421356));
+            QTest::addRow("%d px diagonally, tolerance %d", d, tolerance)
+                << QPoint(side, side) << tolerance;
+        }
 }
 
 // Caches 161 m apart at 200 m scale (54 px) and a little further: the first circle covers
@@ -356,6 +444,7 @@ void tst_ScanEngine::neighboursEachGetTheirCircle_data() {
 // same view draws the same circles again without changing a pixel.
 void tst_ScanEngine::neighboursEachGetTheirCircle() {
     QFETCH(QPoint, step);
+    QFETCH(int, tolerance);
     QImage grab(300, 300, QImage::Format_RGB32);
     grab.fill(QColor(0xe8, 0xe4, 0xd8));
     const QPoint first(80, 80);
@@ -368,10 +457,11 @@ void tst_ScanEngine::neighboursEachGetTheirCircle() {
     host.searched = {true, false, false};
     host.onHit = drawCircle(safetyRadius(3.0));
 
-    scanRegion(wholeOf(grab), ScanOptions{}, host);
+    const ScanOptions options{4, false, false, tolerance};
+    scanRegion(wholeOf(grab), options, host);
     QCOMPARE(host.hits.size(), 2);
     const QImage once = host.view;
-    scanRegion(wholeOf(grab), ScanOptions{}, host);
+    scanRegion(wholeOf(grab), options, host);
     QCOMPARE(host.hits.size(), 4);
     QCOMPARE(host.view, once);
     QCOMPARE(host.image, grab);
@@ -380,11 +470,12 @@ void tst_ScanEngine::neighboursEachGetTheirCircle() {
 // Each slot holding the template draws its own circle at every icon, though the first
 // circle covers the icon on the view.
 void tst_ScanEngine::oneTemplateInThreeSlotsHitsAtEverySlot() {
+    QFETCH(int, tolerance);
     const MapFixture map = makeMap(400, 300, 25, 3);
     RecordingScanHost host;
     teach(host, map.picture, {2, 2, 2});
     host.onHit = drawCircle(safetyRadius(3.0));
-    scanRegion(wholeOf(map.picture), ScanOptions{}, host);
+    scanRegion(wholeOf(map.picture), ScanOptions{4, false, false, tolerance}, host);
 
     QList<RecordingScanHost::Hit> expected;
     for (const PlacedIcon& icon : map.icons)

@@ -15,7 +15,7 @@ for task in "$@"; do
     demo) packages+=(xvfb xauth openbox x11-utils imagemagick xdotool bc) ;;
     bench) packages+=(libbenchmark-dev libopencv-imgproc-dev) ;;
     fixtures)
-        packages+=(chromium libjs-leaflet imagemagick python3)
+        packages+=(chromium libjs-leaflet imagemagick python3 xvfb x11-utils xdotool bc)
         # Debian's npm, unless a Node.js of the machine's own already brings one.
         command -v npm >/dev/null || packages+=(npm)
         ;;

@@ -4,7 +4,7 @@
 //   zoom.bmp                the '+' of the zoom control as the zoom template
 //   icons.txt               one line per icon: kind (1 to 3), left, top
 //   zoom.txt                the '+' sign's left and top, and the zoom level of the slider
-// Usage: ringwacht-samplemap <folder> <width> <height> [level]
+// Usage: ringwacht-samplemap <folder> <width> <height> [level] [icons]  (40 icons by default)
 #include "platform/files/Bitmap.h"
 #include "support/MapFixture.h"
 
@@ -17,14 +17,16 @@ int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 4) {
-        QTextStream(stderr) << "usage: ringwacht-samplemap <folder> <width> <height> [level]\n";
+        QTextStream(stderr)
+            << "usage: ringwacht-samplemap <folder> <width> <height> [level] [icons]\n";
         return 2;
     }
     const QDir out(args[1]);
     const int width = args[2].toInt(), height = args[3].toInt();
     const int level = args.size() > 4 ? args[4].toInt() : 4;
-    const SampleMap map = makeSampleMap(width, height, 40, level, false, 7);
-    const SampleMap satellite = makeSampleMap(width, height, 40, level, true, 7);
+    const int iconCount = args.size() > 5 ? args[5].toInt() : 40;
+    const SampleMap map = makeSampleMap(width, height, iconCount, level, false, 7);
+    const SampleMap satellite = makeSampleMap(width, height, iconCount, level, true, 7);
     if (!map.map.picture.save(out.filePath("map.png")) ||
         !satellite.map.picture.save(out.filePath("satellite.png")))
         return 1;

@@ -145,7 +145,7 @@ public:
             const int blockEnd = std::min(m_region.x1, blockStart + BlockColumns - 1);
             findProbeRows(blockStart, blockEnd);
             for (int x = blockStart; x <= blockEnd; ++x) {
-                if (reportHeld(x - HalfIcon - 1))
+                if (reportHeld(x - m_options.halfIcon - 1))
                     findProbeRows(x, blockEnd);
                 m_host.columnStarted(x);
                 scanColumn(x, blockEnd);
@@ -292,10 +292,10 @@ private:
             if (!withinReach(grabPixel(size_t(k)), core.colours[size_t(k)], AnchorReach))
                 return std::nullopt;
         int64_t sum = 0;
-        const uint32_t* expected = core.colours.data();
+        size_t k = 0;
         for (int i = m_coreFirst; i <= m_coreLast; ++i) {
-            for (int j = m_coreFirst; j <= m_coreLast; ++j)
-                sum += colourDifference(m_capture.at(x + i, y + j), *expected++);
+            for (int j = m_coreFirst; j <= m_coreLast; ++j, ++k)
+                sum += outsideRange(m_capture.at(x + i, y + j), core.low[k], core.high[k]);
             if (sum > core.limit)
                 return std::nullopt;
         }
@@ -306,8 +306,8 @@ private:
     // better than every held one of its icon takes their place.
     void hold(Slot slot, int x, int y, int64_t difference) {
         const auto sameIcon = [&](const HeldMatch& held) {
-            return held.slot == slot && std::abs(held.x - x) <= HalfIcon &&
-                   std::abs(held.y - y) <= HalfIcon;
+            return held.slot == slot && std::abs(held.x - x) <= m_options.halfIcon &&
+                   std::abs(held.y - y) <= m_options.halfIcon;
         };
         for (const HeldMatch& held : m_held)
             if (sameIcon(held) && held.difference <= difference)

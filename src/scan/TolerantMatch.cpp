@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -60,6 +61,30 @@ int variation(const QImage& icon, int i, int j) {
     return most;
 }
 
+// The range of pixel (i, j): per channel from its value half way towards its neighbours'
+// lowest and highest (inside the template), rounded towards its own value.
+std::pair<std::uint32_t, std::uint32_t> pixelRange(const QImage& icon, int i, int j) {
+    const std::uint32_t own = icon.pixel(i, j) & 0x00FFFFFFu;
+    std::uint32_t low = 0, high = 0;
+    for (int k = 0; k < 3; ++k) {
+        const int shift = 8 * k;
+        const int value = int((own >> shift) & 0xFF);
+        int lowest = value, highest = value;
+        for (int di = -1; di <= 1; ++di)
+            for (int dj = -1; dj <= 1; ++dj) {
+                const int x = i + di, y = j + dj;
+                if (x < 0 || y < 0 || x >= icon.width() || y >= icon.height())
+                    continue;
+                const int v = int((icon.pixel(x, y) >> shift) & 0xFF);
+                lowest = std::min(lowest, v);
+                highest = std::max(highest, v);
+            }
+        low |= std::uint32_t(value - (value - lowest) / 2) << shift;
+        high |= std::uint32_t(value + (highest - value) / 2) << shift;
+    }
+    return {low, high};
+}
+
 } // namespace
 
 std::optional<TolerantCore> tolerantCore(const QImage& icon, int margin, int tolerance) {
@@ -73,8 +98,12 @@ std::optional<TolerantCore> tolerantCore(const QImage& icon, int margin, int tol
     const int first = margin, last = Side - margin;
     std::vector<int> variations;
     for (int i = first; i <= last; ++i)
-        for (int j = first; j <= last; ++j)
+        for (int j = first; j <= last; ++j) {
             variations.push_back(variation(icon, i, j));
+            const auto [low, high] = pixelRange(icon, i, j);
+            core.low.push_back(low);
+            core.high.push_back(high);
+        }
     const int steadiest = *std::min_element(variations.begin(), variations.end());
     const int allowed = std::max(SteadyVariation, steadiest);
     for (size_t k = 0; k < variations.size(); ++k)

@@ -13,8 +13,12 @@
 // is written out here; it stays cheap enough to test every position of a full screen.
 //
 // Only the template's core square counts, as in the exact match: template pixels `margin` to
-// 16 - `margin` on both axes, compared with grab pixels (x + i, y + j). With
+// 16 - `margin` on both axes, compared with grab pixels (x + i, y + j). An icon drawn up to half
+// a pixel off, or scaled with smoothing, mixes each pixel with its neighbours, so a core pixel's
+// range is, channel by channel, from its own value up to half way to the lowest and the
+// highest of its eight neighbours in the template (rounded towards its own). With
 //   difference(a, b) = |red a - red b| + |green a - green b| + |blue a - blue b|,
+//   outside(p, w) = the sum over the channels of how far w lies outside p's range,
 //   contrast = the sum over the core of difference(pixel, the core's mean colour),
 // a window matches when both hold:
 //  - every steady pixel of the core is within AnchorReach of the template's in each colour
@@ -22,25 +26,28 @@
 //    from it by more than SteadyVariation in any channel (or, where no pixel is that steady,
 //    when it varies as little as the least varying one): a flat patch of the icon, which a
 //    shift by part of a pixel leaves nearly as it is;
-//  - the sum of the differences over the core is at most `tolerance` percent of the
-//    template's contrast (rounded down). Small differences everywhere, or a few large ones.
+//  - the sum of outside(p, w) over the core is at most `tolerance` percent of the template's
+//    contrast (rounded down). Small differences everywhere, or a few large ones.
 // A template whose contrast is under MinContrast per core pixel (a flat colour) would match
 // every patch of that colour: it is not matched tolerantly (the exact match serves).
 
 constexpr int MaxTolerance = 100;
-constexpr int DefaultTolerance = 40; // the setting's default
+constexpr int DefaultTolerance = 20; // the setting's default
 constexpr int AnchorReach = 40;
 constexpr int SteadyVariation = 16;
 constexpr int MinContrast = 8;
-// Tolerant matches of one slot no further apart than this in either direction are one icon:
-// only the best of them is a hit.
+// Tolerant matches of one slot no further apart than this in either direction are one icon
+// (times the map's pixel ratio: a map drawn at 2 draws its icons twice as large): only the
+// best of them is a hit.
 constexpr int HalfIcon = 8;
 
 // A template's core prepared for the tolerant match.
 struct TolerantCore {
     std::vector<std::uint32_t> colours; // the core, columns outer, rows inner; 0x00RRGGBB
+    std::vector<std::uint32_t> low;     // each core pixel's range: its lowest channel values
+    std::vector<std::uint32_t> high;    // and its highest, 0x00RRGGBB
     std::vector<int> steady;            // indices into colours of the steady pixels, ascending
-    std::int64_t limit = 0;             // the largest sum of differences that matches
+    std::int64_t limit = 0;             // the largest sum of outside() that matches
 };
 
 // The core of `icon` (any format) for the tolerant match at `tolerance` percent (1 to
@@ -57,6 +64,17 @@ inline int colourDifference(std::uint32_t a, std::uint32_t b) {
     for (const int shift : {0, 8, 16}) {
         const int d = channel(a, shift) - channel(b, shift);
         sum += d < 0 ? -d : d;
+    }
+    return sum;
+}
+
+// How far `pixel` lies outside the range [low, high], summed over the channels.
+inline int outsideRange(std::uint32_t pixel, std::uint32_t low, std::uint32_t high) {
+    int sum = 0;
+    for (const int shift : {0, 8, 16}) {
+        const int v = int((pixel >> shift) & 0xFF), lo = int((low >> shift) & 0xFF),
+                  hi = int((high >> shift) & 0xFF);
+        sum += v < lo ? lo - v : v > hi ? v - hi : 0;
     }
     return sum;
 }

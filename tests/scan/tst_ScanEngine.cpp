@@ -381,21 +381,24 @@ void tst_ScanEngine::tolerantLimits() {
     QVERIFY(core);
     QImage changed = icon.convertToFormat(QImage::Format_RGB32);
     const auto pixelOf = [](int k) { return QPoint(4 + k / 9, 4 + k % 9); };
-    // Spread `limit + spread` of difference over the pixels that are not steady, each
-    // channel moved as far as it goes.
+    // Spread `limit + spread` of difference over the pixels that are not steady: each
+    // channel moved outside its range as far as it goes.
     qint64 left = spread < 0 ? 0 : core->limit + spread;
     for (int k = 0; k < 81 && left > 0; ++k) {
         if (std::find(core->steady.begin(), core->steady.end(), k) != core->steady.end())
             continue;
-        QColor c = changed.pixelColor(pixelOf(k));
-        int channels[3] = {c.red(), c.green(), c.blue()};
-        for (int& v : channels) {
-            const int room = std::max(v, 255 - v);
-            const int by = int(std::min<qint64>(left, room));
-            v += v < 128 ? by : -by;
+        QRgb moved = 0;
+        for (const int shift : {0, 8, 16}) {
+            const int low = int((core->low[size_t(k)] >> shift) & 0xff);
+            const int high = int((core->high[size_t(k)] >> shift) & 0xff);
+            const int value = int((core->colours[size_t(k)] >> shift) & 0xff);
+            const bool up = 255 - high >= low;
+            const int by = int(std::min<qint64>(left, up ? 255 - high : low));
             left -= by;
+            const int channel = by == 0 ? value : up ? high + by : low - by;
+            moved |= QRgb(channel) << shift;
         }
-        changed.setPixelColor(pixelOf(k), QColor(channels[0], channels[1], channels[2]));
+        changed.setPixel(pixelOf(k), moved | 0xff000000u);
     }
     QCOMPARE(left, 0);
     if (shifted > 0) {

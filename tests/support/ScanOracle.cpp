@@ -6,11 +6,14 @@
 #include "templates/SlotTable.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <map>
 #include <optional>
 #include <QList>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -51,7 +54,13 @@ struct Position {
 struct TolerantPosition {
     ScanHost& host;
     const ScanOptions& options;
-    std::map<qint64, std::optional<TolerantCore>> cores;
+    // Per template image: its prepared core, and each core pixel's range per channel,
+    // worked out here afresh from the template's pixels.
+    struct Prepared {
+        std::optional<TolerantCore> core;
+        std::vector<std::array<std::pair<int, int>, 3>> ranges;
+    };
+    std::map<qint64, Prepared> prepared;
     struct Held {
         Slot slot;
         int x, y;
@@ -59,39 +68,53 @@ struct TolerantPosition {
     };
     QList<Held> held;
 
-    const std::optional<TolerantCore>& coreOf(Slot slot) {
-        const QImage& image = host.slotTemplate(slot).image();
-        auto it = cores.find(image.cacheKey());
-        if (it == cores.end())
-            it = cores
-                     .emplace(image.cacheKey(),
-                              tolerantCore(image, options.margin, options.tolerance))
-                     .first;
-        return it->second;
+    const Prepared& preparedOf(Slot slot) {
+        const QImage& icon = host.slotTemplate(slot).image();
+        auto it = prepared.find(icon.cacheKey());
+        if (it != prepared.end())
+            return it->second;
+        Prepared p{tolerantCore(icon, options.margin, options.tolerance), {}};
+        const int m = options.margin;
+        for (int i = m; p.core && i <= 16 - m; ++i)
+            for (int j = m; j <= 16 - m; ++j) {
+                std::array<std::pair<int, int>, 3> range{};
+                for (int c = 0; c < 3; ++c) {
+                    const int own = int((icon.pixel(i, j) >> (8 * c)) & 0xff);
+                    int lowest = own, highest = own;
+                    for (int di = -1; di <= 1; ++di)
+                        for (int dj = -1; dj <= 1; ++dj)
+                            if (icon.rect().contains(i + di, j + dj)) {
+                                const int v = int((icon.pixel(i + di, j + dj) >> (8 * c)) & 0xff);
+                                lowest = std::min(lowest, v);
+                                highest = std::max(highest, v);
+                            }
+                    range[size_t(c)] = {own - (own - lowest) / 2, own + (highest - own) / 2};
+                }
+                p.ranges.push_back(range);
+            }
+        return prepared.emplace(icon.cacheKey(), std::move(p)).first->second;
     }
 
     // The core's difference at (x, y), or -1 where it does not match.
-    qint64 difference(const TolerantCore& core, int x, int y) const {
+    qint64 difference(const Prepared& p, int x, int y) const {
+        const TolerantCore& core = *p.core;
         const int m = options.margin, side = 17 - 2 * m;
         const QImage& capture = host.capture();
-        const auto at = [&](int k) {
-            const int cx = x + m + k / side, cy = y + m + k % side;
-            return capture.rect().contains(cx, cy) ? std::optional<QRgb>(capture.pixel(cx, cy))
-                                                   : std::nullopt;
-        };
         qint64 sum = 0;
         for (int k = 0; k < side * side; ++k) {
-            const std::optional<QRgb> pixel = at(k);
-            if (!pixel)
+            const int cx = x + m + k / side, cy = y + m + k % side;
+            if (!capture.rect().contains(cx, cy))
                 return -1;
+            const QRgb pixel = capture.pixel(cx, cy);
             const std::uint32_t want = core.colours[size_t(k)];
             const bool steady =
                 std::find(core.steady.begin(), core.steady.end(), k) != core.steady.end();
-            for (const int shift : {0, 8, 16}) {
-                const int d = std::abs(int((*pixel >> shift) & 0xff) - int((want >> shift) & 0xff));
-                if (steady && d > AnchorReach)
+            for (int c = 0; c < 3; ++c) {
+                const int value = int((pixel >> (8 * c)) & 0xff);
+                if (steady && std::abs(value - int((want >> (8 * c)) & 0xff)) > AnchorReach)
                     return -1;
-                sum += d;
+                const auto [low, high] = p.ranges[size_t(k)][size_t(c)];
+                sum += value < low ? low - value : value > high ? value - high : 0;
             }
         }
         return sum <= core.limit ? sum : -1;
@@ -99,7 +122,8 @@ struct TolerantPosition {
 
     void hold(Slot slot, int x, int y, qint64 d) {
         const auto sameIcon = [&](const Held& h) {
-            return h.slot == slot && std::abs(h.x - x) <= HalfIcon && std::abs(h.y - y) <= HalfIcon;
+            return h.slot == slot && std::abs(h.x - x) <= options.halfIcon &&
+                   std::abs(h.y - y) <= options.halfIcon;
         };
         for (const Held& h : held)
             if (sameIcon(h) && h.difference <= d)
@@ -134,18 +158,18 @@ void scanRegionOracle(const ScanRegion& region, const ScanOptions& options, Scan
         tolerantSlot = false;
         if (options.tolerance <= 0 || (!isZoomSlot(slot) && !host.slotSearched(slot)))
             return false;
-        const std::optional<TolerantCore>& core = tolerant.coreOf(slot);
-        if (!core)
+        const TolerantPosition::Prepared& prepared = tolerant.preparedOf(slot);
+        if (!prepared.core)
             return false;
         tolerantSlot = true;
-        const qint64 d = tolerant.difference(*core, at.x, at.y);
+        const qint64 d = tolerant.difference(prepared, at.x, at.y);
         if (d < 0)
             return false;
         tolerant.hold(slot, at.x, at.y, d);
         return true;
     };
     for (at.x = region.x0; at.x <= region.x1; ++at.x) {
-        tolerant.report(at.x - HalfIcon - 1);
+        tolerant.report(at.x - options.halfIcon - 1);
         host.columnStarted(at.x);
         for (at.y = region.y0; at.y <= region.y1; ++at.y) {
             bool tolerantSlot = false;

@@ -1,0 +1,185 @@
+#include "platform/files/Bitmap.h"
+#include "scan/ScanEngine.h"
+#include "scan/TolerantMatch.h"
+#include "support/MapFixture.h"
+#include "support/RecordingScanHost.h"
+#include "templates/PickLoupe.h"
+
+#include <cmath>
+#include <QFile>
+#include <QPainter>
+#include <QtTest>
+
+namespace {
+
+struct Marker {
+    int kind;
+    QPointF centre; // device pixels
+};
+
+// "<file> <scale> kind x y;kind x y;..." (centres in CSS pixels) from cases.txt.
+QList<Marker> markersOf(const QString& line, double scale) {
+    QList<Marker> markers;
+    for (const QString& marker : line.section(QLatin1Char(' '), 2).split(QLatin1Char(';'))) {
+        const QStringList words = marker.split(QLatin1Char(' '));
+        if (words.size() == 3)
+            markers.append(
+                {words[0].toInt(), QPointF(words[1].toDouble(), words[2].toDouble()) * scale});
+    }
+    return markers;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<Marker>)
+
+// The tolerant match on real browser renderings of cache markers (cut by
+// scripts/markers/cut-fixtures.sh): MapLibre GL's symbol layer at device scale 1 and 2, which
+// draws markers at fractional places and at 2 smooths the icons, and Leaflet at 1.25. Taught
+// any one marker of a kind, however it was rendered, a scan of the whole view finds every
+// marker of that kind once, on its centre, and nothing else.
+class tst_TolerantMatch : public QObject {
+    Q_OBJECT
+private slots:
+    void renderings_data();
+    void renderings();
+    void flatTemplates_data();
+    void flatTemplates();
+};
+
+void tst_TolerantMatch::renderings_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QList<Marker>>("markers");
+    QFile cases(QStringLiteral(":/markers/cases.txt"));
+    QVERIFY(cases.open(QIODevice::ReadOnly | QIODevice::Text));
+    while (!cases.atEnd()) {
+        const QString line = QString::fromUtf8(cases.readLine()).trimmed();
+        const QString file = line.section(QLatin1Char(' '), 0, 0);
+        const double scale = line.section(QLatin1Char(' '), 1, 1).toDouble();
+        if (file.isEmpty() || scale <= 0)
+            continue;
+        for (int kind = 0; kind < 3; ++kind)
+            QTest::addRow("%s, kind %d", qPrintable(file), kind)
+                << file << scale << kind << markersOf(line, scale);
+    }
+}
+
+void tst_TolerantMatch::renderings() {
+    QFETCH(QString, file);
+    QFETCH(double, scale);
+    QFETCH(int, kind);
+    QFETCH(QList<Marker>, markers);
+    const QImage shot =
+        QImage(QStringLiteral(":/markers/") + file).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!shot.isNull());
+    // Markers wholly in the view must be found; one cut by its edge may be.
+    const double half = 8 * scale;
+    const auto inView = [&](const Marker& m) {
+        return QRectF(shot.rect())
+            .contains(QRectF(m.centre - QPointF(half, half), QSizeF(2 * half, 2 * half)));
+    };
+    const auto partlyInView = [&](const Marker& m) {
+        return QRectF(shot.rect())
+            .intersects(QRectF(m.centre - QPointF(half, half), QSizeF(2 * half, 2 * half)));
+    };
+    const double onCentre = 1.5 + scale; // how far a circle's centre may lie from the marker's
+    int taught = 0;
+    for (const Marker& teacher : markers) {
+        if (teacher.kind != kind || !inView(teacher))
+            continue;
+        ++taught;
+        // The pick as the loupe makes it: the pixel under the pointer becomes (7, 7).
+        const QPoint pointer(int(std::floor(teacher.centre.x())),
+                             int(std::floor(teacher.centre.y())));
+        QImage pick(PickSize, PickSize, QImage::Format_RGB32);
+        pick.fill(Qt::white);
+        copyPickSquare(pick, shot, pointer);
+
+        RecordingScanHost host;
+        host.image = shot;
+        host.templates = {Bitmap(pick), Bitmap(), Bitmap(), Bitmap()};
+        host.searched = {true, false, false};
+        scanRegion(
+            {0, shot.width() - 1, 0, shot.height() - 1},
+            ScanOptions{4, false, false, DefaultTolerance, HalfIcon * std::max(1, int(scale))},
+            host);
+
+        const QString who =
+            QStringLiteral("taught the marker at %1,%2").arg(pointer.x()).arg(pointer.y());
+        QList<int> found(markers.size(), 0);
+        for (const RecordingScanHost::Hit& hit : host.hits) {
+            const QPointF centre(hit.x + 7, hit.y + 7);
+            qsizetype on = -1;
+            for (qsizetype i = 0; i < markers.size(); ++i)
+                if (QLineF(centre, markers[i].centre).length() <= onCentre)
+                    on = i;
+            QVERIFY2(on >= 0 && markers[on].kind == kind && partlyInView(markers[on]),
+                     qPrintable(who + QStringLiteral(": a circle at %1,%2 on no marker of the kind")
+                                          .arg(centre.x())
+                                          .arg(centre.y())));
+            ++found[on];
+        }
+        for (qsizetype i = 0; i < markers.size(); ++i) {
+            if (markers[i].kind != kind || !inView(markers[i]))
+                continue;
+            QVERIFY2(found[i] == 1,
+                     qPrintable(who + QStringLiteral(": %1 circles on the marker at %2,%3")
+                                          .arg(found[i])
+                                          .arg(markers[i].centre.x())
+                                          .arg(markers[i].centre.y())));
+        }
+    }
+    QVERIFY(taught >= 5);
+}
+
+void tst_TolerantMatch::flatTemplates_data() {
+    QTest::addColumn<QImage>("icon");
+    QTest::addColumn<bool>("flat");
+    QImage plain(16, 16, QImage::Format_RGB32);
+    plain.fill(QColor(0xe8, 0xe4, 0xd8));
+    QTest::newRow("one colour") << plain << true;
+    QImage grain = plain;
+    for (int k = 0; k < 256; k += 3)
+        grain.setPixel(k % 16, k / 16, qRgb(0xea, 0xe4, 0xd6)); // the paper's grain
+    QTest::newRow("one colour with a grain") << grain << true;
+    QImage crossing = plain;
+    for (int a = 0; a < 16; ++a)
+        for (int b = 7; b < 10; ++b) {
+            crossing.setPixel(b, a, qRgb(255, 255, 255));
+            crossing.setPixel(a, b, qRgb(255, 255, 255));
+        }
+    QTest::newRow("two streets crossing") << crossing << false;
+    QTest::newRow("a cache icon") << cacheIcon(1) << false;
+    QTest::newRow("too small for a core square") << plain.copy(0, 0, 12, 12) << false;
+}
+
+// A flat template is refused for the tolerant match (it would match every patch of its
+// colour) and matched exactly instead.
+void tst_TolerantMatch::flatTemplates() {
+    QFETCH(QImage, icon);
+    QFETCH(bool, flat);
+    QCOMPARE(flatTemplate(icon, 4), flat);
+    if (icon.width() < 13)
+        return;
+    QCOMPARE(tolerantCore(icon, 4, DefaultTolerance).has_value(), !flat);
+    // A grab of a slightly different shade of the same colour: no tolerant hit, and only an
+    // exact one where the template itself lies.
+    QImage grab(60, 40, QImage::Format_RGB32);
+    grab.fill(QColor(0xe6, 0xe2, 0xd8));
+    QPainter(&grab).drawImage(20, 10, icon);
+    RecordingScanHost host;
+    host.image = grab;
+    host.templates = {Bitmap(icon), Bitmap(), Bitmap(), Bitmap()};
+    host.searched = {true, false, false};
+    scanRegion({0, 59, 0, 39}, ScanOptions{4, false, false, DefaultTolerance}, host);
+    if (flat)
+        for (const RecordingScanHost::Hit& hit : host.hits)
+            QVERIFY(grab.copy(hit.x + 4, hit.y + 4, 9, 9) == icon.copy(4, 4, 9, 9));
+    else
+        QCOMPARE(host.hits, (QList<RecordingScanHost::Hit>{{Slot::Icon1, 20, 10}}));
+}
+
+QTEST_GUILESS_MAIN(tst_TolerantMatch)
+#include "tst_TolerantMatch.moc"

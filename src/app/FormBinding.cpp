@@ -20,7 +20,9 @@
 #include "platform/screen/ScreenSource.h"
 #include "scan/CacheMarker.h"
 #include "scan/GridRectangle.h"
+#include "scan/ScanEngine.h"
 #include "scan/ScanRun.h"
+#include "scan/TolerantMatch.h"
 #include "settings/SettingsFile.h"
 #include "templates/IconPanel.h"
 #include "templates/IconPick.h"
@@ -40,6 +42,15 @@
 // The binding of the window: the owners are made here, their signals shown on the
 // designer-named controls, and the controls' events handed to the window's handlers.
 
+namespace {
+
+// The hint of a slot whose icon is one flat colour.
+const char* const FlatIconHint =
+    "Dit icoon is één effen kleur: het wordt alleen gevonden waar de kleuren precies gelijk "
+    "zijn, zonder tolerantie. Knip een icoon met zijn tekening erin.";
+
+} // namespace
+
 void TForm2::createOwners(ScreenSource& screen) {
     m_settings = std::make_unique<SettingsFile>();
     m_image = std::make_unique<CaptureImage>();
@@ -54,7 +65,8 @@ void TForm2::createOwners(ScreenSource& screen) {
     m_calibration = std::make_unique<MapCalibration>(*m_image, *m_settings, *m_pixelRatio,
                                                      shapezoom->size(), Image1->x());
     m_calibration->setDebugFont(font());
-    m_scanRun = std::make_unique<ScanRun>(*m_image, *m_grid, *m_slots, *m_marker, *m_calibration);
+    m_scanRun = std::make_unique<ScanRun>(*m_image, *m_grid, *m_slots, *m_marker, *m_calibration,
+                                          *m_settings, *m_pixelRatio);
     m_scanRun->setRefreshRate([this] {
         const QScreen* shown = Image1->screen();
         return shown ? shown->refreshRate() : 0.0;
@@ -84,7 +96,12 @@ void TForm2::bindOwners() {
     });
 
     connect(m_slots.get(), &SlotStore::templateChanged, this, [this](Slot slot) {
-        GetIconButton(slot)->showTemplate(m_slots->templateOf(slot).image());
+        const QImage& icon = m_slots->templateOf(slot).image();
+        GetIconButton(slot)->showTemplate(icon);
+        // A flat icon would match every patch of its colour: the scan compares it exactly.
+        if (!isZoomSlot(slot))
+            GetIconButton(slot)->setToolTip(
+                flatTemplate(icon, ScanMargin) ? QString::fromUtf8(FlatIconHint) : QString());
     });
     connect(m_slots.get(), &SlotStore::flagsShown, this, [this] { showIndicators(); });
 

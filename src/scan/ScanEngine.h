@@ -34,6 +34,8 @@ class Bitmap;
 
 // The side of the window a scan position names.
 constexpr int TemplateSide = 16;
+// The untested border of the templates in the program's scans.
+constexpr int ScanMargin = 4;
 
 struct ScanRegion {
     int x0, x1, y0, y1; // scan positions, inclusive

@@ -1,19 +1,26 @@
 #include "scan/ScanRun.h"
 
 #include "calibration/MapCalibration.h"
+#include "calibration/MapPixelRatio.h"
 #include "capture/CaptureImage.h"
+#include "platform/Exceptions.h"
 #include "platform/TimerIntervals.h"
 #include "scan/CacheMarker.h"
 #include "scan/GridRectangle.h"
 #include "scan/ScanEngine.h"
+#include "scan/TolerantMatch.h"
+#include "settings/SettingsFile.h"
 #include "templates/SlotStore.h"
 #include "templates/SlotTable.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <utility>
+
+static_assert(MaxToleranceSetting == MaxTolerance, "the setting's range is the match's");
 
 namespace {
 
@@ -75,9 +82,10 @@ private:
 };
 
 ScanRun::ScanRun(CaptureImage& image, GridRectangle& grid, SlotStore& slotStore,
-                 CacheMarker& marker, MapCalibration& calibration, QObject* parent)
+                 CacheMarker& marker, MapCalibration& calibration, SettingsFile& settings,
+                 const MapPixelRatio& pixelRatio, QObject* parent)
     : QObject(parent), m_image(image), m_grid(grid), m_slots(slotStore), m_marker(marker),
-      m_calibration(calibration) {
+      m_calibration(calibration), m_settings(settings), m_pixelRatio(pixelRatio) {
     m_pointerPause.setSingleShot(true);
     m_pointerPause.setTimerType(Qt::PreciseTimer);
     m_pointerPause.setInterval(PointerPauseMs);
@@ -113,10 +121,20 @@ void ScanRun::scanArea(int x, int y, int radius, int margin, bool stopAtFirst, b
         region = squareRegion(x, y, radius, m_image.grab().size());
     }
 
+    ScanOptions options{margin, stopAtFirst, zoomMode};
+    // A tolerance the settings refuse is reported once the scan, an exact one, is over.
+    std::exception_ptr refused;
+    try {
+        options.tolerance = parseTolerance(m_settings.text(SettingKey::Tolerance));
+    } catch (const EConvertError&) {
+        refused = std::current_exception();
+    }
+    options.halfIcon = HalfIcon * std::max(1, m_pixelRatio.ratio());
+
     m_lastPumps = 0;
     Host host(*this);
     try {
-        scanRegion(region, ScanOptions{margin, stopAtFirst, zoomMode}, host);
+        scanRegion(region, options, host);
     } catch (...) {
         // A failing hit must not leave the scan line and the stop button standing.
         endScan();
@@ -124,6 +142,8 @@ void ScanRun::scanArea(int x, int y, int radius, int margin, bool stopAtFirst, b
     }
     host.showColumn();
     endScan();
+    if (refused)
+        std::rethrow_exception(refused);
 }
 
 int ScanRun::pumpInterval() const {
@@ -136,7 +156,7 @@ int ScanRun::pumpInterval() const {
 
 void ScanRun::startRegionScan() {
     emit stoppable(true);
-    scanArea(0, 0, -1, 4, false, false);
+    scanArea(0, 0, -1, ScanMargin, false, false);
 }
 
 void ScanRun::stop() {
@@ -153,6 +173,6 @@ void ScanRun::pointerMoved(int x, int y) {
 
 void ScanRun::pointerPaused() {
     m_pointerPause.stop();
-    scanArea(m_pointer.x() - 7, m_pointer.y() - 7, m_mouseScanRadius, 4, true,
+    scanArea(m_pointer.x() - 7, m_pointer.y() - 7, m_mouseScanRadius, ScanMargin, true,
              m_calibration.mapUnknown());
 }

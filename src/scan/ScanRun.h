@@ -9,6 +9,8 @@ class CacheMarker;
 class CaptureImage;
 class GridRectangle;
 class MapCalibration;
+class MapPixelRatio;
+class SettingsFile;
 class SlotStore;
 
 // The three ways of scanning: around the mouse pointer as it pauses, the grid rectangle or
@@ -24,7 +26,8 @@ class ScanRun : public QObject {
     Q_OBJECT
 public:
     ScanRun(CaptureImage& image, GridRectangle& grid, SlotStore& slotStore, CacheMarker& marker,
-            MapCalibration& calibration, QObject* parent = nullptr);
+            MapCalibration& calibration, SettingsFile& settings, const MapPixelRatio& pixelRatio,
+            QObject* parent = nullptr);
 
     // The mode; "Start scan" serves the region modes only.
     ScanMode mode() const { return m_mode; }
@@ -34,7 +37,10 @@ public:
     // value the square of positions from (x - radius, y - radius) to (x + radius, y + radius).
     // margin is the untested border of the templates; stopAtFirst makes a hit skip the other
     // slots at its position (icons) or the rest of its column (zoom); zoomMode searches the
-    // zoom template only. Events are handled between columns, at most once per display
+    // zoom template only. The setting tolerance, read at every scan, chooses the exact match (0)
+    // or the tolerant one; one it refuses raises EConvertError once the scan, an exact one, is
+    // over. A tolerant match counts as one icon with its neighbours as far as half an icon at
+    // the map's pixel ratio. Events are handled between columns, at most once per display
     // frame (see setPumpInterval); the scan line shows the column of the last pump and, once
     // the scan is over, its last column.
     void scanArea(int x, int y, int radius, int margin, bool stopAtFirst, bool zoomMode);
@@ -87,6 +93,8 @@ private:
     SlotStore& m_slots;
     CacheMarker& m_marker;
     MapCalibration& m_calibration;
+    SettingsFile& m_settings;
+    const MapPixelRatio& m_pixelRatio;
     QTimer m_pointerPause;
     std::function<double()> m_refreshRate;
     ScanMode m_mode = ScanMode::Pointer;

@@ -58,16 +58,6 @@ std::optional<TolerantCore> tolerantCore(const QImage& icon, int margin, int tol
 // without a complete core square is not flat (it matches nothing either way).
 bool flatTemplate(const QImage& icon, int margin);
 
-inline int colourDifference(std::uint32_t a, std::uint32_t b) {
-    const auto channel = [](std::uint32_t v, int shift) { return int((v >> shift) & 0xFF); };
-    int sum = 0;
-    for (const int shift : {0, 8, 16}) {
-        const int d = channel(a, shift) - channel(b, shift);
-        sum += d < 0 ? -d : d;
-    }
-    return sum;
-}
-
 // How far `pixel` lies outside the range [low, high], summed over the channels.
 inline int outsideRange(std::uint32_t pixel, std::uint32_t low, std::uint32_t high) {
     int sum = 0;

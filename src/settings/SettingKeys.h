@@ -28,6 +28,7 @@ enum class SettingKey {
     MapThreshhold,
     PixelRatio,
     ScaleBar,
+    Tolerance,
 };
 
 struct SettingInfo {

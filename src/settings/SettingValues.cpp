@@ -18,3 +18,13 @@ PixelRatioSetting parsePixelRatio(const QString& text) {
                 .arg(MaxPixelRatioSetting));
     return {false, ratio};
 }
+
+int parseTolerance(const QString& text) {
+    const int32_t tolerance = StrToInt(text);
+    if (tolerance < 0 || tolerance > MaxToleranceSetting)
+        throw EConvertError(
+            QStringLiteral("'%1' is not a valid tolerance: a whole number from 0 to %2")
+                .arg(text)
+                .arg(MaxToleranceSetting));
+    return tolerance;
+}

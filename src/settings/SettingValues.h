@@ -25,3 +25,9 @@ struct PixelRatioSetting {
 };
 // Raises EConvertError for anything else, naming the setting.
 PixelRatioSetting parsePixelRatio(const QString& text);
+
+// The scan's tolerance in percent: a whole number from 0 (colours must be equal) to
+// MaxToleranceSetting. Raises EConvertError for anything else: the strict conversion's error
+// for what is no whole number, one naming the setting for a number out of range.
+constexpr int MaxToleranceSetting = 100;
+int parseTolerance(const QString& text);

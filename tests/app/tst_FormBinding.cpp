@@ -151,6 +151,13 @@ void tst_FormBinding::slotButtonsShowTemplates() {
     QVERIFY(form.GetIconButton(Slot::Icon1)->glyph().isNull());
     form.slotStore().clearTemplate(Slot::Icon2);
     QVERIFY(form.GetIconButton(Slot::Icon2)->glyph().isNull());
+    // A flat icon is matched exactly, and its button says so.
+    QImage flat(16, 16, QImage::Format_RGB32);
+    flat.fill(QColor(0xe8, 0xe4, 0xd8));
+    form.slotStore().setTemplate(Slot::Icon3, Bitmap(flat));
+    QVERIFY(form.GetIconButton(Slot::Icon3)->toolTip().contains(QStringLiteral("effen kleur")));
+    form.slotStore().setTemplate(Slot::Icon3, Bitmap(big.expected));
+    QVERIFY(form.GetIconButton(Slot::Icon3)->toolTip().isEmpty());
 }
 
 void tst_FormBinding::indicatorsFollowFlags() {

@@ -3,6 +3,7 @@
 #include "support/MapFixture.h"
 #include "support/Owners.h"
 
+#include <QPainter>
 #include <QtTest>
 
 namespace {
@@ -31,6 +32,8 @@ private slots:
     void pixelRatioTwoDoublesTheCircle();
     void fillSettings();
     void failingCircleStillCleansUp();
+    void toleranceSetting_data();
+    void toleranceSetting();
     void hugePointerSquare_data();
     void hugePointerSquare();
 
@@ -327,6 +330,61 @@ void tst_ScanModes::fillSettings() {
     QCOMPARE(view.pixel(207, 107), map.picture.pixel(207, 107));
     QCOMPARE(view.pixel(207 - 54, 107), Red);
     QCOMPARE(o->image.grab(), map.picture); // circles never reach the grab
+}
+
+void tst_ScanModes::toleranceSetting_data() {
+    QTest::addColumn<QByteArray>("ini");       // Setup.ini before the scan
+    QTest::addColumn<QByteArray>("written");   // what the scan leaves in it
+    QTest::addColumn<bool>("smoothedCircled"); // the icon drawn half a pixel off
+    QTest::addColumn<QString>("error");
+    QTest::newRow("missing: the default, written at the scan")
+        << QByteArray("") << QByteArray("tolerance=20") << true << QString();
+    QTest::newRow("0: exact") << QByteArray("tolerance=0\r\n") << QByteArray("tolerance=0") << false
+                              << QString();
+    QTest::newRow("no number: exact, and the conversion's error")
+        << QByteArray("tolerance=abc\r\n") << QByteArray("tolerance=abc") << false
+        << QStringLiteral("'abc' is not a valid integer value.");
+    QTest::newRow("out of range: exact, and the setting named")
+        << QByteArray("tolerance=150\r\n") << QByteArray("tolerance=150") << false
+        << QStringLiteral("'150' is not a valid tolerance: a whole number from 0 to 100.");
+}
+
+// The setting tolerance, read at the scan: an icon drawn as the template is circled either
+// way; one a browser drew half a pixel off (smoothed) only by the tolerant match. A value the
+// setting refuses is reported once the scan, an exact one, is done.
+void tst_ScanModes::toleranceSetting() {
+    QFETCH(QByteArray, ini);
+    QFETCH(QByteArray, written);
+    QFETCH(bool, smoothedCircled);
+    QFETCH(QString, error);
+    o->dir.writeIni("[settings]\r\n" + ini);
+    QImage grab(400, 200, QImage::Format_RGB32);
+    grab.fill(QColor(0xe8, 0xe4, 0xd8));
+    const QImage icon = cacheIcon(0);
+    QPainter(&grab).drawImage(60, 60, icon);
+    // Half a pixel to the right: each pixel the mean of its own and its left neighbour's.
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x <= 16; ++x) {
+            const QColor left = x > 0 ? icon.pixelColor(x - 1, y) : grab.pixelColor(250, 60);
+            const QColor own = x < 16 ? icon.pixelColor(x, y) : grab.pixelColor(250, 60);
+            grab.setPixelColor(250 + x, 60 + y,
+                               QColor((left.red() + own.red()) / 2,
+                                      (left.green() + own.green()) / 2,
+                                      (left.blue() + own.blue()) / 2));
+        }
+    o->image.setGrab(grab);
+    o->slotStore.setTemplate(Slot::Icon1, Bitmap(icon));
+    o->slotStore.setFlag(Slot::Icon1, true);
+    QVERIFY(!o->dir.readIni().contains("tolerance=2"));
+    ErrorRecorder errors;
+    o->scanRun.setMode(ScanMode::Full);
+    runGuarded([this] { o->scanRun.startRegionScan(); });
+
+    QVERIFY(o->dir.readIni().contains(written));
+    QCOMPARE(errors.texts(), error.isEmpty() ? QStringList() : QStringList(error));
+    QVERIFY(circledAt({60, 60}));
+    QCOMPARE(circledAt({250, 60}) || circledAt({251, 60}), smoothedCircled);
+    QCOMPARE(lineHidden, 1);
 }
 
 void tst_ScanModes::failingCircleStillCleansUp() {

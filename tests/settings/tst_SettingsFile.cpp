@@ -50,6 +50,7 @@ void tst_SettingsFile::keys_data() {
     row(SettingKey::MapThreshhold, "mapThreshhold", SettingType::Integer, "500");
     row(SettingKey::PixelRatio, "pixelratio", SettingType::PixelRatio, "auto");
     row(SettingKey::ScaleBar, "scalebar", SettingType::Flag, "1");
+    row(SettingKey::Tolerance, "tolerance", SettingType::Integer, "20");
 }
 
 // Every key with its default; a first read writes the default and returns it.

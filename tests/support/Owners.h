@@ -49,6 +49,6 @@ struct Owners {
     GridRectangle grid{QRect(152, 38, 353, 299), ViewLeft};
     IconPick pick{slotStore, image};
     IconPanel panel{slotStore, pick};
-    ScanRun scanRun{image, grid, slotStore, marker, calibration};
+    ScanRun scanRun{image, grid, slotStore, marker, calibration, settings, pixelRatio};
     EditorLauncher editors;
 };

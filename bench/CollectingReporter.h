@@ -15,6 +15,7 @@ public:
             if (run.run_type != Run::RT_Iteration)
                 continue;
             m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            m_cpuTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
             for (const auto& [key, counter] : run.counters)
                 m_counters[run.benchmark_name() + "." + key] = counter.value;
         }
@@ -26,6 +27,11 @@ protected:
         const auto found = m_times.find(name);
         return found == m_times.end() ? 0.0 : found->second;
     }
+    // The CPU time per iteration in the benchmark's unit, or 0 when it did not run.
+    double cpuTime(const std::string& name) const {
+        const auto found = m_cpuTimes.find(name);
+        return found == m_cpuTimes.end() ? 0.0 : found->second;
+    }
     // A counter's value, or 0 when the benchmark did not run.
     double counter(const std::string& name, const std::string& key) const {
         const auto found = m_counters.find(name + "." + key);
@@ -34,5 +40,6 @@ protected:
 
 private:
     std::map<std::string, double> m_times;
+    std::map<std::string, double> m_cpuTimes;
     std::map<std::string, double> m_counters;
 };

@@ -1,12 +1,14 @@
 // The scan's speed on a map-like picture with three 16 x 16 templates and about 60 icons per
-// 1920 x 1080, against the plain per-position loop, OpenCV's matchTemplate and the floor: one
-// vectorised pass comparing every pixel with one constant. Run: build/bench/scan_bench
+// 1920 x 1080, exact and tolerant, against the plain per-position loop, OpenCV's matchTemplate
+// and the floor: one vectorised pass comparing every pixel with one constant.
+// Run: build/bench/scan_bench
 #include "CollectingReporter.h"
 #include "platform/files/Bitmap.h"
 #include "scan/MapScale.h"
 #include "scan/ProbePass.h"
 #include "scan/SafetyCircle.h"
 #include "scan/ScanEngine.h"
+#include "scan/TolerantMatch.h"
 #include "support/MapFixture.h"
 #include "support/ScanOracle.h"
 
@@ -74,6 +76,22 @@ void BM_Engine(benchmark::State& state) {
     for (auto _ : state) {
         BenchHost host(map.picture, false);
         scanRegion(wholeOf(map.picture), ScanOptions{}, host);
+        hits = host.hits;
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["hits"] = hits;
+    setPixelCounters(state, map.picture);
+}
+
+// The same scan with the tolerant match at its default tolerance.
+void BM_EngineTolerant(benchmark::State& state) {
+    const MapFixture& map = mapOf(int(state.range(0)), int(state.range(1)));
+    ScanOptions options;
+    options.tolerance = DefaultTolerance;
+    int hits = 0;
+    for (auto _ : state) {
+        BenchHost host(map.picture, false);
+        scanRegion(wholeOf(map.picture), options, host);
         hits = host.hits;
         benchmark::DoNotOptimize(hits);
     }
@@ -160,6 +178,7 @@ void sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_Engine)->Apply(sizes);
+BENCHMARK(BM_EngineTolerant)->Apply(sizes);
 BENCHMARK(BM_EngineCircles)->Apply(sizes);
 BENCHMARK(BM_Oracle)->Apply(sizes);
 BENCHMARK(BM_OpenCV)->Apply(sizes);
@@ -182,6 +201,18 @@ public:
                         size, time("BM_OpenCV/" + s) / engine, time("BM_Oracle/" + s) / engine,
                         time("BM_EngineCircles/" + s) / engine,
                         engine / time("BM_ProbeFloor/" + s));
+        }
+        std::printf("Tolerant match (default tolerance):\n");
+        for (const char* size : {"819/545", "1920/1080", "3840/2160"}) {
+            const std::string s(size);
+            const double tolerant = time("BM_EngineTolerant/" + s);
+            if (tolerant <= 0 || time("BM_Engine/" + s) <= 0)
+                continue;
+            std::printf("  %-10s tolerant / exact %5.2fx (goal: at most 3x)  OpenCV / tolerant "
+                        "%7.1fx (goal: at least 20x)  CPU %6.2f ms%s\n",
+                        size, tolerant / time("BM_Engine/" + s), time("BM_OpenCV/" + s) / tolerant,
+                        cpuTime("BM_EngineTolerant/" + s),
+                        s == "1920/1080" ? " (goal: at most 5 ms)" : "");
         }
     }
 };

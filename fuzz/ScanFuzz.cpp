@@ -1,11 +1,13 @@
 // The scan engine against the plain per-position loop: fuzzed capture and template sizes and
 // pixels (few colours, so matches happen), fuzzed regions, margins and modes, and hits that
-// change the grab (as a recapture in a hit's message box would). Hits, columns and the final
-// picture must agree.
+// change the grab (as a recapture in a hit's message box would), exact or tolerant (with pixels
+// of the capture moved a little, so that matches fall on both sides of the limits). Hits,
+// columns and the final picture must agree.
 #include "platform/files/Bitmap.h"
 #include "support/RecordingScanHost.h"
 #include "support/ScanOracle.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <QPainter>
@@ -51,6 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.stopAtFirst = flags & 1;
     options.zoomMode = flags & 2;
     const bool drawOnHit = flags & 4;
+    const bool tolerant = flags & 64;
+    if (tolerant) {
+        options.tolerance = in.range(1, 100);
+        options.halfIcon = in.range(0, 16);
+    }
     const ScanRegion region{in.range(-20, 44), in.range(-20, 44), in.range(-20, 44),
                             in.range(-20, 44)};
 
@@ -65,6 +72,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int k = in.range(0, 3); k > 0 && !engine.image.isNull(); --k) {
         const Bitmap& icon = engine.templates[size_t(in.range(0, 3))];
         QPainter(&engine.image).drawImage(in.range(-4, width), in.range(-4, height), icon.image());
+    }
+    // Tolerant: some pixels moved by a little in each channel.
+    for (int k = tolerant ? in.range(0, 40) : 0; k > 0 && !engine.image.isNull(); --k) {
+        const QPoint at(in.range(0, width - 1), in.range(0, height - 1));
+        const QColor c = engine.image.pixelColor(at);
+        const auto moved = [&](int v) { return std::clamp(v + in.range(-60, 60), 0, 255); };
+        engine.image.setPixelColor(at, QColor(moved(c.red()), moved(c.green()), moved(c.blue())));
     }
     const int drawX = in.range(-4, 20);
     const int drawY = in.range(-4, 20);
@@ -83,9 +97,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!(engine.hits == oracle.hits) || engine.columns != oracle.columns ||
         engine.image != oracle.image) {
         if (qEnvironmentVariableIsSet("SCAN_FUZZ_EXPLAIN")) {
-            fprintf(stderr, "w %d h %d margin %d stop %d zoom %d draw %d region %d..%d x %d..%d\n",
+            fprintf(stderr,
+                    "w %d h %d margin %d stop %d zoom %d draw %d tolerance %d half icon %d "
+                    "region %d..%d x %d..%d\n",
                     width, height, options.margin, options.stopAtFirst, options.zoomMode, drawOnHit,
-                    region.x0, region.x1, region.y0, region.y1);
+                    options.tolerance, options.halfIcon, region.x0, region.x1, region.y0,
+                    region.y1);
             for (int s = 0; s < 4; ++s)
                 fprintf(stderr, "template %d: %dx%d searched %d\n", s,
                         engine.templates[size_t(s)].width(), engine.templates[size_t(s)].height(),

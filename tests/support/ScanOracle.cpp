@@ -100,19 +100,30 @@ struct TolerantPosition {
         const TolerantCore& core = *p.core;
         const int m = options.margin, side = 17 - 2 * m;
         const QImage& capture = host.capture();
-        qint64 sum = 0;
-        for (int k = 0; k < side * side; ++k) {
+        const auto pixelAt = [&](int k) -> std::optional<QRgb> {
             const int cx = x + m + k / side, cy = y + m + k % side;
             if (!capture.rect().contains(cx, cy))
+                return std::nullopt;
+            return capture.pixel(cx, cy);
+        };
+        // The steady pixels first: most positions fail there.
+        for (const int k : core.steady) {
+            const std::optional<QRgb> pixel = pixelAt(k);
+            if (!pixel)
                 return -1;
-            const QRgb pixel = capture.pixel(cx, cy);
             const std::uint32_t want = core.colours[size_t(k)];
-            const bool steady =
-                std::find(core.steady.begin(), core.steady.end(), k) != core.steady.end();
-            for (int c = 0; c < 3; ++c) {
-                const int value = int((pixel >> (8 * c)) & 0xff);
-                if (steady && std::abs(value - int((want >> (8 * c)) & 0xff)) > AnchorReach)
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(int((*pixel >> (8 * c)) & 0xff) - int((want >> (8 * c)) & 0xff)) >
+                    AnchorReach)
                     return -1;
+        }
+        qint64 sum = 0;
+        for (int k = 0; k < side * side; ++k) {
+            const std::optional<QRgb> pixel = pixelAt(k);
+            if (!pixel)
+                return -1;
+            for (int c = 0; c < 3; ++c) {
+                const int value = int((*pixel >> (8 * c)) & 0xff);
                 const auto [low, high] = p.ranges[size_t(k)][size_t(c)];
                 sum += value < low ? low - value : value > high ? value - high : 0;
             }

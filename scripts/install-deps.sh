@@ -10,8 +10,13 @@ for task in "$@"; do
     build) packages+=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-wayland libxcb1-dev
         libxcb-shm0-dev libxcb-damage0-dev libxcb-composite0-dev libxcb-render0-dev
         libxcb-shape0-dev libtesseract-dev tesseract-ocr-eng pkg-config) ;;
-    test) packages+=(xvfb xauth openbox xcompmgr x11-utils xdotool imagemagick bc chromium libjs-leaflet
-        dbus-daemon) ;;
+    test)
+        packages+=(xvfb xauth openbox xcompmgr x11-utils xdotool imagemagick bc chromium libjs-leaflet
+            dbus-daemon python3)
+        # The MapLibre GL page's script comes from the npm registry: Debian's npm, unless a
+        # Node.js of the machine's own already brings one.
+        command -v npm >/dev/null || packages+=(npm)
+        ;;
     demo) packages+=(xvfb xauth openbox x11-utils imagemagick xdotool bc) ;;
     bench) packages+=(libbenchmark-dev libopencv-imgproc-dev) ;;
     fixtures)

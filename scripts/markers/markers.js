@@ -54,3 +54,11 @@ function markerPlaces(width, height, border, seed) {
     }
     return places;
 }
+
+// Run by node: prints the places of `markerPlaces(width, height, 12, seed)` as a test's
+// markers.txt, one "kind x y" line per marker, x and y its top left in CSS pixels.
+if (typeof module !== 'undefined' && require.main === module) {
+    const [width, height, seed] = process.argv.slice(2).map(Number);
+    for (const p of markerPlaces(width, height, 12, seed))
+        console.log(p.kind + ' ' + (p.x - 8) + ' ' + (p.y - 8));
+}

@@ -1,8 +1,12 @@
 #!/bin/bash
-# browser-map.sh <device scale> [<latitude> <zoom>]
+# browser-map.sh <device scale> [<latitude> <zoom> | maplibre]
 # Ringwacht over a map page drawn by a real browser, on the current X display (a window
 # manager running; the desktop's Xft.dpi set to match the scale): Debian's chromium shows a
 # local page with marker images at whole CSS pixels, drawn at the given device scale.
+# With "maplibre" the page is a MapLibre GL map instead (scripts/markers/maplibre.html: npm's
+# maplibre-gl 6, fetched once into the build folder, served over http, WebGL in SwiftShader)
+# whose symbol layer draws the markers at fractional places; Ringwacht then finds them with its
+# tolerant match.
 # Ringwacht is taught one marker off its own view with the pick loupe and scans the whole
 # view; every marker of that kind inside the view must have its ring at 54 x scale pixels,
 # and no other marker one. Screenshots and the page stay in $OUT_DIR when it is set.
@@ -15,6 +19,10 @@ source "$(dirname "$0")/../../scripts/lib/x11-input.sh"
 scale=$1
 latitude=${2:-}
 zoom=${3:-}
+maplibre=
+if [ "$latitude" = maplibre ]; then
+    maplibre=1 latitude=
+fi
 bin="${BUILD_DIR:?}"
 work=$(mktemp -d)
 out="${OUT_DIR:-$work}"
@@ -39,8 +47,33 @@ read -r screen_w screen_h < <(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); 
 
 # The page, as large as the screen in CSS pixels.
 mkdir -p "$work/page"
-QT_QPA_PLATFORM=offscreen "$bin/tests/browser_page" "$work/page" $((screen_w / scale)) \
-    $((screen_h / scale)) 11 ${latitude:+"$latitude" "$zoom"}
+url="file://$work/page/index.html"
+gpu=(--disable-gpu)
+if [ -n "$maplibre" ]; then
+    npm="$bin/npm-maplibre"
+    [ -f "$npm/node_modules/maplibre-gl/dist/maplibre-gl.mjs" ] ||
+        npm install --silent --no-audit --no-fund --prefix "$npm" maplibre-gl@6 >/dev/null ||
+        fail "maplibre-gl could not be fetched"
+    dist="$npm/node_modules/maplibre-gl/dist"
+    here=$(dirname "$0")/../../scripts/markers
+    cp "$here/maplibre.html" "$work/page/index.html"
+    cp "$here/markers.js" "$dist/maplibre-gl.mjs" "$dist/maplibre-gl-shared.mjs" \
+        "$dist/maplibre-gl-worker.mjs" "$dist/maplibre-gl.css" "$work/page/"
+    mkdir -p "$work/sample"
+    QT_QPA_PLATFORM=offscreen "$bin/tools/ringwacht-samplemap" "$work/sample" 1200 900 4 0 \
+        2>/dev/null
+    cp "$work/sample/map.png" "$work/page/"
+    node "$here/markers.js" $((screen_w / scale)) $((screen_h / scale)) 11 >"$work/page/markers.txt"
+    port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+    python3 -m http.server "$port" --bind 127.0.0.1 --directory "$work/page" >/dev/null 2>&1 &
+    pids+=($!)
+    url="http://127.0.0.1:$port/index.html?seed=11&width=$((screen_w / scale))&height=$((screen_h / scale))&locator=1"
+    # WebGL in software: chromium's SwiftShader, allowed explicitly.
+    gpu=(--use-angle=swiftshader --enable-unsafe-swiftshader)
+else
+    QT_QPA_PLATFORM=offscreen "$bin/tests/browser_page" "$work/page" $((screen_w / scale)) \
+        $((screen_h / scale)) 11 ${latitude:+"$latitude" "$zoom"}
+fi
 radius=()
 if [ -n "$latitude" ]; then
     cp /usr/share/javascript/leaflet/leaflet.js /usr/share/javascript/leaflet/leaflet.css \
@@ -54,12 +87,12 @@ cp "$work/page/index.html" "$work/page/markers.txt" "$out/" 2>/dev/null || true
 
 # --test-type keeps the warning bar about --no-sandbox (needed as root) off the page.
 "$browser" --no-sandbox --test-type --no-first-run --no-default-browser-check \
-    --disable-gpu --disable-extensions --disable-background-networking \
+    "${gpu[@]}" --disable-extensions --disable-background-networking \
     --disable-component-update --disable-features=Translate,MediaRouter \
     --password-store=basic --force-color-profile=srgb \
     --user-data-dir="$work/profile" --force-device-scale-factor="$scale" \
     --window-position=0,0 --window-size=$((screen_w / scale)),$((screen_h / scale)) \
-    --app="file://$work/page/index.html" >"$work/browser.log" 2>&1 &
+    --app="$url" >"$work/browser.log" 2>&1 &
 pids+=($!)
 page_shown() {
     import -window root "$work/page.png" 2>/dev/null &&
@@ -67,6 +100,9 @@ page_shown() {
             0 0 "$screen_w" "$screen_h" 0 >/dev/null 2>&1
 }
 wait_for 60 page_shown || { tail -20 "$work/browser.log"; fail "the page did not show"; }
+# MapLibre draws its symbols once its worker has laid them out; the page then names itself.
+markers_drawn() { xdotool search --name '^markers ' >/dev/null 2>&1; }
+[ -z "$maplibre" ] || wait_for 60 markers_drawn || fail "the map's markers were not drawn"
 sleep 1
 shot 1-page
 echo "page shown at device scale $scale"

@@ -9,13 +9,17 @@
 //   With <radius> (screen pixels, the true 161 m at the page's scale), the ring may lie within
 //   2 % of it instead.
 // The page (see browser_page) is found on the screen by its rgb(0, 0, 254) corner block; a
-// marker's CSS position x times the ratio is its offset from there in screen pixels.
+// marker's CSS position x times the ratio is its offset from there in screen pixels. A page
+// that places markers at fractional CSS pixels (MapLibre GL) gives fractional positions; a
+// ring is then looked for with its centre up to `slack` pixels from the marker's middle.
+#include <cmath>
 #include <cstdio>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QList>
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
 
 namespace {
@@ -25,7 +29,7 @@ constexpr QRgb Locator = 0xff0000fe;
 
 struct Marker {
     int kind;
-    QPoint topLeft; // on the screen
+    QPointF topLeft; // on the screen
 };
 
 QPoint pageOrigin(const QImage& shot) {
@@ -42,11 +46,14 @@ bool ringed(const QImage& shot, const QPoint& c, int r) {
            red(c.x(), c.y() + r - 1);
 }
 
-// The radius from `lo` to `hi` of a red ring around `c`; 0 for none.
-int ringRadius(const QImage& shot, const QPoint& c, int lo, int hi) {
-    for (int r = lo; r <= hi; ++r)
-        if (ringed(shot, c, r))
-            return r;
+// The radius from `lo` to `hi` of a red ring around `c`, or around a point up to `slack`
+// pixels from it in each direction; 0 for none.
+int ringRadius(const QImage& shot, const QPoint& c, int lo, int hi, int slack) {
+    for (int dy = -slack; dy <= slack; ++dy)
+        for (int dx = -slack; dx <= slack; ++dx)
+            for (int r = lo; r <= hi; ++r)
+                if (ringed(shot, c + QPoint(dx, dy), r))
+                    return r;
     return 0;
 }
 
@@ -80,18 +87,28 @@ int main(int argc, char* argv[]) {
         const QList<QByteArray> fields = file.readLine().simplified().split(' ');
         if (fields.size() == 3)
             markers.append(
-                {fields[0].toInt(), origin + QPoint(fields[1].toInt(), fields[2].toInt()) * ratio});
+                {fields[0].toInt(),
+                 QPointF(origin) + QPointF(fields[1].toDouble(), fields[2].toDouble()) * ratio});
     }
+    // Whole CSS pixels land on whole screen pixels; fractional ones may be a pixel off.
+    bool fractional = false;
+    for (const Marker& m : markers)
+        fractional = fractional || m.topLeft != QPointF(m.topLeft.toPoint());
+    const int slack = fractional ? 1 + ratio / 2 : 0;
 
     const double trueRadius = argc == 11 ? QByteArray(argv[10]).toDouble() : 0;
     const int radius = trueRadius > 0 ? qRound(trueRadius * 1.02) : 54 * ratio;
     const int lo = trueRadius > 0 ? int(trueRadius * 0.98) : radius;
-    const QPoint middle(8 * ratio, 8 * ratio); // where the template is taught
+    const QPointF middle(8 * ratio, 8 * ratio); // where the template is taught
+    const auto middleOf = [&](const Marker& m) {
+        const QPointF c = m.topLeft + middle;
+        return QPoint(int(std::floor(c.x())), int(std::floor(c.y())));
+    };
     const QRect inner = view.adjusted(radius + 1, radius + 1, -radius - 1, -radius - 1);
     if (mode == "locate") {
         for (const Marker& m : markers) {
-            if (m.kind == kind && inner.contains(m.topLeft + middle)) {
-                std::printf("%d %d\n", m.topLeft.x() + middle.x(), m.topLeft.y() + middle.y());
+            if (m.kind == kind && inner.contains(middleOf(m))) {
+                std::printf("%d %d\n", middleOf(m).x(), middleOf(m).y());
                 return 0;
             }
         }
@@ -103,11 +120,11 @@ int main(int argc, char* argv[]) {
     int taught = 0, found = 0, stray = 0;
     QList<int> drawn;
     for (const Marker& m : markers) {
-        const QPoint c = m.topLeft + middle;
+        const QPoint c = middleOf(m);
         if (!inner.contains(c) || m.kind != kind)
             continue;
         ++taught;
-        const int r = ringRadius(shot, c, lo, radius);
+        const int r = ringRadius(shot, c, lo, radius, slack);
         found += r > 0 ? 1 : 0;
         if (r == 0)
             std::printf("no ring around the marker at %d, %d\n", c.x(), c.y());
@@ -115,12 +132,12 @@ int main(int argc, char* argv[]) {
             drawn.append(r);
     }
     for (const Marker& m : markers) {
-        const QPoint c = m.topLeft + middle;
+        const QPoint c = middleOf(m);
         if (!inner.contains(c) || m.kind == kind)
             continue;
         bool ring = false;
         for (const int r : std::as_const(drawn))
-            ring = ring || ringed(shot, c, r);
+            ring = ring || ringRadius(shot, c, r, r, slack) > 0;
         if (ring) {
             ++stray;
             std::printf("a ring around the other marker at %d, %d\n", c.x(), c.y());

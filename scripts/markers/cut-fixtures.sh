@@ -30,7 +30,8 @@ npm install --silent --no-audit --no-fund --prefix "$work/npm" maplibre-gl@6 >/d
 dist="$work/npm/node_modules/maplibre-gl/dist"
 cp scripts/markers/maplibre.html "$work/maplibre/index.html"
 cp "$dist/maplibre-gl.mjs" "$dist/maplibre-gl-shared.mjs" "$dist/maplibre-gl-worker.mjs" \
-    "$dist/maplibre-gl.css" scripts/markers/markers.js "$work/sample/map.png" "$work/maplibre/"
+    "$dist/maplibre-gl.css" scripts/markers/markers.js scripts/lib/sample-map-style.js \
+    "$work/sample/map.png" "$work/maplibre/"
 port=8766
 python3 -m http.server "$port" --bind 127.0.0.1 --directory "$work/maplibre" >/dev/null 2>&1 &
 server=$!

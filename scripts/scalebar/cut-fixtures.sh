@@ -33,7 +33,8 @@ npm install --silent --no-audit --no-fund --prefix "$work/npm" maplibre-gl@6 ol@
 dist="$work/npm/node_modules/maplibre-gl/dist"
 cp scripts/scalebar/maplibre.html "$work/maplibre/index.html"
 cp "$dist/maplibre-gl.mjs" "$dist/maplibre-gl-shared.mjs" "$dist/maplibre-gl-worker.mjs" \
-    "$dist/maplibre-gl.css" "$work/sample/map.png" "$work/maplibre/"
+    "$dist/maplibre-gl.css" scripts/lib/sample-map-style.js "$work/sample/map.png" \
+    "$work/maplibre/"
 cp scripts/scalebar/openlayers.html "$work/openlayers/index.html"
 cp "$work/npm/node_modules/ol/dist/ol.js" "$work/npm/node_modules/ol/ol.css" \
     "$work/sample/map.png" "$work/openlayers/"

@@ -57,8 +57,9 @@ if [ -n "$maplibre" ]; then
     dist="$npm/node_modules/maplibre-gl/dist"
     here=$(dirname "$0")/../../scripts/markers
     cp "$here/maplibre.html" "$work/page/index.html"
-    cp "$here/markers.js" "$dist/maplibre-gl.mjs" "$dist/maplibre-gl-shared.mjs" \
-        "$dist/maplibre-gl-worker.mjs" "$dist/maplibre-gl.css" "$work/page/"
+    cp "$here/markers.js" "$here/../lib/sample-map-style.js" "$dist/maplibre-gl.mjs" \
+        "$dist/maplibre-gl-shared.mjs" "$dist/maplibre-gl-worker.mjs" "$dist/maplibre-gl.css" \
+        "$work/page/"
     mkdir -p "$work/sample"
     QT_QPA_PLATFORM=offscreen "$bin/tools/ringwacht-samplemap" "$work/sample" 1200 900 4 0 \
         2>/dev/null

@@ -59,6 +59,14 @@ std::optional<QPoint> windowContentsOrigin() {
         rect.value(QStringLiteral("y")).toInt() + inner.value(QStringLiteral("y")).toInt());
 }
 
+// The window's contents origin when two reads 200 ms apart agree; nothing otherwise.
+std::optional<QPoint> settledOrigin() {
+    const std::optional<QPoint> first = windowContentsOrigin();
+    QTest::qWait(200);
+    const std::optional<QPoint> second = windowContentsOrigin();
+    return first && first == second ? first : std::nullopt;
+}
+
 QRgb mapPixel(const QImage& map, int x, int y) {
     return map.rect().contains(x, y) ? map.pixel(x, y) : qRgb(255, 255, 255);
 }
@@ -114,8 +122,10 @@ void tst_WaylandGrab::grabScanExport() {
     QList<qint64> marked, total;
     QPoint viewAt;
     for (int i = 0; i < 5; ++i) {
-        // Shown again after a hiding grab, sway places the window anew.
+        // Shown again after a hiding grab, sway places the window anew, at times in two
+        // steps: wait until its place holds for a moment.
         QTRY_VERIFY_WITH_TIMEOUT(windowContentsOrigin().has_value(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(settledOrigin().has_value(), 5000);
         const QPoint before = *windowContentsOrigin();
         QElapsedTimer took;
         took.start();

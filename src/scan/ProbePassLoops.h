@@ -1,7 +1,8 @@
 #pragma once
 
+#include "scan/TolerantMatch.h"
+
 #include <cstdint>
-#include <initializer_list>
 
 // The plain loops of ProbePass.h, inlined into each version the build makes of them (the
 // baseline one and, on x86, the AVX2 one); GCC and Clang vectorise countEqual at -O3.
@@ -18,20 +19,11 @@ constexpr std::uint32_t ColourMask = 0x00FFFFFFu;
     return found;
 }
 
-[[gnu::always_inline]] inline bool near(std::uint32_t pixel, std::uint32_t colour, int reach) {
-    for (const int shift : {0, 8, 16}) {
-        const int d = int((pixel >> shift) & 0xFF) - int((colour >> shift) & 0xFF);
-        if (d > reach || d < -reach)
-            return false;
-    }
-    return true;
-}
-
 [[gnu::always_inline]] inline int findNear(const std::uint32_t* pixels, int from, int count,
                                            std::uint32_t colour, int reach, int* positions) {
     int found = 0;
     for (int i = from; i < count; ++i)
-        if (near(pixels[i], colour, reach))
+        if (withinReach(pixels[i], colour, reach))
             positions[found++] = i;
     return found;
 }

@@ -42,47 +42,40 @@ bool flatCore(const std::vector<std::uint32_t>& colours) {
     return scaledContrast(colours) < std::int64_t(MinContrast) * n * n;
 }
 
-// The largest channel difference between pixel (i, j) of `icon` and its neighbours inside
-// the template.
-int variation(const QImage& icon, int i, int j) {
-    const std::uint32_t centre = icon.pixel(i, j) & 0x00FFFFFFu;
-    int most = 0;
+// What the core needs of pixel (i, j) and its neighbours inside the template.
+struct PixelSpread {
+    std::uint32_t low = 0, high = 0; // per channel from its value half way towards its
+                                     // neighbours' lowest and highest, rounded towards its own
+    int variation = 0;               // the largest channel difference from a neighbour
+};
+
+PixelSpread pixelSpread(const QImage& icon, int i, int j) {
+    const std::uint32_t own = icon.pixel(i, j) & 0x00FFFFFFu;
+    std::array<int, 3> lowest{}, highest{};
+    for (int k = 0; k < 3; ++k)
+        lowest[size_t(k)] = highest[size_t(k)] = int((own >> (8 * k)) & 0xFF);
     for (int di = -1; di <= 1; ++di)
         for (int dj = -1; dj <= 1; ++dj) {
             const int x = i + di, y = j + dj;
-            if ((di == 0 && dj == 0) || x < 0 || y < 0 || x >= icon.width() || y >= icon.height())
+            if (x < 0 || y < 0 || x >= icon.width() || y >= icon.height())
                 continue;
-            const std::uint32_t other = icon.pixel(x, y) & 0x00FFFFFFu;
+            const std::uint32_t other = icon.pixel(x, y);
             for (int k = 0; k < 3; ++k) {
-                const int d = int((centre >> (8 * k)) & 0xFF) - int((other >> (8 * k)) & 0xFF);
-                most = std::max(most, d < 0 ? -d : d);
+                const int v = int((other >> (8 * k)) & 0xFF);
+                lowest[size_t(k)] = std::min(lowest[size_t(k)], v);
+                highest[size_t(k)] = std::max(highest[size_t(k)], v);
             }
         }
-    return most;
-}
-
-// The range of pixel (i, j): per channel from its value half way towards its neighbours'
-// lowest and highest (inside the template), rounded towards its own value.
-std::pair<std::uint32_t, std::uint32_t> pixelRange(const QImage& icon, int i, int j) {
-    const std::uint32_t own = icon.pixel(i, j) & 0x00FFFFFFu;
-    std::uint32_t low = 0, high = 0;
+    PixelSpread spread;
     for (int k = 0; k < 3; ++k) {
         const int shift = 8 * k;
         const int value = int((own >> shift) & 0xFF);
-        int lowest = value, highest = value;
-        for (int di = -1; di <= 1; ++di)
-            for (int dj = -1; dj <= 1; ++dj) {
-                const int x = i + di, y = j + dj;
-                if (x < 0 || y < 0 || x >= icon.width() || y >= icon.height())
-                    continue;
-                const int v = int((icon.pixel(x, y) >> shift) & 0xFF);
-                lowest = std::min(lowest, v);
-                highest = std::max(highest, v);
-            }
-        low |= std::uint32_t(value - (value - lowest) / 2) << shift;
-        high |= std::uint32_t(value + (highest - value) / 2) << shift;
+        const int lo = lowest[size_t(k)], hi = highest[size_t(k)];
+        spread.low |= std::uint32_t(value - (value - lo) / 2) << shift;
+        spread.high |= std::uint32_t(value + (hi - value) / 2) << shift;
+        spread.variation = std::max({spread.variation, value - lo, hi - value});
     }
-    return {low, high};
+    return spread;
 }
 
 } // namespace
@@ -99,10 +92,10 @@ std::optional<TolerantCore> tolerantCore(const QImage& icon, int margin, int tol
     std::vector<int> variations;
     for (int i = first; i <= last; ++i)
         for (int j = first; j <= last; ++j) {
-            variations.push_back(variation(icon, i, j));
-            const auto [low, high] = pixelRange(icon, i, j);
-            core.low.push_back(low);
-            core.high.push_back(high);
+            const PixelSpread spread = pixelSpread(icon, i, j);
+            variations.push_back(spread.variation);
+            core.low.push_back(spread.low);
+            core.high.push_back(spread.high);
         }
     const int steadiest = *std::min_element(variations.begin(), variations.end());
     const int allowed = std::max(SteadyVariation, steadiest);

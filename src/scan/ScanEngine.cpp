@@ -320,6 +320,8 @@ private:
     // `lastFinal` + 1 (all of them once the scan ends), in scan order. True when a hit's
     // action changed the grab, a template or a flag.
     bool reportHeld(int lastFinal) {
+        if (m_held.empty())
+            return false;
         std::vector<HeldMatch> final;
         const auto isFinal = [&](const HeldMatch& held) { return held.x <= lastFinal; };
         std::copy_if(m_held.begin(), m_held.end(), std::back_inserter(final), isFinal);

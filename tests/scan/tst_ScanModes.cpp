@@ -1,4 +1,5 @@
 #include "platform/ErrorReport.h"
+#include "scan/TolerantMatch.h"
 #include "support/ErrorRecorder.h"
 #include "support/MapFixture.h"
 #include "support/Owners.h"
@@ -338,7 +339,8 @@ void tst_ScanModes::toleranceSetting_data() {
     QTest::addColumn<bool>("smoothedCircled"); // the icon drawn half a pixel off
     QTest::addColumn<QString>("error");
     QTest::newRow("missing: the default, written at the scan")
-        << QByteArray("") << QByteArray("tolerance=20") << true << QString();
+        << QByteArray("") << "tolerance=" + QByteArray::number(DefaultTolerance) << true
+        << QString();
     QTest::newRow("0: exact") << QByteArray("tolerance=0\r\n") << QByteArray("tolerance=0") << false
                               << QString();
     QTest::newRow("no number: exact, and the conversion's error")

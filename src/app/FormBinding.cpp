@@ -13,6 +13,7 @@
 #include "calibration/ScaleMeasure.h"
 #include "calibration/TextReader.h"
 #include "capture/CaptureImage.h"
+#include "capture/LiveFollow.h"
 #include "capture/Recapture.h"
 #include "export/EditorLaunch.h"
 #include "platform/ErrorReport.h"
@@ -72,6 +73,7 @@ void TForm2::createOwners(ScreenSource& screen) {
         return shown ? shown->refreshRate() : 0.0;
     });
     m_recapture = std::make_unique<Recapture>(*this, *Image1, screen, *m_image);
+    m_live = std::make_unique<LiveFollow>(*this, *Image1, screen, *m_recapture, *m_settings);
     m_editors = std::make_unique<EditorLauncher>();
     m_measure = std::make_unique<ScaleMeasure>();
     // The language data is looked for beside the program first; the folder is set by then.
@@ -126,6 +128,8 @@ void TForm2::bindOwners() {
         // While a pick runs the overlays let the pointer through to the capture view.
         for (QWidget* overlay : {static_cast<QWidget*>(Shape1), static_cast<QWidget*>(shapezoom)})
             overlay->setAttribute(Qt::WA_TransparentForMouseEvents, running);
+        // A pick takes the next click on the view, also while the view follows the map.
+        m_live->setViewTakesInput(running || m_measure->armed());
     });
     connect(m_iconPick.get(), &IconPick::loupeMoved, Image2,
             [this](const QPoint& at) { Image2->move(at); });
@@ -161,6 +165,7 @@ void TForm2::bindOwners() {
             [this](const QString& text) { showWarningMessage(this, text); });
 
     connect(m_measure.get(), &ScaleMeasure::armedChanged, this, [this](bool armed) {
+        m_live->setViewTakesInput(armed || m_iconPick->running());
         sbMeet->setChecked(armed);
         MeetLine->setVisible(armed);
         if (armed)
@@ -212,6 +217,13 @@ void TForm2::bindOwners() {
 
     // Between owners: these run in line with the grab and the beat, so an error they raise
     // ends that step.
+    connect(m_live.get(), &LiveFollow::onChanged, this, &TForm2::showLive);
+    m_live->setFollowers({
+        [this] { return m_scanRun->scanning(); },
+        [this] { m_scanRun->scanLive(); },
+    });
+    showLive(false);
+
     m_recapture->setFollowers({
         [this] { m_calibration->dropLink(); },
         [this] {
@@ -261,6 +273,9 @@ void TForm2::bindControls() {
     connect(Timer2, &QTimer::timeout, this, guarded([this] { Timer2Timer(); }));
     connect(Timer3, &QTimer::timeout, this, guarded([this] { Timer3Timer(); }));
     connect(Timer4, &QTimer::timeout, this, guarded([this] { Timer4Timer(); }));
+    connect(sbLive, &QToolButton::clicked, this, guarded([this] { sbLiveClick(); }));
+    connect(&m_live->updateTimer(), &QTimer::timeout, this,
+            guarded([this] { m_live->updateDue(); }));
 }
 
 void TForm2::showIndicators() {
@@ -292,6 +307,41 @@ void TForm2::showMapState(MapState state, bool indicatorBright) {
         unknown ? QStringLiteral("Google Maps autozoom is niet gekoppeld. Beweeg de muis naar het "
                                  "'+' teken van Google Maps zoom")
                 : QStringLiteral("Google Maps autozoom"));
+}
+
+// The live button: pressed while on; disabled, with the reason as its hint, where the screen
+// source cannot follow. While on, the grid rectangle cannot be dragged (the view lets the
+// mouse through), and its hint says so.
+void TForm2::showLive(bool on) {
+    sbLive->setChecked(on);
+    using Support = ScreenSource::LiveSupport;
+    const Support support = m_live->support();
+    sbLive->setEnabled(support == Support::Available);
+    switch (support) {
+    case Support::Available:
+        sbLive->setToolTip(
+            on ? QStringLiteral("Volg de kaart: aan. Versleep en zoom de kaart door het venster "
+                                "heen; de cirkels volgen. Klik om uit te zetten")
+               : QStringLiteral("Volg de kaart: versleep en zoom de kaart door het venster heen, "
+                                "de cirkels volgen"));
+        break;
+    case Support::NotOnThisDesktop:
+        sbLive->setToolTip(QStringLiteral("Volg de kaart kan niet op dit bureaublad (Wayland): "
+                                          "gebruik X11 of Windows"));
+        break;
+    case Support::CannotExclude:
+        sbLive->setToolTip(QStringLiteral("Volg de kaart kan niet: Windows kan dit venster niet "
+                                          "buiten de schermkopie houden (Windows 10 versie 2004 "
+                                          "of nieuwer nodig)"));
+        break;
+    case Support::NoBeneathRead:
+        sbLive->setToolTip(QStringLiteral("Volg de kaart kan niet: de X-server bewaart de inhoud "
+                                          "van de vensters niet (Composite of DAMAGE ontbreekt)"));
+        break;
+    }
+    Shape1->setToolTip(on ? QStringLiteral("Het gridkader kan niet worden versleept terwijl "
+                                           "Volg de kaart aan staat")
+                          : QString());
 }
 
 // The scale on the track bar (without running its handler again) and the label. The toolbar

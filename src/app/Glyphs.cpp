@@ -172,6 +172,23 @@ QImage stopScan() {
     return img;
 }
 
+QImage live() {
+    QImage img = canvas();
+    QPainter p(&img);
+    begin(p);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Red);
+    p.drawEllipse(QPointF(8, 8), 2.2, 2.2);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Red, 1.3, Qt::SolidLine, Qt::RoundCap));
+    for (const double r : {4.6, 7.0}) {
+        const QRectF around(8 - r, 8 - r, 2 * r, 2 * r);
+        p.drawArc(around, -40 * 16, 80 * 16); // to the right
+        p.drawArc(around, 140 * 16, 80 * 16); // to the left
+    }
+    return img;
+}
+
 QImage disabled(const QImage& glyph) {
     QImage out = glyph.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < out.height(); ++y) {

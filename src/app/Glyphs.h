@@ -13,6 +13,7 @@ QImage pointerScan();                 // a mouse pointer: "Muispointer scan"
 QImage saveEdit();                    // a disk with a pencil: "Save & edit"
 QImage ruler();                       // a ruler: "Meet schaal"
 QImage stopScan();                    // a stop sign
+QImage live();                        // a red dot sending waves: "Volg de kaart"
 QImage disabled(const QImage& glyph); // the grey image a disabled button shows
 QIcon programIcon();                  // a red safety ring around a cache box
 } // namespace Glyphs

@@ -9,6 +9,7 @@
 #include "calibration/ScaleBarReader.h"
 #include "calibration/ScaleMeasure.h"
 #include "capture/CaptureImage.h"
+#include "capture/LiveFollow.h"
 #include "capture/Recapture.h"
 #include "export/EditorLaunch.h"
 #include "export/SaveEdit.h"
@@ -27,6 +28,7 @@
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QSlider>
+#include <QTimer>
 
 TForm2::TForm2(ScreenSource& screen, const QString& exeName, QWidget* parent)
     : QWidget(parent), m_programFile(exeName) {
@@ -80,6 +82,8 @@ void TForm2::FormCreate() {
     m_grid->setGridHandle(m_settings->integer(SettingKey::GridResize));
     m_scanRun->setMouseScanRadius(m_settings->integer(SettingKey::MouseScan));
     m_recapture->startHeartbeat();
+    // Following needs the window on the screen: taken up once the event loop runs.
+    QTimer::singleShot(0, this, guarded([this] { m_live->restore(); }));
 }
 
 // --- Settings file ----------------------------------------------------------------------
@@ -290,6 +294,12 @@ void TForm2::Timer3Timer() {
 
 void TForm2::Timer4Timer() {
     m_recapture->heartbeat();
+}
+
+// --- Following the map live ---------------------------------------------------------------
+
+void TForm2::sbLiveClick() {
+    m_live->setOn(sbLive->isChecked());
 }
 
 void TForm2::resizeEvent(QResizeEvent* event) {

@@ -15,6 +15,7 @@ class CaptureView;
 class GridRectangle;
 class IconPanel;
 class IconPick;
+class LiveFollow;
 class ImageControl;
 class MapCalibration;
 enum class MapState;
@@ -66,6 +67,7 @@ public:
     MapCalibration& calibration() { return *m_calibration; }
     MapPixelRatio& pixelRatio() { return *m_pixelRatio; }
     Recapture& recapture() { return *m_recapture; }
+    LiveFollow& liveFollow() { return *m_live; }
 
     // Start-up: window state, program folder, slots, start-up settings, heartbeat.
     void FormCreate();
@@ -133,6 +135,9 @@ public:
     void Timer3Timer();
     void Timer4Timer();
 
+    // Following the map live.
+    void sbLiveClick();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -151,6 +156,7 @@ private:
     void showIndicators();
     void showMapState(MapState state, bool indicatorBright);
     void showScale(int position, const QString& caption, const QString& hint);
+    void showLive(bool on);
 
     // Controls directly on the window, in creation order (later ones lie above).
     CaptureView* Image1 = nullptr;
@@ -181,6 +187,7 @@ private:
     SpeedButton* sbStop = nullptr;
     QSlider* TrackBar1 = nullptr;
     SpeedButton* sbMeet = nullptr;
+    SpeedButton* sbLive = nullptr;
 
     // Controls on the icon panel Panel2.
     ImageControl* Image3 = nullptr;
@@ -214,5 +221,6 @@ private:
     std::unique_ptr<EditorLauncher> m_editors;
     std::unique_ptr<ScaleMeasure> m_measure;
     std::unique_ptr<ScaleBarReader> m_scaleBar;
+    std::unique_ptr<LiveFollow> m_live;
     QString m_programFile;
 };

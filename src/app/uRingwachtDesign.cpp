@@ -137,6 +137,7 @@ void TForm2::nameControls() {
                                                       {sbStop, "sbStop"},
                                                       {TrackBar1, "TrackBar1"},
                                                       {sbMeet, "sbMeet"},
+                                                      {sbLive, "sbLive"},
                                                       {MeetLine, "MeetLine"},
                                                       {Image3, "Image3"},
                                                       {Button1, "Button1"},
@@ -233,6 +234,10 @@ void TForm2::createToolbar() {
     sbMeet->setGlyph(Glyphs::ruler());
     sbMeet->setCheckable(true);
     setHint(TrackBar1, QStringLiteral("Schaal"));
+
+    sbLive = button({4, 318}, QString());
+    sbLive->setGlyph(Glyphs::live(), Glyphs::disabled(Glyphs::live()));
+    sbLive->setCheckable(true);
 }
 
 void TForm2::createIconPanel() {

@@ -61,23 +61,47 @@ void Recapture::takeScreenshot() {
         return;
     }
     const QScopedValueRollback<bool> grabbing(m_grabbing, true);
-    QWidget& window = m_window;
     m_notCaptured = false;
-    // The place is taken while the window is still mapped; a hidden window has none.
-    const CapturePlan plan = m_autoMaximize ? planMaximizedCapture(m_screen.primaryScreenGeometry(),
-                                                                   maximizedViewOrigin())
-                                            : planViewCapture(m_screen.locateView(m_view));
+    const CapturePlan plan = currentPlan();
     const QRect area = grabArea(plan);
     // Where the window system keeps what lies beneath, the window stays on the screen.
-    QImage screen = area.isEmpty() ? QImage() : m_screen.grabBeneath(window, area);
+    QImage screen = area.isEmpty() ? QImage() : m_screen.grabBeneath(m_window, area);
     m_lastHiddenMs = 0;
     m_keptScreen = QImage();
     m_lastGrabHidden = screen.isNull();
     if (screen.isNull())
         screen = grabHidden(area);
+    finish(plan, std::move(screen));
+}
+
+bool Recapture::takeGrabBeneath() {
+    if (m_grabbing)
+        return false;
+    const QScopedValueRollback<bool> grabbing(m_grabbing, true);
+    const CapturePlan plan = currentPlan();
+    const QRect area = grabArea(plan);
+    QImage screen = area.isEmpty() ? QImage() : m_screen.grabBeneath(m_window, area);
+    if (screen.isNull())
+        return false;
+    m_notCaptured = false;
+    m_lastHiddenMs = 0;
+    m_keptScreen = QImage();
+    m_lastGrabHidden = false;
+    finish(plan, std::move(screen));
+    return true;
+}
+
+// The place is taken while the window is still mapped; a hidden window has none.
+CapturePlan Recapture::currentPlan() {
+    return m_autoMaximize
+               ? planMaximizedCapture(m_screen.primaryScreenGeometry(), maximizedViewOrigin())
+               : planViewCapture(m_screen.locateView(m_view));
+}
+
+void Recapture::finish(const CapturePlan& plan, QImage screen) {
     m_image.setGrab(finishGrab(plan, std::move(screen)));
     if (m_autoMaximize)
-        window.setWindowState(window.windowState() | Qt::WindowMaximized);
+        m_window.setWindowState(m_window.windowState() | Qt::WindowMaximized);
     if (m_followers.grabTaken)
         m_followers.grabTaken();
 }

@@ -53,6 +53,13 @@ public:
     // it; otherwise it is hidden for the copy, and never left hidden, also when the grab fails.
     void takeScreenshot();
 
+    // A grab read beneath the window only, for following the map live: where the screen
+    // source cannot read beneath, nothing is taken and false returned; the window is never
+    // hidden. Also false while another grab runs.
+    bool takeGrabBeneath();
+    // Whether a grab is under way (one that waits for the desktop runs the event loop).
+    bool grabbing() const { return m_grabbing; }
+
     // The window moved, was resized or the mouse was released on it: the recapture waits
     // its whole delay anew (nothing with automaximize).
     void windowChanged();
@@ -80,6 +87,8 @@ public:
 
 private:
     QPoint maximizedViewOrigin();
+    CapturePlan currentPlan();
+    void finish(const CapturePlan& plan, QImage screen);
     QImage grabHidden(const QRect& area);
 
     QWidget& m_window;

@@ -14,3 +14,8 @@ constexpr int RecaptureDelayMs = 500;
 constexpr int HeartbeatMs = 200;
 // An editor that ends with an error this soon after "Save & edit" started it is reported.
 constexpr int EditorWatchMs = 2000;
+// Following the map live: a change beneath the view is read at the next turn of the event
+// loop, so that the changes of one frame of the program beneath come as one; a change that
+// finds a scan or a grab under way waits this long before it asks again.
+constexpr int LiveUpdateMs = 0;
+constexpr int LiveBusyRetryMs = 15;

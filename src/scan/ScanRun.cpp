@@ -18,6 +18,7 @@
 #include <exception>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QScopedValueRollback>
 #include <utility>
 
 static_assert(MaxToleranceSetting == MaxTolerance, "the setting's range is the match's");
@@ -46,7 +47,9 @@ ScanRegion squareRegion(int x, int y, int radius, const QSize& capture) {
 // scanned without a pause, since nothing they draw could be seen before the next frame.
 class ScanRun::Host : public ScanHost {
 public:
-    explicit Host(ScanRun& run) : m_run(run), m_pumpInterval(run.pumpInterval()) {
+    // pumps: whether events are handled during the scan at all.
+    Host(ScanRun& run, bool pumps)
+        : m_run(run), m_pumps(pumps), m_pumpInterval(pumps ? run.pumpInterval() : 0) {
         m_sincePump.start();
     }
 
@@ -61,7 +64,7 @@ public:
             m_run.m_marker.markCache(x, y);
     }
     bool columnDone() override {
-        if (m_sincePump.elapsed() < m_pumpInterval)
+        if (!m_pumps || m_sincePump.elapsed() < m_pumpInterval)
             return true;
         showColumn();
         QCoreApplication::processEvents();
@@ -76,6 +79,7 @@ public:
 
 private:
     ScanRun& m_run;
+    const bool m_pumps;
     const int m_pumpInterval; // worked out once per scan: it asks the screen
     QElapsedTimer m_sincePump;
     int m_column = 0;
@@ -121,6 +125,23 @@ void ScanRun::scanArea(int x, int y, int radius, int margin, bool stopAtFirst, b
         region = squareRegion(x, y, radius, m_image.grab().size());
     }
 
+    scan(region, margin, stopAtFirst, zoomMode, true);
+}
+
+void ScanRun::scanLive() {
+    ScanRegion region{};
+    if (m_mode == ScanMode::Grid) {
+        const QRect grid = m_grid.captureArea();
+        region = {grid.left(), grid.right(), grid.top(), grid.bottom()};
+    } else {
+        const QSize view = m_image.viewArea();
+        region = {0, view.width() - 1, 0, view.height() - 1};
+    }
+    scan(region, ScanMargin, false, false, false);
+}
+
+void ScanRun::scan(const ScanRegion& region, int margin, bool stopAtFirst, bool zoomMode,
+                   bool pumps) {
     ScanOptions options{margin, stopAtFirst, zoomMode};
     // A tolerance the settings refuse is reported once the scan, an exact one, is over.
     std::exception_ptr refused;
@@ -131,17 +152,21 @@ void ScanRun::scanArea(int x, int y, int radius, int margin, bool stopAtFirst, b
     }
     options.halfIcon = HalfIcon * std::max(1, m_pixelRatio.ratio());
 
+    const QScopedValueRollback<bool> scanning(m_scanning, true);
     m_lastPumps = 0;
-    Host host(*this);
+    Host host(*this, pumps);
     try {
         scanRegion(region, options, host);
     } catch (...) {
         // A failing hit must not leave the scan line and the stop button standing.
-        endScan();
+        if (pumps)
+            endScan();
         throw;
     }
-    host.showColumn();
-    endScan();
+    if (pumps) {
+        host.showColumn();
+        endScan();
+    }
     if (refused)
         std::rethrow_exception(refused);
 }

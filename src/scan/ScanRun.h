@@ -12,6 +12,7 @@ class MapCalibration;
 class MapPixelRatio;
 class SettingsFile;
 class SlotStore;
+struct ScanRegion;
 
 // The three ways of scanning: around the mouse pointer as it pauses, the grid rectangle or
 // the whole capture view on "Start scan".
@@ -46,7 +47,13 @@ public:
     void scanArea(int x, int y, int radius, int margin, bool stopAtFirst, bool zoomMode);
 
     void startRegionScan(); // "Start scan"
-    void stop();            // the stop button
+    // The scan of a live picture: the grid rectangle in grid mode, else the whole capture
+    // view, in one go: no scan line, no stop button, no events handled, so the picture is
+    // shown once, with all its circles.
+    void scanLive();
+    // Whether a scan runs now (one that handles events may let other handlers run).
+    bool scanning() const { return m_scanning; }
+    void stop(); // the stop button
 
     // How long a scan runs between two rounds of event handling: by default one frame of the
     // display (16 ms at 60 Hz, the refresh rate from setRefreshRate); 0 handles events after
@@ -86,6 +93,7 @@ signals:
 private:
     class Host;
     void showScanLine(int top, int height);
+    void scan(const ScanRegion& region, int margin, bool stopAtFirst, bool zoomMode, bool pumps);
     void endScan();
 
     CaptureImage& m_image;
@@ -103,4 +111,5 @@ private:
     int m_mouseScanRadius = 0;
     int m_pumpIntervalMs = -1; // one display frame
     int m_lastPumps = 0;
+    bool m_scanning = false;
 };

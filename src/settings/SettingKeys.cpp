@@ -6,7 +6,7 @@ namespace {
 
 // In the order of the SettingKey values. RINGWACHT_DEFAULT_EDITOR is the platform's picture
 // program, chosen by the build.
-constexpr std::array<SettingInfo, 15> Table{{
+constexpr std::array<SettingInfo, 16> Table{{
     {SettingKey::Icon1, "icon1", SettingType::Flag, "1"},
     {SettingKey::Icon2, "icon2", SettingType::Flag, "0"},
     {SettingKey::Icon3, "icon3", SettingType::Flag, "0"},
@@ -22,6 +22,7 @@ constexpr std::array<SettingInfo, 15> Table{{
     {SettingKey::PixelRatio, "pixelratio", SettingType::PixelRatio, "auto"},
     {SettingKey::ScaleBar, "scalebar", SettingType::Flag, "1"},
     {SettingKey::Tolerance, "tolerance", SettingType::Integer, "20"},
+    {SettingKey::Live, "live", SettingType::Flag, "0"},
 }};
 
 constexpr bool tableInKeyOrder() {

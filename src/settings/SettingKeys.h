@@ -29,6 +29,7 @@ enum class SettingKey {
     PixelRatio,
     ScaleBar,
     Tolerance,
+    Live,
 };
 
 struct SettingInfo {

@@ -51,6 +51,7 @@ void tst_SettingsFile::keys_data() {
     row(SettingKey::PixelRatio, "pixelratio", SettingType::PixelRatio, "auto");
     row(SettingKey::ScaleBar, "scalebar", SettingType::Flag, "1");
     row(SettingKey::Tolerance, "tolerance", SettingType::Integer, "20");
+    row(SettingKey::Live, "live", SettingType::Flag, "0");
 }
 
 // Every key with its default; a first read writes the default and returns it.

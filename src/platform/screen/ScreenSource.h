@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -39,6 +40,35 @@ public:
         (void)window;
         (void)area;
         return {};
+    }
+
+    // Following the map live: the screen beneath the window is read while the window stays
+    // shown (grabBeneath), the capture view lets the mouse through to the window beneath, and
+    // the source tells when what lies beneath changes. Why a source cannot:
+    enum class LiveSupport {
+        Available,
+        NotOnThisDesktop, // the desktop offers no way (a screenshot portal is too slow for it)
+        CannotExclude,    // the system cannot keep the window out of its own screen copy
+        NoBeneathRead,    // the X server does not keep the windows' contents (no Composite)
+    };
+    virtual LiveSupport liveSupport() const { return LiveSupport::NotOnThisDesktop; }
+
+    // Lets the mouse and the wheel through the top-level window's area `hole` (window
+    // coordinates) to whatever lies beneath, and keeps the window above the others so that
+    // a click beneath does not raise that over it. An empty hole takes every event again
+    // and lets the window be stacked as before.
+    virtual void setInputHole(QWidget& window, const QRect& hole) {
+        (void)window;
+        (void)hole;
+    }
+
+    // Calls `changed` from the event loop with a screen area (screen pixels) each time the
+    // pixels beneath the top-level window may have changed there: drawn into, mapped,
+    // unmapped, moved, restacked; also when the window itself is moved or resized. Not
+    // polled: quiet beneath, no call. A null function stops watching.
+    virtual void watchBeneath(QWidget& window, std::function<void(const QRect&)> changed) {
+        (void)window;
+        (void)changed;
     }
 
     // Hides the top-level window and returns once none of it is left on the screen.

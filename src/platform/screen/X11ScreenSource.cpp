@@ -1,6 +1,7 @@
 #include "platform/screen/X11ScreenSource.h"
 
 #include "platform/screen/ScreenCanvas.h"
+#include "platform/screen/X11BeneathWatch.h"
 #include "platform/screen/X11Server.h"
 #include "platform/screen/X11WindowsBeneath.h"
 
@@ -11,8 +12,11 @@
 #include <QScreen>
 #include <QThread>
 #include <QWidget>
+#include <QWindow>
 #include <string>
+#include <vector>
 #include <xcb/damage.h>
+#include <xcb/shape.h>
 
 namespace {
 
@@ -184,4 +188,40 @@ QImage X11ScreenSource::grabBeneath(QWidget& window, const QRect& area) {
     m_lastWindowsComposed = m_beneath->lastWindowsComposed();
     whitenBeyondScreens(pixels, area);
     return pixels;
+}
+
+ScreenSource::LiveSupport X11ScreenSource::liveSupport() const {
+    return keepsContentsBeneath() && m_server->damageEvent ? LiveSupport::Available
+                                                           : LiveSupport::NoBeneathRead;
+}
+
+void X11ScreenSource::setInputHole(QWidget& window, const QRect& hole) {
+    xcb_connection_t* c = m_server->c;
+    if (!c || !window.windowHandle())
+        return;
+    const auto client = static_cast<xcb_window_t>(window.winId());
+    if (hole.isEmpty()) {
+        xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, client, 0, 0, XCB_NONE);
+    } else {
+        // Far enough around the window for any frame, within the protocol's 16-bit range.
+        constexpr int Reach = 4096;
+        const QRect around(-Reach, -Reach, window.width() + 2 * Reach, window.height() + 2 * Reach);
+        std::vector<xcb_rectangle_t> rectangles;
+        for (const QRect& part : QRegion(around) - hole)
+            rectangles.push_back({int16_t(part.x()), int16_t(part.y()), uint16_t(part.width()),
+                                  uint16_t(part.height())});
+        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED,
+                             client, 0, 0, uint32_t(rectangles.size()), rectangles.data());
+    }
+    xcb_flush(c);
+    // Qt asks the window manager (_NET_WM_STATE_ABOVE), mapped or not yet.
+    window.windowHandle()->setFlag(Qt::WindowStaysOnTopHint, !hole.isEmpty());
+}
+
+void X11ScreenSource::watchBeneath(QWidget& window, std::function<void(const QRect&)> changed) {
+    m_watch.reset();
+    if (!changed || !window.windowHandle())
+        return;
+    m_watch = std::make_unique<X11BeneathWatch>(static_cast<xcb_window_t>(window.winId()),
+                                                std::move(changed));
 }

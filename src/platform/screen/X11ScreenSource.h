@@ -5,6 +5,7 @@
 #include <memory>
 
 struct X11Server;
+class X11BeneathWatch;
 class X11WindowsBeneath;
 
 // The screen beneath the window on an X server, read on a connection of the source's own.
@@ -34,6 +35,16 @@ public:
     QImage grabBeneath(QWidget& window, const QRect& area) override;
     void hideWindow(QWidget& window) override;
     QImage grab(const QRect& area) override;
+
+    // Live following needs the windows' contents kept (Composite) and DAMAGE. The input hole
+    // is the window's SHAPE input region: everything but the hole, reaching far beyond the
+    // window, because window managers (openbox among them) give the frame the client's input
+    // shape and so would otherwise take the title bar's input away too. The window is kept
+    // above the others (_NET_WM_STATE_ABOVE) while the hole is open, so that a click on the
+    // window beneath does not raise that over it.
+    LiveSupport liveSupport() const override;
+    void setInputHole(QWidget& window, const QRect& hole) override;
+    void watchBeneath(QWidget& window, std::function<void(const QRect&)> changed) override;
 
     // Whether grabs can read beneath the window without hiding it.
     bool keepsContentsBeneath() const;
@@ -65,6 +76,7 @@ public:
 private:
     std::unique_ptr<X11Server> m_server;
     std::unique_ptr<X11WindowsBeneath> m_beneath;
+    std::unique_ptr<X11BeneathWatch> m_watch;
     int m_lastWindowsComposed = 0;
     qint64 m_lastUnmapWaitMs = 0;
     qint64 m_lastSettleMs = 0;

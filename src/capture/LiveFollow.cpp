@@ -1,0 +1,102 @@
+#include "capture/LiveFollow.h"
+
+#include "capture/Recapture.h"
+#include "platform/TimerIntervals.h"
+#include "settings/SettingsFile.h"
+
+#include <QEvent>
+#include <QWidget>
+
+LiveFollow::LiveFollow(QWidget& window, QWidget& view, ScreenSource& screen, Recapture& recapture,
+                       SettingsFile& settings)
+    : m_window(window), m_view(view), m_screen(screen), m_recapture(recapture),
+      m_settings(settings) {
+    m_due.setSingleShot(true);
+    m_due.setInterval(LiveUpdateMs);
+    m_view.installEventFilter(this);
+}
+
+LiveFollow::~LiveFollow() {
+    m_view.removeEventFilter(this);
+    if (m_on) {
+        m_screen.watchBeneath(m_window, {});
+        m_screen.setInputHole(m_window, {});
+    }
+}
+
+void LiveFollow::setOn(bool on) {
+    if (on && support() != ScreenSource::LiveSupport::Available)
+        on = false;
+    if (on != m_on) {
+        m_on = on;
+        if (on) {
+            m_screen.watchBeneath(m_window, [this](const QRect& area) { changedBeneath(area); });
+            // The picture is brought up to date at once, whatever the watch reports.
+            m_due.start(LiveUpdateMs);
+        } else {
+            m_screen.watchBeneath(m_window, {});
+            m_due.stop();
+        }
+        applyInputHole();
+        emit onChanged(on);
+    }
+    m_settings.writeFlag(SettingKey::Live, on);
+}
+
+void LiveFollow::restore() {
+    const bool wanted = m_settings.flag(SettingKey::Live);
+    if (wanted && support() == ScreenSource::LiveSupport::Available)
+        setOn(true);
+}
+
+void LiveFollow::setViewTakesInput(bool takes) {
+    if (takes == m_viewTakesInput)
+        return;
+    m_viewTakesInput = takes;
+    applyInputHole();
+}
+
+void LiveFollow::applyInputHole() {
+    const bool open = m_on && !m_viewTakesInput && m_view.isVisible();
+    m_screen.setInputHole(m_window,
+                          open ? QRect(m_view.mapTo(&m_window, QPoint()), m_view.size()) : QRect());
+}
+
+void LiveFollow::changedBeneath(const QRect& area) {
+    if (!m_on || !area.intersects(m_recapture.captureRect()))
+        return;
+    ++m_changes;
+    if (!m_due.isActive())
+        m_due.start(LiveUpdateMs);
+}
+
+void LiveFollow::updateDue() {
+    m_due.stop();
+    if (!m_on)
+        return;
+    if (m_recapture.grabbing() || (m_followers.busy && m_followers.busy())) {
+        m_due.start(LiveBusyRetryMs);
+        return;
+    }
+    if (!m_recapture.takeGrabBeneath()) {
+        // The window beneath went while it was read, or the view lies off the screen: the
+        // picture stays as it was until the next change.
+        ++m_failedGrabs;
+        return;
+    }
+    ++m_updates;
+    if (m_followers.update)
+        m_followers.update();
+    emit updated();
+}
+
+bool LiveFollow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &m_view && m_on &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Move ||
+         event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+        applyInputHole();
+        if (!m_due.isActive())
+            m_due.start(LiveUpdateMs);
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/screen/ScreenSource.h"
+
+#include <functional>
+#include <QObject>
+#include <QRect>
+#include <QTimer>
+
+class Recapture;
+class SettingsFile;
+class QWidget;
+
+// "Volg de kaart": the capture view follows the map live. While it is on, the view lets the
+// mouse and the wheel through to the window beneath (the toolbar, the icon panel and the
+// frame still take them), and every change the screen source reports beneath the view brings
+// a grab read beneath the window (never hidden) and the live scan, the followers' job.
+//
+// Changes are not queued: however many arrive while a grab or a scan is under way, they bring
+// one update after it, of the screen as it is then. The setting "live" keeps the state; it is
+// read at start and written when the state changes.
+class LiveFollow : public QObject {
+    Q_OBJECT
+public:
+    struct Followers {
+        std::function<bool()> busy;   // a scan or pick is under way: the update waits
+        std::function<void()> update; // after each live grab: the live scan
+    };
+    LiveFollow(QWidget& window, QWidget& view, ScreenSource& screen, Recapture& recapture,
+               SettingsFile& settings);
+    ~LiveFollow() override;
+
+    void setFollowers(Followers followers) { m_followers = std::move(followers); }
+
+    // Whether the screen source can follow live, and why not.
+    ScreenSource::LiveSupport support() const { return m_screen.liveSupport(); }
+
+    bool isOn() const { return m_on; }
+    // Turns following on or off and writes "live". On where the source cannot follow does
+    // nothing.
+    void setOn(bool on);
+    // The state the setting keeps, taken at start once the window is shown.
+    void restore();
+
+    // While a pick or a hand measurement waits for a click on the view, the view takes the
+    // mouse again.
+    void setViewTakesInput(bool takes);
+    bool viewTakesInput() const { return m_viewTakesInput; }
+
+    // A change beneath, in screen pixels: the screen source's report.
+    void changedBeneath(const QRect& area);
+    // The update: grab and the followers' scan, or later when busy.
+    void updateDue();
+
+    // The update's timer, single-shot (see TimerIntervals.h).
+    QTimer& updateTimer() { return m_due; }
+
+    // Counts since start: changes reported over the view, updates made, grabs that failed.
+    int changes() const { return m_changes; }
+    int updates() const { return m_updates; }
+    int failedGrabs() const { return m_failedGrabs; }
+
+signals:
+    void onChanged(bool on);
+    void updated();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void applyInputHole();
+
+    QWidget& m_window;
+    QWidget& m_view;
+    ScreenSource& m_screen;
+    Recapture& m_recapture;
+    SettingsFile& m_settings;
+    Followers m_followers;
+    QTimer m_due;
+    bool m_on = false;
+    bool m_viewTakesInput = false;
+    int m_changes = 0;
+    int m_updates = 0;
+    int m_failedGrabs = 0;
+};

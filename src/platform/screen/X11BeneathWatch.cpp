@@ -1,0 +1,150 @@
+#include "platform/screen/X11BeneathWatch.h"
+
+#include <QSocketNotifier>
+#include <vector>
+
+namespace {
+
+QRect areaOf(const xcb_get_geometry_reply_t& g) {
+    const int border = g.border_width;
+    return {g.x - border, g.y - border, g.width + 2 * border, g.height + 2 * border};
+}
+
+} // namespace
+
+X11BeneathWatch::X11BeneathWatch(xcb_window_t client, Changed changed)
+    : m_changed(std::move(changed)), m_client(client) {
+    xcb_connection_t* c = m_server.c;
+    if (!c || !m_server.damageEvent)
+        return;
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, m_server.screen->root, XCB_CW_EVENT_MASK, &mask);
+    m_active = true;
+    relist({});
+    m_notifier =
+        new QSocketNotifier(qintptr(xcb_get_file_descriptor(c)), QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, [this] { readEvents(); });
+    // Events may already wait in the connection's queue, read there during the round trips.
+    readEvents();
+}
+
+X11BeneathWatch::~X11BeneathWatch() {
+    if (!m_active)
+        return;
+    for (const Watched& watched : std::as_const(m_watched))
+        xcb_damage_destroy(m_server.c, watched.damage);
+    xcb_flush(m_server.c);
+}
+
+void X11BeneathWatch::readEvents() {
+    if (!m_active)
+        return;
+    xcb_connection_t* c = m_server.c;
+    QList<xcb_window_t> touched;
+    bool structure = false;
+    for (;;) {
+        xcb_generic_event_t* event = xcb_poll_for_event(c);
+        if (!event) {
+            if (!structure)
+                break;
+            // Listing the windows again makes round trips, during which more events may come.
+            relist(touched);
+            touched.clear();
+            structure = false;
+            continue;
+        }
+        const uint8_t type = event->response_type & 0x7f;
+        if (type == m_server.damageEvent + XCB_DAMAGE_NOTIFY) {
+            const auto* notify = reinterpret_cast<xcb_damage_notify_event_t*>(event);
+            const auto it = m_watched.constFind(notify->drawable);
+            if (it != m_watched.cend() && m_changed) {
+                const QRect drawn(notify->area.x, notify->area.y, notify->area.width,
+                                  notify->area.height);
+                m_changed(drawn.translated(it->area.topLeft()));
+            }
+        } else if (type == XCB_CONFIGURE_NOTIFY || type == XCB_MAP_NOTIFY ||
+                   type == XCB_UNMAP_NOTIFY || type == XCB_DESTROY_NOTIFY ||
+                   type == XCB_REPARENT_NOTIFY || type == XCB_CIRCULATE_NOTIFY ||
+                   type == XCB_CREATE_NOTIFY) {
+            // Each of these events names the window it is about at the same place.
+            touched << reinterpret_cast<xcb_map_notify_event_t*>(event)->window;
+            structure = true;
+        }
+        std::free(event);
+    }
+    xcb_flush(c);
+}
+
+void X11BeneathWatch::relist(const QList<xcb_window_t>& touched) {
+    xcb_connection_t* c = m_server.c;
+    const xcb_window_t root = m_server.screen->root;
+    const X11Ancestry ancestry = x11Ancestry(c, m_client);
+    const ReplyPtr tree(xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr));
+    if (!tree)
+        return;
+    const xcb_window_t* children = xcb_query_tree_children(tree.reply);
+    const int count = xcb_query_tree_children_length(tree.reply);
+
+    // The children are listed bottom to top: those before the frame lie beneath it.
+    std::vector<xcb_window_t> beneath;
+    for (int i = 0; i < count && children[i] != ancestry.frame; ++i)
+        beneath.push_back(children[i]);
+    std::vector<xcb_get_window_attributes_cookie_t> attributeCookies;
+    std::vector<xcb_get_geometry_cookie_t> geometryCookies;
+    for (const xcb_window_t window : beneath) {
+        attributeCookies.push_back(xcb_get_window_attributes(c, window));
+        geometryCookies.push_back(xcb_get_geometry(c, window));
+    }
+    QHash<xcb_window_t, Watched> now;
+    for (size_t i = 0; i < beneath.size(); ++i) {
+        const ReplyPtr attributes(xcb_get_window_attributes_reply(c, attributeCookies[i], nullptr));
+        const ReplyPtr geometry(xcb_get_geometry_reply(c, geometryCookies[i], nullptr));
+        if (!attributes || !geometry || attributes->map_state != XCB_MAP_STATE_VIEWABLE ||
+            attributes->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT)
+            continue;
+        Watched watched{XCB_NONE, areaOf(*geometry.reply)};
+        const auto old = m_watched.constFind(beneath[i]);
+        if (old != m_watched.cend()) {
+            watched.damage = old->damage;
+        } else {
+            watched.damage = xcb_generate_id(c);
+            xcb_damage_create(c, watched.damage, beneath[i],
+                              XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+        }
+        now.insert(beneath[i], watched);
+    }
+
+    QRegion changed;
+    for (auto it = m_watched.cbegin(); it != m_watched.cend(); ++it) {
+        const auto kept = now.constFind(it.key());
+        if (kept == now.cend()) {
+            // Gone or above the frame now; a destroyed window took its damage object along,
+            // and destroying that again only gives an error event, which is dropped.
+            xcb_damage_destroy(c, it->damage);
+            changed += it->area;
+        } else if (kept->area != it->area || touched.contains(it.key())) {
+            changed += it->area;
+            changed += kept->area;
+        }
+    }
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+        if (!m_watched.contains(it.key()))
+            changed += it->area;
+
+    const ReplyPtr frameGeometry(
+        ancestry.frame == XCB_NONE
+            ? nullptr
+            : xcb_get_geometry_reply(c, xcb_get_geometry(c, ancestry.frame), nullptr));
+    const QRect frameArea = frameGeometry ? areaOf(*frameGeometry.reply) : QRect();
+    if (ancestry.frame != m_frame || frameArea != m_frameArea) {
+        changed += m_frameArea;
+        changed += frameArea;
+    }
+    m_frame = ancestry.frame;
+    m_frameArea = frameArea;
+    m_watched = std::move(now);
+    xcb_flush(c);
+    if (m_changed)
+        for (const QRect& part : changed)
+            m_changed(part);
+}

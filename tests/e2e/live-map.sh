@@ -1,0 +1,162 @@
+#!/bin/bash
+# live-map.sh
+# "Volg de kaart" over a real Leaflet map in Debian's chromium, on the current X display (a
+# window manager running, with or without a compositor): scripts/markers/leaflet-live.html,
+# the map as large as the screen, cache markers of three kinds at whole CSS pixels. Ringwacht
+# is taught one kind off its own view, the live mode is turned on, and then the map is dragged
+# and zoomed through Ringwacht's view with real X input. After each move the page reports its
+# markers' new places; within a second every marker of the taught kind inside the view must
+# have its ring there, and no ring may be left at a place a marker left. A zoom must bring
+# rings at the scale bar's new scale. Screenshots stay in $OUT_DIR when it is set.
+set -euo pipefail
+# shellcheck source=scripts/lib/x11-input.sh
+source "$(dirname "$0")/../../scripts/lib/x11-input.sh"
+bin="${BUILD_DIR:?}"
+here=$(dirname "$0")/../../scripts/markers
+work=$(mktemp -d)
+out="${OUT_DIR:-$work}"
+mkdir -p "$out"
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAILED: $*"
+    [ ! -f "$work/ringwacht.log" ] || tail -20 "$work/ringwacht.log"
+    exit 1
+}
+shot() { import -window root "$out/$1.png"; }
+
+browser=$(command -v chromium || true)
+[ -n "$browser" ] || fail "chromium is not installed"
+read -r screen_w screen_h < <(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
+
+mkdir -p "$work/page" "$work/sample"
+cp "$here/leaflet-live.html" "$work/page/index.html"
+cp "$here/markers.js" /usr/share/javascript/leaflet/leaflet.js \
+    /usr/share/javascript/leaflet/leaflet.css "$work/page/"
+QT_QPA_PLATFORM=offscreen "$bin/tools/ringwacht-samplemap" "$work/sample" 1600 1000 4 0 2>/dev/null
+cp "$work/sample/map.png" "$work/page/"
+url="file://$work/page/index.html?seed=5&width=$screen_w&height=$screen_h"
+"$browser" --no-sandbox --test-type --no-first-run --no-default-browser-check \
+    --disable-gpu --disable-extensions --disable-background-networking \
+    --disable-component-update --disable-features=Translate,MediaRouter \
+    --password-store=basic --force-color-profile=srgb --allow-file-access-from-files \
+    --enable-logging=stderr --log-level=0 \
+    --user-data-dir="$work/profile" --force-device-scale-factor=1 \
+    --window-position=0,0 --window-size="$screen_w,$screen_h" \
+    --app="$url" >"$work/browser.log" 2>&1 &
+pids+=($!)
+
+# The page's report: markers.txt from the console's last one, once its count is past $1.
+report_past() {
+    local t n
+    t=$(grep -o '"markers [0-9]* [0-9.]* [^"]* end"' "$work/browser.log" | tail -n1 | tr -d '"')
+    n=$(awk '{print $2}' <<<"$t")
+    [ -n "$n" ] && [ "$n" -gt "$1" ] || return 1
+    sed -e 's/^markers [0-9]* [0-9.]* //' -e 's/ end$//' <<<"$t" | tr ';' '\n' >"$work/markers.txt"
+    echo "$n" >"$work/count"
+    awk '{print $3}' <<<"$t" >"$work/zoom"
+}
+wait_for 60 report_past 0 || { tail -20 "$work/browser.log"; fail "the page did not report"; }
+sleep 1
+shot 1-page
+
+app="$work/app"
+mkdir -p "$app"
+cp "$bin/src/ringwacht" "$app/"
+printf '[settings]\r\nicon1=1\r\nicon2=0\r\nicon3=0\r\nautozoom=0\r\nautomaximize=0\r\n' \
+    >"$app/Setup.ini"
+QT_QPA_PLATFORM=xcb "$app/ringwacht" >"$work/ringwacht.log" 2>&1 &
+pids+=($!)
+wid=$(xdotool search --sync --onlyvisible --name '^Ringwacht' | head -n1)
+click() { click_in "$wid" "$@"; }
+xdotool windowsize "$wid" 1100 760
+xdotool windowmove "$wid" 300 150
+sleep 2
+read -r ox oy < <(window_origin "$wid")
+read -r cw ch < <(xwininfo -id "$wid" | awk '/^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print w, h}')
+view=("$((ox + 33))" "$oy" "$((cw - 33))" "$ch")
+echo "Ringwacht's view at ${view[0]},${view[1]}, ${view[2]}x${view[3]}"
+
+# Teach slot 1 a marker of kind 0 off the view.
+shot 2-over-the-page
+read -r px py < <("$bin/tests/ring_check" locate "$out/2-over-the-page.png" "$work/markers.txt" \
+    1 "${view[@]}" 0) || fail "no marker of kind 0 in the view"
+click 15 243
+sleep 0.3
+click 237 260
+sleep 0.3
+xdotool mousemove $((px - 3)) $((py - 2))
+sleep 0.2
+xdotool mousemove "$px" "$py"
+sleep 0.3
+xdotool click 1
+sleep 0.5
+[ "$(stat -c %s "$app/icon1.bmp" 2>/dev/null || echo 0)" -gt 0 ] || fail "icon1.bmp not written"
+echo "taught the marker at $px,$py"
+
+# 161 m in screen pixels at the page's latitude and a zoom level (Web Mercator): the rings
+# come from the scale bar, read off the page's bottom left corner outside the view.
+ring_at() { echo "161 / (40075016.686 * c(52.09 * a(1) / 45) / e(l(2) * ($1 + 8)))" | bc -l; }
+radius=$(ring_at "$(cat "$work/zoom")")
+
+# "Volg de kaart" on: the rings come without a scan being asked for.
+xdotool mousemove 5 5
+click 15 329
+sleep 1.5
+grep -q '^live=1' "$app/Setup.ini" || fail "live=1 not written"
+shot 3-live
+"$bin/tests/ring_check" check "$out/3-live.png" "$work/markers.txt" 1 "${view[@]}" 0 "$radius" ||
+    fail "rings once live"
+
+# checks_after <name>: the page's new report, then within a second the rings at the new
+# places and none left at the old ones (old places of the taught kind now far from any
+# marker of it count as a kind of their own, which must have no ring).
+checks_after() {
+    local before
+    before=$(cat "$work/count")
+    cp "$work/markers.txt" "$work/old.txt"
+    wait_for 10 report_past "$before" || fail "$1: the page did not move"
+    radius=$(ring_at "$(cat "$work/zoom")")
+    sleep 1
+    shot "$1"
+    awk 'NR == FNR { if ($1 == 0) { nx[++n] = $2; ny[n] = $3 } print; next }
+         $1 == 0 { far = 1
+                   for (i = 1; i <= n; ++i)
+                       if (($2 - nx[i]) ^ 2 + ($3 - ny[i]) ^ 2 < 400) far = 0
+                   if (far) print 3, $2, $3 }' \
+        "$work/markers.txt" "$work/old.txt" >"$work/check.txt"
+    cp "$work/check.txt" "$out/$1.txt"
+    "$bin/tests/ring_check" check "$out/$1.png" "$work/check.txt" 1 "${view[@]}" 0 "$radius" ||
+        fail "$1: rings after the move"
+}
+
+# Drag the map through the view: press inside it, move in steps, release.
+drag() {
+    local x=$1 y=$2 dx=$3 dy=$4 i
+    xdotool mousemove "$x" "$y" mousedown 1
+    for i in 1 2 3 4 5 6 7 8 9 10; do
+        xdotool mousemove $((x + dx * i / 10)) $((y + dy * i / 10))
+        sleep 0.03
+    done
+    xdotool mouseup 1
+}
+cx=$((view[0] + view[2] / 2)) cy=$((view[1] + view[3] / 2))
+drag "$cx" "$cy" -170 -90
+checks_after 4-dragged
+drag "$cx" "$cy" 240 130
+checks_after 5-dragged-back
+
+# A wheel turn over the view zooms the map in: the scale bar gives the new scale.
+xdotool mousemove "$cx" "$cy" click 4
+checks_after 6-zoomed
+
+# Off again: the view takes the mouse itself.
+click 15 329
+sleep 0.5
+grep -q '^live=0' "$app/Setup.ini" || fail "live=0 not written"
+echo "live mode followed every move"

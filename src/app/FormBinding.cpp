@@ -326,8 +326,9 @@ void TForm2::showLive(bool on) {
                                 "de cirkels volgen"));
         break;
     case Support::NotOnThisDesktop:
-        sbLive->setToolTip(QStringLiteral("Volg de kaart kan niet op dit bureaublad (Wayland): "
-                                          "gebruik X11 of Windows"));
+        sbLive->setToolTip(QStringLiteral("Volg de kaart kan niet op dit bureaublad: het "
+                                          "scherm onder het venster is hier niet snel genoeg te "
+                                          "lezen. Het werkt onder X11"));
         break;
     case Support::CannotExclude:
         sbLive->setToolTip(QStringLiteral("Volg de kaart kan niet: Windows kan dit venster niet "

@@ -1,5 +1,6 @@
 #include "app/controls/MessageDialog.h"
 #include "app/controls/TextQuestion.h"
+#include "capture/LiveFollow.h"
 #include "support/BmpFixtures.h"
 #include "support/ErrorRecorder.h"
 #include "support/FormControls.h"
@@ -40,6 +41,8 @@ private slots:
     void saveAndEditWarnsOfAFailingEditor_data();
     void saveAndEditWarnsOfAFailingEditor();
     void saveAndEditInAnUnwritableFolderShowsTheBox();
+    void liveButton_data();
+    void liveButton();
 };
 
 void tst_FormBinding::unknownBlinksAndForcesPointerMode() {
@@ -365,6 +368,59 @@ void tst_FormBinding::saveAndEditInAnUnwritableFolderShowsTheBox() {
                  QStringLiteral("Cannot create file \"%1RingwachtTemp.bmp\".")
                      .arg(QDir::toNativeSeparators(dir.path()))),
              qPrintable(errors.texts().first()));
+}
+
+void tst_FormBinding::liveButton_data() {
+    QTest::addColumn<ScreenSource::LiveSupport>("support");
+    QTest::addColumn<QString>("hintPart"); // of the button's hint while off
+    QTest::newRow("can follow") << ScreenSource::LiveSupport::Available
+                                << QStringLiteral("de cirkels volgen");
+    QTest::newRow("Wayland") << ScreenSource::LiveSupport::NotOnThisDesktop
+                             << QStringLiteral("Het werkt onder X11");
+    QTest::newRow("no Composite") << ScreenSource::LiveSupport::NoBeneathRead
+                                  << QStringLiteral("Composite");
+}
+
+// "Volg de kaart": pressed while on and kept in "live"; where the source cannot follow,
+// disabled with the reason as its hint; while on the grid frame's hint says it cannot be
+// dragged, and a pick takes the view's clicks back.
+void tst_FormBinding::liveButton() {
+    QFETCH(ScreenSource::LiveSupport, support);
+    QFETCH(QString, hintPart);
+    FormFixture f;
+    f.whiteScreen();
+    f.screen.readsBeneath = true;
+    f.screen.live = support;
+    TForm2& form = f.start();
+    form.show();
+    const bool available = support == ScreenSource::LiveSupport::Available;
+    QCOMPARE(ui(form).sbLive->isEnabled(), available);
+    QVERIFY2(ui(form).sbLive->toolTip().contains(hintPart), qPrintable(ui(form).sbLive->toolTip()));
+    if (!available)
+        return;
+
+    ui(form).sbLive->click();
+    QVERIFY(form.liveFollow().isOn());
+    QVERIFY(ui(form).sbLive->isChecked());
+    QVERIFY(f.readFile(QStringLiteral("Setup.ini")).contains("live=1"));
+    QVERIFY(ui(form).Shape1->toolTip().contains(QStringLiteral("niet worden versleept")));
+    QCOMPARE(f.screen.inputHoles.last(), ui(form).Image1->geometry());
+    // The update: a grab beneath the window, never hidden.
+    QTRY_VERIFY(form.liveFollow().updates() >= 1);
+    QVERIFY(!f.screen.windowVisibleAtGrab.contains(false));
+
+    ui(form).SpeedButton2->click();
+    ui(form).Button1->click(); // "Maak icoon": the next click on the view is the pick's
+    QCOMPARE(f.screen.inputHoles.last(), QRect());
+    form.Image1MouseMove(100, 100);
+    form.Image1Click();
+    QCOMPARE(f.screen.inputHoles.last(), ui(form).Image1->geometry());
+
+    ui(form).sbLive->click();
+    QVERIFY(!form.liveFollow().isOn());
+    QVERIFY(f.readFile(QStringLiteral("Setup.ini")).contains("live=0"));
+    QCOMPARE(f.screen.inputHoles.last(), QRect());
+    QVERIFY(ui(form).Shape1->toolTip().isEmpty());
 }
 
 QTEST_MAIN(tst_FormBinding)

@@ -20,6 +20,7 @@ pids=()
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
+    cp "$work/ringwacht.log" "$out/" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -33,6 +34,12 @@ shot() { import -window root "$out/$1.png"; }
 browser=$(command -v chromium || true)
 [ -n "$browser" ] || fail "chromium is not installed"
 read -r screen_w screen_h < <(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
+
+# A wallpaper published as desktops do: under a compositor the browser's window is
+# translucent (an ARGB visual), and what lies beneath it must be known to compose it.
+QT_QPA_PLATFORM=xcb "$bin/tests/support/root_picture" '#3060a0' >"$work/root.log" 2>&1 &
+pids+=($!)
+wait_for 10 grep -q ready "$work/root.log" || fail "no root picture"
 
 mkdir -p "$work/page" "$work/sample"
 cp "$here/leaflet-live.html" "$work/page/index.html"

@@ -60,6 +60,7 @@ struct FormControls {
     SpeedButton* sbStop = find<SpeedButton>("sbStop");
     QSlider* TrackBar1 = find<QSlider>("TrackBar1");
     SpeedButton* sbMeet = find<SpeedButton>("sbMeet");
+    SpeedButton* sbLive = find<SpeedButton>("sbLive");
     MeasureLine* MeetLine = find<MeasureLine>("MeetLine");
     ImageControl* Image3 = find<ImageControl>("Image3");
     QPushButton* Button1 = find<QPushButton>("Button1");

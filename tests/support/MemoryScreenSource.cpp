@@ -44,3 +44,13 @@ QImage MemoryScreenSource::grab(const QRect& area) {
     painter.drawImage(-area.topLeft(), desktop);
     return result;
 }
+
+void MemoryScreenSource::setInputHole(QWidget& window, const QRect& hole) {
+    m_window = &window;
+    inputHoles.append(hole);
+}
+
+void MemoryScreenSource::watchBeneath(QWidget& window, std::function<void(const QRect&)> changed) {
+    m_window = &window;
+    watcher = std::move(changed);
+}

@@ -18,12 +18,20 @@ public:
     // Grabs read beneath the window while it stays on the screen, as a compositing X server
     // allows.
     bool readsBeneath = false;
+    // Following live: what the source says it can, the input holes asked for in order, and
+    // the watch's report function (null when not watching), for a test to call.
+    LiveSupport live = LiveSupport::NotOnThisDesktop;
+    QList<QRect> inputHoles;
+    std::function<void(const QRect&)> watcher;
 
     QPoint screenPosition(const QWidget& widget) const override;
     QRect primaryScreenGeometry() const override;
     QRect primaryAvailableGeometry() const override;
     QImage grabBeneath(QWidget& window, const QRect& area) override;
     void hideWindow(QWidget& window) override;
+    LiveSupport liveSupport() const override { return live; }
+    void setInputHole(QWidget& window, const QRect& hole) override;
+    void watchBeneath(QWidget& window, std::function<void(const QRect&)> changed) override;
     QImage grab(const QRect& area) override;
 
 private:

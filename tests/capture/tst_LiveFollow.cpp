@@ -1,0 +1,249 @@
+#include "capture/CaptureImage.h"
+#include "capture/LiveFollow.h"
+#include "capture/Recapture.h"
+#include "platform/ErrorReport.h"
+#include "settings/SettingsFile.h"
+#include "support/MemoryScreenSource.h"
+#include "support/TestAppDir.h"
+
+#include <memory>
+#include <QtTest>
+
+namespace {
+
+using Support = ScreenSource::LiveSupport;
+
+// A window laid out as Ringwacht's (the capture view right of a 33-pixel toolbar) over a screen
+// held in memory that reads beneath it, with the live follower bound as the window binds it:
+// its timer under the error report, a scan counted for each update.
+struct LiveWindow {
+    explicit LiveWindow(const QByteArray& ini = QByteArray()) {
+        if (!ini.isNull())
+            dir.writeIni(ini);
+        settings.setFolder(ProgramFolder::ofProgramFile(dir.exeName()));
+        screen.desktop = QImage(1600, 1000, QImage::Format_RGB32);
+        screen.desktop.fill(Qt::darkGreen);
+        screen.readsBeneath = true;
+        screen.live = Support::Available;
+        window.setGeometry(100, 100, 852, 545);
+        view->setGeometry(33, 0, 819, 545);
+        window.show();
+        live.setFollowers({[this] { return busy; }, [this] { ++scans; }});
+        QObject::connect(&live.updateTimer(), &QTimer::timeout,
+                         guarded([this] { live.updateDue(); }));
+    }
+
+    // Lets the event loop run until nothing is due, for at most `ms`.
+    void settle(int ms = 100) {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < ms) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (!live.updateTimer().isActive() && waited.elapsed() > 20)
+                break;
+        }
+    }
+    QRect viewOnScreen() const { return QRect(view->mapToGlobal(QPoint()), view->size()); }
+    QString iniValue(const char* key) {
+        return settings.read(settingsSection(), QLatin1String(key), QStringLiteral("?"));
+    }
+
+    TestAppDir dir;
+    SettingsFile settings;
+    MemoryScreenSource screen;
+    QWidget window;
+    QWidget* view = new QWidget(&window);
+    CaptureImage image;
+    Recapture recapture{window, *view, screen, image};
+    LiveFollow live{window, *view, screen, recapture, settings};
+    bool busy = false;
+    int scans = 0;
+};
+
+} // namespace
+
+// The live follower on its own, over a screen source held in memory.
+class tst_LiveFollow : public QObject {
+    Q_OBJECT
+private slots:
+    void onOpensTheViewAndFollows();
+    void offGivesTheViewBack();
+    void unsupportedStaysOff_data();
+    void unsupportedStaysOff();
+    void restoresTheSetting_data();
+    void restoresTheSetting();
+    void changesComeAsOneUpdate();
+    void changesElsewhereWakeNothing();
+    void busyScanDefersTheUpdate();
+    void failedGrabKeepsThePicture();
+    void pickTakesTheViewBack();
+    void resizedViewMovesTheHole();
+};
+
+void tst_LiveFollow::onOpensTheViewAndFollows() {
+    LiveWindow w;
+    QSignalSpy changed(&w.live, &LiveFollow::onChanged);
+    w.live.setOn(true);
+    QVERIFY(w.live.isOn());
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(w.iniValue("live"), QStringLiteral("1"));
+    QCOMPARE(w.screen.inputHoles.last(), QRect(33, 0, 819, 545));
+    QVERIFY(w.screen.watcher);
+    // The picture comes up to date at once: one grab beneath, the window never hidden.
+    w.settle();
+    QCOMPARE(w.screen.grabbedAreas, QList<QRect>{w.viewOnScreen()});
+    QCOMPARE(w.screen.windowVisibleAtGrab, QList<bool>{true});
+    QCOMPARE(w.scans, 1);
+    QCOMPARE(w.image.grab().size(), QSize(819, 545));
+
+    // A change beneath the view: a new picture, scanned.
+    w.screen.desktop.fill(Qt::blue);
+    w.screen.watcher(QRect(w.viewOnScreen().center(), QSize(10, 10)));
+    w.settle();
+    QCOMPARE(w.scans, 2);
+    QCOMPARE(w.image.grab().pixel(400, 300), QColor(Qt::blue).rgb());
+}
+
+void tst_LiveFollow::offGivesTheViewBack() {
+    LiveWindow w;
+    w.live.setOn(true);
+    w.settle();
+    w.live.setOn(false);
+    QVERIFY(!w.live.isOn());
+    QCOMPARE(w.iniValue("live"), QStringLiteral("0"));
+    QCOMPARE(w.screen.inputHoles.last(), QRect());
+    QVERIFY(!w.screen.watcher);
+    // An update that was due when it went off does nothing.
+    w.live.updateDue();
+    QCOMPARE(w.scans, 1);
+}
+
+void tst_LiveFollow::unsupportedStaysOff_data() {
+    QTest::addColumn<Support>("support");
+    QTest::newRow("Wayland") << Support::NotOnThisDesktop;
+    QTest::newRow("Windows without capture exclusion") << Support::CannotExclude;
+    QTest::newRow("X without Composite") << Support::NoBeneathRead;
+}
+
+void tst_LiveFollow::unsupportedStaysOff() {
+    QFETCH(Support, support);
+    LiveWindow w;
+    w.screen.live = support;
+    QSignalSpy changed(&w.live, &LiveFollow::onChanged);
+    w.live.setOn(true);
+    w.settle();
+    QVERIFY(!w.live.isOn());
+    QCOMPARE(changed.count(), 0);
+    QVERIFY(!w.screen.watcher);
+    QVERIFY(w.screen.inputHoles.isEmpty());
+    QVERIFY(w.screen.grabbedAreas.isEmpty());
+    QCOMPARE(w.iniValue("live"), QStringLiteral("0"));
+}
+
+void tst_LiveFollow::restoresTheSetting_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<Support>("support");
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("missing: off, the default written")
+        << QByteArray("") << Support::Available << false << QStringLiteral("0");
+    QTest::newRow("1: on") << QByteArray("[settings]\r\nlive=1\r\n") << Support::Available << true
+                           << QStringLiteral("1");
+    QTest::newRow("1 where it cannot: off, the wish kept")
+        << QByteArray("[settings]\r\nlive=1\r\n") << Support::NotOnThisDesktop << false
+        << QStringLiteral("1");
+    QTest::newRow("anything else: off") << QByteArray("[settings]\r\nlive=yes\r\n")
+                                        << Support::Available << false << QStringLiteral("yes");
+}
+
+void tst_LiveFollow::restoresTheSetting() {
+    QFETCH(QByteArray, ini);
+    QFETCH(Support, support);
+    QFETCH(bool, on);
+    QFETCH(QString, written);
+    LiveWindow w(ini);
+    w.screen.live = support;
+    w.live.restore();
+    QCOMPARE(w.live.isOn(), on);
+    QCOMPARE(w.iniValue("live"), written);
+}
+
+// However many changes come while the picture is being brought up to date, they bring one
+// update after it: pictures are dropped, never queued.
+void tst_LiveFollow::changesComeAsOneUpdate() {
+    LiveWindow w;
+    w.live.setOn(true);
+    w.settle();
+    const QRect view = w.viewOnScreen();
+    for (int i = 0; i < 20; ++i)
+        w.screen.watcher(QRect(view.topLeft() + QPoint(i * 10, i * 5), QSize(4, 4)));
+    w.settle();
+    QCOMPARE(w.scans, 2);
+    QCOMPARE(w.live.changes(), 20);
+    QCOMPARE(w.live.updates(), 2);
+}
+
+void tst_LiveFollow::changesElsewhereWakeNothing() {
+    LiveWindow w;
+    w.live.setOn(true);
+    w.settle();
+    const QRect view = w.viewOnScreen();
+    // Beside the view, and on the toolbar's part of the window.
+    w.screen.watcher(QRect(view.right() + 1, view.top(), 50, 50));
+    w.screen.watcher(QRect(view.left() - 33, view.top(), 33, 545));
+    w.settle();
+    QCOMPARE(w.scans, 1);
+    QCOMPARE(w.screen.grabbedAreas.size(), 1);
+    QVERIFY(!w.live.updateTimer().isActive());
+}
+
+void tst_LiveFollow::busyScanDefersTheUpdate() {
+    LiveWindow w;
+    w.live.setOn(true);
+    w.settle();
+    w.busy = true;
+    w.screen.watcher(w.viewOnScreen());
+    w.settle(60);
+    QCOMPARE(w.scans, 1);
+    QVERIFY(w.live.updateTimer().isActive()); // asks again
+    w.busy = false;
+    w.settle();
+    QCOMPARE(w.scans, 2);
+}
+
+void tst_LiveFollow::failedGrabKeepsThePicture() {
+    LiveWindow w;
+    w.live.setOn(true);
+    w.settle();
+    const quint64 shown = w.image.grabNumber();
+    w.screen.readsBeneath = false; // the window beneath went while it was read
+    w.screen.watcher(w.viewOnScreen());
+    w.settle();
+    QCOMPARE(w.image.grabNumber(), shown);
+    QCOMPARE(w.live.failedGrabs(), 1);
+    QVERIFY(w.window.isVisible());
+    QCOMPARE(w.screen.windowVisibleAtGrab, QList<bool>{true});
+    QVERIFY(w.live.isOn());
+}
+
+void tst_LiveFollow::pickTakesTheViewBack() {
+    LiveWindow w;
+    w.live.setOn(true);
+    w.live.setViewTakesInput(true);
+    QCOMPARE(w.screen.inputHoles.last(), QRect());
+    w.live.setViewTakesInput(false);
+    QCOMPARE(w.screen.inputHoles.last(), QRect(33, 0, 819, 545));
+}
+
+void tst_LiveFollow::resizedViewMovesTheHole() {
+    LiveWindow w;
+    w.live.setOn(true);
+    w.settle();
+    w.view->setGeometry(33, 0, 600, 400);
+    QCOMPARE(w.screen.inputHoles.last(), QRect(33, 0, 600, 400));
+    w.settle();
+    QCOMPARE(w.screen.grabbedAreas.last(), w.viewOnScreen());
+}
+
+QTEST_MAIN(tst_LiveFollow)
+#include "tst_LiveFollow.moc"

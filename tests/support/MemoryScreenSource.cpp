@@ -50,7 +50,8 @@ void MemoryScreenSource::setInputHole(QWidget& window, const QRect& hole) {
     inputHoles.append(hole);
 }
 
-void MemoryScreenSource::watchBeneath(QWidget& window, std::function<void(const QRect&)> changed) {
+void MemoryScreenSource::watchBeneath(QWidget& window,
+                                      const std::function<void(const QRect&)>& changed) {
     m_window = &window;
-    watcher = std::move(changed);
+    watcher = changed;
 }

@@ -31,7 +31,7 @@ public:
     void hideWindow(QWidget& window) override;
     LiveSupport liveSupport() const override { return live; }
     void setInputHole(QWidget& window, const QRect& hole) override;
-    void watchBeneath(QWidget& window, std::function<void(const QRect&)> changed) override;
+    void watchBeneath(QWidget& window, const std::function<void(const QRect&)>& changed) override;
     QImage grab(const QRect& area) override;
 
 private:

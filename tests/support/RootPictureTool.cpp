@@ -24,5 +24,5 @@ int main(int argc, char* argv[]) {
     }
     std::printf("ready\n");
     std::fflush(stdout);
-    return app.exec();
+    return QGuiApplication::exec();
 }

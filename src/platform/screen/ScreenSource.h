@@ -66,7 +66,7 @@ public:
     // pixels beneath the top-level window may have changed there: drawn into, mapped,
     // unmapped, moved, restacked; also when the window itself is moved or resized. Not
     // polled: quiet beneath, no call. A null function stops watching.
-    virtual void watchBeneath(QWidget& window, std::function<void(const QRect&)> changed) {
+    virtual void watchBeneath(QWidget& window, const std::function<void(const QRect&)>& changed) {
         (void)window;
         (void)changed;
     }

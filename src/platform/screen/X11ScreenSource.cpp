@@ -218,10 +218,10 @@ void X11ScreenSource::setInputHole(QWidget& window, const QRect& hole) {
     window.windowHandle()->setFlag(Qt::WindowStaysOnTopHint, !hole.isEmpty());
 }
 
-void X11ScreenSource::watchBeneath(QWidget& window, std::function<void(const QRect&)> changed) {
+void X11ScreenSource::watchBeneath(QWidget& window,
+                                   const std::function<void(const QRect&)>& changed) {
     m_watch.reset();
     if (!changed || !window.windowHandle())
         return;
-    m_watch = std::make_unique<X11BeneathWatch>(static_cast<xcb_window_t>(window.winId()),
-                                                std::move(changed));
+    m_watch = std::make_unique<X11BeneathWatch>(static_cast<xcb_window_t>(window.winId()), changed);
 }

@@ -44,7 +44,7 @@ public:
     // window beneath does not raise that over it.
     LiveSupport liveSupport() const override;
     void setInputHole(QWidget& window, const QRect& hole) override;
-    void watchBeneath(QWidget& window, std::function<void(const QRect&)> changed) override;
+    void watchBeneath(QWidget& window, const std::function<void(const QRect&)>& changed) override;
 
     // Whether grabs can read beneath the window without hiding it.
     bool keepsContentsBeneath() const;

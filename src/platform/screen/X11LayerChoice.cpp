@@ -23,7 +23,7 @@ LayerChoice chooseLayers(const QRect& area,
             choice.unknown = true;
             break;
         }
-        choice.layers.push_back({w.window, w.inside, shown, w.format, w.alpha});
+        choice.layers.push_back({w.window, w.inside, w.border, shown, w.format, w.alpha});
         if (!w.alpha)
             choice.uncovered -= shown;
     }

@@ -26,6 +26,7 @@ struct WindowBeneath {
 struct BeneathLayer {
     uint32_t window;
     QRect inside;
+    int border;    // around inside; never shown in the area
     QRegion shown; // inside, cut to its shape; root coordinates
     uint32_t format;
     bool alpha;

@@ -1,11 +1,10 @@
 #include "platform/screen/X11Server.h"
 
+#include "platform/screen/X11ShmPool.h"
+
 #include <poll.h>
 #include <string>
-#include <sys/ipc.h>
-#include <sys/shm.h>
 #include <xcb/damage.h>
-#include <xcb/shm.h>
 
 namespace {
 
@@ -80,6 +79,7 @@ X11Server::X11Server() {
 }
 
 X11Server::~X11Server() {
+    m_pool.reset(); // detaches its segments while the connection is still there
     if (c)
         xcb_disconnect(c);
 }
@@ -108,37 +108,11 @@ bool X11Server::readDamage(QRegion& damaged, int waitMs) {
 QImage X11Server::shmGrab(xcb_drawable_t drawable, const QRect& area) {
     if (!c || !shm || !rgb32 || area.isEmpty())
         return {};
-    const int line = area.width() * 4;
-    const size_t bytes = size_t(line) * size_t(area.height());
-    const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-    if (id < 0)
-        return {};
-    void* memory = shmat(id, nullptr, 0);
-    shmctl(id, IPC_RMID, nullptr);                     // freed once no one has it attached
-    if (reinterpret_cast<std::intptr_t>(memory) == -1) // shmat failed
-        return {};
-    const xcb_shm_seg_t segment = xcb_generate_id(c);
-    // The server writes the pixels: attached for writing on its side.
-    xcb_generic_error_t* error =
-        xcb_request_check(c, xcb_shm_attach_checked(c, segment, uint32_t(id), 0));
-    bool got = false;
-    if (!error) {
-        const ReplyPtr reply(xcb_shm_get_image_reply(
-            c,
-            xcb_shm_get_image(c, drawable, int16_t(area.x()), int16_t(area.y()),
-                              uint16_t(area.width()), uint16_t(area.height()), ~0U,
-                              XCB_IMAGE_FORMAT_Z_PIXMAP, segment, 0),
-            nullptr));
-        got = bool(reply);
-        xcb_shm_detach(c, segment);
-        xcb_flush(c);
-    }
-    std::free(error);
-    if (!got) {
-        shmdt(memory);
-        return {};
-    }
-    return QImage(
-        static_cast<uchar*>(memory), area.width(), area.height(), line, QImage::Format_RGB32,
-        [](void* attached) { shmdt(attached); }, memory);
+    if (!m_pool)
+        m_pool = std::make_unique<X11ShmPool>(c);
+    return m_pool->grab(drawable, area, QImage::Format_RGB32);
+}
+
+int X11Server::shmSegmentsMade() const {
+    return m_pool ? m_pool->segmentsMade() : 0;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <QImage>
 #include <QRect>
 #include <QRegion>
@@ -17,6 +18,8 @@ template <typename Reply> struct ReplyPtr {
     Reply* operator->() const { return reply; }
     explicit operator bool() const { return reply != nullptr; }
 };
+
+class X11ShmPool;
 
 // The X11 screen source's own connection to the X server: the damage it watches arrives there
 // and nowhere else, its grabs do not wait behind the program's own requests, and what it asks
@@ -39,11 +42,16 @@ struct X11Server {
     bool readDamage(QRegion& damaged, int waitMs);
 
     // The pixels of `area` of a drawable of the root's depth (the root window or a pixmap),
-    // written by the server into a shared memory segment of their own that the image then
-    // owns: no copy is made, and the segment goes when the last copy of the image does.
-    // `area` must lie inside the drawable. A null image when that fails or the server lacks
-    // MIT-SHM or the root is not RGB32.
+    // written by the server into a shared memory segment that the image then holds: no copy
+    // is made, and the segment goes back to the connection's pool (X11ShmPool) when the last
+    // copy of the image goes. `area` must lie inside the drawable. A null image when that
+    // fails or the server lacks MIT-SHM or the root is not RGB32.
     QImage shmGrab(xcb_drawable_t drawable, const QRect& area);
+    // How many shared memory segments the grabs have made in all.
+    int shmSegmentsMade() const;
+
+private:
+    std::unique_ptr<X11ShmPool> m_pool;
 };
 
 // The root window and the top-level ancestor of `window` (the window manager's frame, or

@@ -137,10 +137,37 @@ QImage X11WindowsBeneath::grab(xcb_window_t topLevel, const QRect& area) {
         layersBeneath(topLevel, area.intersected(rootArea), compositorRuns());
     if (!choice || choice->unknown)
         return {};
+    QImage alone = readAlone(*choice, area);
+    if (!alone.isNull())
+        return alone;
     const xcb_pixmap_t background = choice->uncovered.isEmpty() ? XCB_NONE : backgroundPixmap();
     if (!choice->uncovered.isEmpty() && background == XCB_NONE)
         return {};
     return compose(*choice, background, area, rootArea);
+}
+
+// Where one opaque window of the root's format shows in all of the area (a browser under a
+// map, the common case), the server's copy of its contents is read as it is: one copy of the
+// pixels instead of two. Its pixmap includes the window's border.
+QImage X11WindowsBeneath::readAlone(const LayerChoice& choice, const QRect& area) {
+    if (choice.layers.size() != 1 || !choice.uncovered.isEmpty())
+        return {};
+    const BeneathLayer& layer = choice.layers.front();
+    if (layer.alpha || layer.format != m_rootFormat || !(QRegion(area) - layer.shown).isEmpty())
+        return {};
+    xcb_connection_t* c = m_server.c;
+    const xcb_pixmap_t contents = xcb_generate_id(c);
+    xcb_composite_name_window_pixmap(c, layer.window, contents);
+    const QPoint origin = layer.inside.topLeft() - QPoint(layer.border, layer.border);
+    QImage pixels = m_server.shmGrab(contents, area.translated(-origin));
+    xcb_free_pixmap(c, contents);
+    xcb_flush(c);
+    // Errors of requests on a window that went meanwhile arrive as events; none are kept.
+    while (xcb_generic_event_t* event = xcb_poll_for_event(c))
+        std::free(event);
+    if (!pixels.isNull())
+        m_lastWindows = 1;
+    return pixels;
 }
 
 // The root's children below the window, asked for all at once and read from the top down
@@ -220,10 +247,9 @@ std::optional<LayerChoice> X11WindowsBeneath::layersBeneath(xcb_window_t topLeve
 QImage X11WindowsBeneath::compose(const LayerChoice& choice, xcb_pixmap_t background,
                                   const QRect& area, const QRect& rootArea) {
     xcb_connection_t* c = m_server.c;
-    const xcb_pixmap_t pixmap = xcb_generate_id(c);
-    xcb_create_pixmap(c, m_server.screen->root_depth, pixmap, m_server.screen->root,
-                      uint16_t(area.width()), uint16_t(area.height()));
-    const xcb_render_picture_t target = createPicture(c, pixmap, m_rootFormat, 0, nullptr);
+    // Every pixel of the target is drawn below: white beyond the root, the background where
+    // no window is, the windows over it.
+    const xcb_render_picture_t target = composeTarget(area.size());
     bool complete = target != XCB_NONE;
     const QRect onRoot = area.intersected(rootArea);
     if (complete && onRoot != area) {
@@ -264,13 +290,43 @@ QImage X11WindowsBeneath::compose(const LayerChoice& choice, xcb_pixmap_t backgr
     }
     QImage pixels;
     if (complete)
-        pixels = m_server.shmGrab(pixmap, QRect(QPoint(0, 0), area.size()));
-    if (target != XCB_NONE)
-        xcb_render_free_picture(c, target);
-    xcb_free_pixmap(c, pixmap);
+        pixels = m_server.shmGrab(m_composePixmap, QRect(QPoint(0, 0), area.size()));
     xcb_flush(c);
     // Errors of requests on windows that went meanwhile arrive as events; none are kept.
     while (xcb_generic_event_t* event = xcb_poll_for_event(c))
         std::free(event);
     return pixels;
+}
+
+xcb_render_picture_t X11WindowsBeneath::composeTarget(const QSize& size) {
+    if (m_composePicture != XCB_NONE && size == m_composeSize)
+        return m_composePicture;
+    freeComposeTarget();
+    xcb_connection_t* c = m_server.c;
+    m_composePixmap = xcb_generate_id(c);
+    xcb_create_pixmap(c, m_server.screen->root_depth, m_composePixmap, m_server.screen->root,
+                      uint16_t(size.width()), uint16_t(size.height()));
+    m_composePicture = createPicture(c, m_composePixmap, m_rootFormat, 0, nullptr);
+    m_composeSize = size;
+    if (m_composePicture == XCB_NONE)
+        freeComposeTarget();
+    return m_composePicture;
+}
+
+void X11WindowsBeneath::freeComposeTarget() {
+    xcb_connection_t* c = m_server.c;
+    if (m_composePicture != XCB_NONE)
+        xcb_render_free_picture(c, m_composePicture);
+    if (m_composePixmap != XCB_NONE)
+        xcb_free_pixmap(c, m_composePixmap);
+    m_composePicture = XCB_NONE;
+    m_composePixmap = XCB_NONE;
+    m_composeSize = QSize();
+}
+
+X11WindowsBeneath::~X11WindowsBeneath() {
+    if (m_server.c) {
+        freeComposeTarget();
+        xcb_flush(m_server.c);
+    }
 }

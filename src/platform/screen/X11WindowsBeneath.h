@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QRect>
 #include <QRegion>
+#include <xcb/render.h>
 #include <xcb/xcb.h>
 
 struct X11Server;
@@ -30,6 +31,9 @@ struct X11Server;
 class X11WindowsBeneath {
 public:
     explicit X11WindowsBeneath(X11Server& server);
+    ~X11WindowsBeneath();
+    X11WindowsBeneath(const X11WindowsBeneath&) = delete;
+    X11WindowsBeneath& operator=(const X11WindowsBeneath&) = delete;
 
     // Whether the server keeps the windows' contents for this connection.
     bool active() const { return m_active; }
@@ -50,9 +54,14 @@ private:
                                              bool blended);
     // Whether a compositing manager owns the first screen's _NET_WM_CM_S0 now.
     bool compositorRuns();
+    QImage readAlone(const LayerChoice& choice, const QRect& area);
     QImage compose(const LayerChoice& choice, xcb_pixmap_t background, const QRect& area,
                    const QRect& rootArea);
     xcb_pixmap_t backgroundPixmap();
+    // The pixmap the layers are composed on and its picture, kept from grab to grab while the
+    // area's size stays (a new pixmap of a screen's size costs the server a fresh allocation).
+    xcb_render_picture_t composeTarget(const QSize& size);
+    void freeComposeTarget();
 
     X11Server& m_server;
     bool m_active = false;
@@ -63,4 +72,7 @@ private:
     QHash<uint32_t, uint32_t> m_formatOfVisual;
     QHash<uint32_t, bool> m_formatHasAlpha;
     int m_lastWindows = 0;
+    xcb_pixmap_t m_composePixmap = XCB_NONE;
+    xcb_render_picture_t m_composePicture = XCB_NONE;
+    QSize m_composeSize;
 };

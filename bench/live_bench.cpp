@@ -9,30 +9,34 @@
 // painted (median and 95th percentile) and Ringwacht's own CPU time per update; then a quiet
 // minute (updates and CPU while nothing changes beneath), and memory and shared memory
 // segments over many updates. Ratios are printed against one MIT-SHM read of the same area,
-// measured in the same run.
+// measured in the same run. LIVE_BENCH_QUIET_S and LIVE_BENCH_PANS shorten the quiet spell
+// and the many updates.
 #include "app/uRingwacht.h"
 #include "capture/LiveFollow.h"
 #include "capture/Recapture.h"
+#include "CollectingReporter.h"
 #include "platform/screen/X11ScreenSource.h"
 #include "support/MapFixture.h"
 #include "templates/SlotStore.h"
 
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QPainter>
 #include <QProcess>
 #include <QScreen>
 #include <QSocketNotifier>
-#include <QTimer>
-#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <sys/resource.h>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 #include <xcb/xcb.h>
@@ -150,9 +154,8 @@ public:
         form->slotStore().setTemplate(Slot::Icon1, Bitmap(cacheIcon(0)));
         view = form->findChild<QWidget*>(QStringLiteral("Image1"));
         view->installEventFilter(this);
-        connect(&form->liveFollow(), &LiveFollow::updated, this, [this] {
-            m_lastUpdateNs = monotonicNs();
-        });
+        connect(&form->liveFollow(), &LiveFollow::updated, this,
+                [this] { m_lastUpdateNs = monotonicNs(); });
         connect(&backdrop, &QProcess::readyReadStandardOutput, this, [this] {
             while (m_backdrop.canReadLine())
                 m_drawnNs = m_backdrop.readLine().trimmed().toLongLong();
@@ -220,40 +223,178 @@ private:
     qint64 m_lastUpdateNs = 0;
 };
 
-// The median time of 20 reads, and the CPU this process spent per read.
-struct ReadTime {
-    double ms = 0, cpuMs = 0;
-};
-template <typename Read> ReadTime timeReads(Read read) {
-    std::vector<double> times;
-    const double cpuBefore = cpuMs();
-    for (int i = 0; i < 20; ++i) {
-        QElapsedTimer t;
-        t.start();
-        const QImage pixels = read();
-        times.push_back(double(t.nsecsElapsed()) / 1e6);
+// The run under way: Ringwacht over the backdrop at one window size.
+QProcess* theBackdrop = nullptr;
+std::unique_ptr<LiveRun> theRun;
+int segmentsAtStart = 0;
+
+LiveRun& runAt(const QSize& windowSize) {
+    if (!theRun || theRun->form->size() != windowSize) {
+        theRun.reset();
+        theRun = std::make_unique<LiveRun>(*theBackdrop, windowSize);
     }
-    return {percentile(times, 0.5), (cpuMs() - cpuBefore) / 20};
+    return *theRun;
 }
 
-void report(const char* what, const QSize& viewSize, const Measured& m, const ReadTime& shm,
-            const ReadTime& beneath, double goalMs) {
-    if (m.latencyMs.empty()) {
-        std::printf("%s: no update measured\n", what);
+QSize screenSize() {
+    return QGuiApplication::primaryScreen()->size();
+}
+
+QRect viewArea(const LiveRun& run) {
+    return {run.view->mapToGlobal(QPoint()), run.view->size()};
+}
+
+// 50 pans; each iteration's time is the latency from the map's move drawn on the screen to
+// the last picture painted after it.
+void livePans(benchmark::State& state, const QSize& windowSize) {
+    LiveRun& run = runAt(windowSize);
+    if (!run.exposed || !run.form->liveFollow().isOn()) {
+        state.SkipWithError("Ringwacht cannot follow live here");
         return;
     }
-    const double median = percentile(m.latencyMs, 0.5);
-    std::printf("%s, view %dx%d, %zu pans: latency median %.1f ms, 95th percentile %.1f ms "
-                "(goal: at most %.0f ms, %.2fx the goal); Ringwacht's CPU per update median "
-                "%.1f ms\n",
-                what, viewSize.width(), viewSize.height(), m.latencyMs.size(), median,
-                percentile(m.latencyMs, 0.95), goalMs, median / goalMs,
-                percentile(m.cpuPerUpdateMs, 0.5));
-    std::printf("  the grab beneath the window %.2f ms (Ringwacht's CPU %.2f ms; goal: at most "
-                "5 ms at 1080p); one MIT-SHM read of the same area %.2f ms; grab / read %.2fx "
-                "(goal: at most 1.3x)\n",
-                beneath.ms, beneath.cpuMs, shm.ms, beneath.ms / shm.ms);
+    Measured m;
+    int i = 0;
+    for (auto _ : state) {
+        const size_t before = m.latencyMs.size();
+        run.pan(i % 2 ? -37 : 41, i % 3 ? 23 : -19, m);
+        ++i;
+        state.SetIterationTime(m.latencyMs.size() > before ? m.latencyMs.back() / 1000.0 : 0.0);
+    }
+    if (m.latencyMs.size() < 45) {
+        state.SkipWithError("pans without an update");
+        return;
+    }
+    state.counters["median_ms"] = percentile(m.latencyMs, 0.5);
+    state.counters["p95_ms"] = percentile(m.latencyMs, 0.95);
+    state.counters["cpu_per_update_ms"] = percentile(m.cpuPerUpdateMs, 0.5);
+    state.counters["view_width"] = run.view->width();
+    state.counters["view_height"] = run.view->height();
 }
+
+// 20 reads of the view's area; each iteration's time is one read, the CPU counter ours.
+template <typename Read> void reads(benchmark::State& state, const QSize& windowSize, Read read) {
+    LiveRun& run = runAt(windowSize);
+    const QRect area = viewArea(run);
+    const double cpuBefore = cpuMs();
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        const QImage pixels = read(run, area);
+        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        if (pixels.isNull())
+            state.SkipWithError("nothing read");
+    }
+    state.counters["cpu_ms"] = (cpuMs() - cpuBefore) / double(state.iterations());
+}
+
+void BM_LiveDefaultWindow(benchmark::State& state) {
+    livePans(state, QSize(852, 545));
+}
+void BM_GrabBeneathDefaultWindow(benchmark::State& state) {
+    reads(state, QSize(852, 545),
+          [](LiveRun& run, const QRect& area) { return run.screen.grabBeneath(*run.form, area); });
+}
+void BM_ShmReadDefaultWindow(benchmark::State& state) {
+    reads(state, QSize(852, 545),
+          [](LiveRun& run, const QRect& area) { return run.screen.grab(area); });
+}
+void BM_LiveWholeScreen(benchmark::State& state) {
+    livePans(state, screenSize());
+}
+void BM_GrabBeneathWholeScreen(benchmark::State& state) {
+    reads(state, screenSize(),
+          [](LiveRun& run, const QRect& area) { return run.screen.grabBeneath(*run.form, area); });
+}
+void BM_ShmReadWholeScreen(benchmark::State& state) {
+    reads(state, screenSize(),
+          [](LiveRun& run, const QRect& area) { return run.screen.grab(area); });
+}
+
+// Nothing changes beneath for a minute (LIVE_BENCH_QUIET_S seconds): updates and CPU.
+void BM_LiveQuiet(benchmark::State& state) {
+    LiveRun& run = runAt(screenSize());
+    const int seconds = qEnvironmentVariableIntValue("LIVE_BENCH_QUIET_S") > 0
+                            ? qEnvironmentVariableIntValue("LIVE_BENCH_QUIET_S")
+                            : 60;
+    for (auto _ : state) {
+        const int updatesBefore = run.form->liveFollow().updates();
+        const double cpuBefore = cpuMs();
+        runEventLoop(seconds * 1000);
+        state.counters["updates"] = run.form->liveFollow().updates() - updatesBefore;
+        state.counters["cpu_percent"] = 100.0 * (cpuMs() - cpuBefore) / (seconds * 1000.0);
+        state.counters["seconds"] = seconds;
+    }
+}
+
+// Many small pans (LIVE_BENCH_PANS, 500 unless told): memory and shared memory segments.
+void BM_LiveManyUpdates(benchmark::State& state) {
+    LiveRun& run = runAt(screenSize());
+    const int pans = qEnvironmentVariableIntValue("LIVE_BENCH_PANS") > 0
+                         ? qEnvironmentVariableIntValue("LIVE_BENCH_PANS")
+                         : 500;
+    for (auto _ : state) {
+        const double before = residentMegabytes();
+        Measured many;
+        for (int i = 0; i < pans; ++i)
+            run.pan(i % 2 ? -5 : 5, 0, many);
+        state.counters["updates"] = many.updates;
+        state.counters["resident_before_mb"] = before;
+        state.counters["resident_after_mb"] = residentMegabytes();
+        state.counters["segments"] = sharedMemorySegments() - segmentsAtStart;
+    }
+}
+
+BENCHMARK(BM_LiveDefaultWindow)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrabBeneathDefaultWindow)
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShmReadDefaultWindow)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiveWholeScreen)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrabBeneathWholeScreen)
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShmReadWholeScreen)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiveQuiet)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiveManyUpdates)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public CollectingReporter {
+public:
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        for (const auto& [what, suffix, goalMs] :
+             {std::tuple{"Default window", "DefaultWindow", 50.0},
+              std::tuple{"Whole screen", "WholeScreen", 100.0}}) {
+            const std::string live = std::string("BM_Live") + suffix + "/iterations:50/manual_time";
+            const std::string grab =
+                std::string("BM_GrabBeneath") + suffix + "/iterations:20/manual_time";
+            const std::string read =
+                std::string("BM_ShmRead") + suffix + "/iterations:20/manual_time";
+            const double median = counter(live, "median_ms");
+            std::printf("\n%s, view %.0fx%.0f, 50 pans: latency median %.1f ms, 95th percentile "
+                        "%.1f ms (goal: at most %.0f ms, %.2fx the goal); Ringwacht's CPU per "
+                        "update %.1f ms\n",
+                        what, counter(live, "view_width"), counter(live, "view_height"), median,
+                        counter(live, "p95_ms"), goalMs, median / goalMs,
+                        counter(live, "cpu_per_update_ms"));
+            std::printf("  the grab beneath the window %.2f ms, Ringwacht's CPU %.2f ms (goal at "
+                        "1080p: at most 5 ms); one MIT-SHM read of the same area %.2f ms; grab / "
+                        "read %.2fx (goal: at most 1.3x)\n",
+                        time(grab), counter(grab, "cpu_ms"), time(read), time(grab) / time(read));
+        }
+        const std::string quiet = "BM_LiveQuiet/iterations:1";
+        std::printf("\nQuiet for %.0f s: %.0f updates, CPU %.2f %% of one core (goal: 0 updates, "
+                    "under 1 %%)\n",
+                    counter(quiet, "seconds"), counter(quiet, "updates"),
+                    counter(quiet, "cpu_percent"));
+        const std::string many = "BM_LiveManyUpdates/iterations:1";
+        std::printf("%.0f updates: resident %.1f MB before, %.1f MB after; shared memory "
+                    "segments held %.0f\n",
+                    counter(many, "updates"), counter(many, "resident_before_mb"),
+                    counter(many, "resident_after_mb"), counter(many, "segments"));
+    }
+};
 
 } // namespace
 
@@ -263,6 +404,7 @@ int main(int argc, char** argv) {
         Backdrop backdrop;
         return QApplication::exec();
     }
+    benchmark::Initialize(&argc, argv);
     QProcess backdrop;
     backdrop.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     backdrop.start(QCoreApplication::applicationFilePath(), {QStringLiteral("backdrop")});
@@ -270,55 +412,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the backdrop did not start\n");
         return 1;
     }
+    theBackdrop = &backdrop;
     QTest::qWait(1500);
-    const QSize screenSize = QGuiApplication::primaryScreen()->size();
-    const int segmentsAtStart = sharedMemorySegments();
+    segmentsAtStart = sharedMemorySegments();
 
-    for (const QSize windowSize : {QSize(852, 545), screenSize}) {
-        LiveRun run(backdrop, windowSize);
-        if (!run.exposed || !run.form->liveFollow().isOn()) {
-            std::fprintf(stderr, "Ringwacht cannot follow live here\n");
-            return 1;
-        }
-        Measured m;
-        for (int i = 0; i < 50; ++i)
-            run.pan(i % 2 ? -37 : 41, i % 3 ? 23 : -19, m);
-        const QRect viewArea(run.view->mapToGlobal(QPoint()), run.view->size());
-        const ReadTime shm = timeReads([&] { return run.screen.grab(viewArea); });
-        const ReadTime beneath =
-            timeReads([&] { return run.screen.grabBeneath(*run.form, viewArea); });
-        report(windowSize == screenSize ? "Whole screen" : "Default window", run.view->size(), m,
-               shm, beneath, windowSize == screenSize ? 100 : 50);
-
-        if (windowSize != screenSize)
-            continue;
-        // Quiet: nothing changes beneath.
-        const int updatesBefore = run.form->liveFollow().updates();
-        const double cpuBefore = cpuMs();
-        QElapsedTimer quiet;
-        quiet.start();
-        const int quietSeconds = qEnvironmentVariableIntValue("LIVE_BENCH_QUIET_S") > 0
-                                     ? qEnvironmentVariableIntValue("LIVE_BENCH_QUIET_S")
-                                     : 60;
-        runEventLoop(quietSeconds * 1000);
-        std::printf("Quiet for %d s: %d updates, CPU %.2f %% of one core (goal: 0 updates, "
-                    "under 1 %%)\n",
-                    quietSeconds, run.form->liveFollow().updates() - updatesBefore,
-                    100.0 * (cpuMs() - cpuBefore) / double(quiet.elapsed()));
-
-        // Many updates: memory and shared memory segments stay flat.
-        const double megabytesBefore = residentMegabytes();
-        Measured many;
-        const int pans = qEnvironmentVariableIntValue("LIVE_BENCH_PANS") > 0
-                             ? qEnvironmentVariableIntValue("LIVE_BENCH_PANS")
-                             : 500;
-        for (int i = 0; i < pans; ++i)
-            run.pan(i % 2 ? -5 : 5, 0, many);
-        std::printf("%d updates over %d pans: resident %.1f MB before, %.1f MB after; shared "
-                    "memory segments now %d (at start %d)\n",
-                    many.updates, pans, megabytesBefore, residentMegabytes(),
-                    sharedMemorySegments(), segmentsAtStart);
-    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    theRun.reset();
     backdrop.closeWriteChannel();
     backdrop.waitForFinished(3000);
     std::printf("Shared memory segments after Ringwacht went: %d (at start %d)\n",

@@ -1,6 +1,7 @@
 #!/bin/bash
 # bench.sh: installs what is missing, builds optimised and runs the benchmarks: the scan
-# engine, start-up with a large settings file, finding scale bars, "Start scan" in the window and the grab (on virtual X servers of their own).
+# engine, start-up with a large settings file, finding scale bars, "Start scan" in the window,
+# the grab and following the map live (on virtual X servers of their own).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh build test bench
@@ -12,4 +13,8 @@ XVFB_SCREEN=2560x1440x24 tests/support/with-xserver.sh bare build-bench/bench/wi
 for session in bare openbox openbox-xcompmgr; do
     echo "=== the grab, $session"
     XVFB_SCREEN=1920x1080x24 tests/support/with-xserver.sh "$session" build-bench/bench/grab_bench
+done
+for session in openbox openbox-xcompmgr; do
+    echo "=== following the map live, $session"
+    XVFB_SCREEN=1920x1080x24 tests/support/with-xserver.sh "$session" build-bench/bench/live_bench
 done

@@ -17,7 +17,8 @@ work=$(mktemp -d)
 server=
 cleanup() {
     [ -z "$server" ] || kill "$server" 2>/dev/null || true
-    rm -rf "$work"
+    # chromium's helper processes may still write into its profile for a moment.
+    rm -rf "$work" 2>/dev/null || { sleep 1; rm -rf "$work" 2>/dev/null; } || true
 }
 trap cleanup EXIT
 mkdir -p "$out" "$work/leaflet" "$work/maplibre" "$work/sample" "$work/npm"

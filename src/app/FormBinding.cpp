@@ -231,6 +231,7 @@ void TForm2::bindOwners() {
             m_scaleBar->read(m_image->grab());
             // A grab with the window hidden reads the whole screen only for the scale bar.
             m_recapture->setKeepScreen(m_scaleBar->reading());
+            m_live->grabTaken();
         },
         [this] { m_calibration->showMapState(); },
     });

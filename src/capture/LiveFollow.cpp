@@ -5,6 +5,7 @@
 #include "settings/SettingsFile.h"
 
 #include <QEvent>
+#include <QScopedValueRollback>
 #include <QWidget>
 
 LiveFollow::LiveFollow(QWidget& window, QWidget& view, ScreenSource& screen, Recapture& recapture,
@@ -78,7 +79,12 @@ void LiveFollow::updateDue() {
         m_due.start(LiveBusyRetryMs);
         return;
     }
-    if (!m_recapture.takeGrabBeneath()) {
+    bool taken = false;
+    {
+        const QScopedValueRollback<bool> updating(m_updating, true);
+        taken = m_recapture.takeGrabBeneath();
+    }
+    if (!taken) {
         // The window beneath went while it was read, or the view lies off the screen: the
         // picture stays as it was until the next change.
         ++m_failedGrabs;
@@ -88,6 +94,18 @@ void LiveFollow::updateDue() {
     if (m_followers.update)
         m_followers.update();
     emit updated();
+}
+
+void LiveFollow::grabTaken() {
+    if (!m_on || m_updating)
+        return;
+    if (m_followers.busy && m_followers.busy()) {
+        if (!m_due.isActive())
+            m_due.start(LiveBusyRetryMs);
+        return;
+    }
+    if (m_followers.update)
+        m_followers.update();
 }
 
 bool LiveFollow::eventFilter(QObject* watched, QEvent* event) {

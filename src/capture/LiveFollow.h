@@ -51,6 +51,9 @@ public:
     void changedBeneath(const QRect& area);
     // The update: grab and the followers' scan, or later when busy.
     void updateDue();
+    // After every grab: one taken another way while following (the camera button, the
+    // recapture after a move) gets the live scan too, so its picture shows its circles.
+    void grabTaken();
 
     // The update's timer, single-shot (see TimerIntervals.h).
     QTimer& updateTimer() { return m_due; }
@@ -79,6 +82,7 @@ private:
     QTimer m_due;
     bool m_on = false;
     bool m_viewTakesInput = false;
+    bool m_updating = false; // its own grab is under way
     int m_changes = 0;
     int m_updates = 0;
     int m_failedGrabs = 0;

@@ -29,6 +29,7 @@ struct LiveWindow {
         view->setGeometry(33, 0, 819, 545);
         window.show();
         live.setFollowers({[this] { return busy; }, [this] { ++scans; }});
+        recapture.setFollowers({{}, [this] { live.grabTaken(); }, {}});
         QObject::connect(&live.updateTimer(), &QTimer::timeout,
                          guarded([this] { live.updateDue(); }));
     }
@@ -78,6 +79,7 @@ private slots:
     void failedGrabKeepsThePicture();
     void pickTakesTheViewBack();
     void resizedViewMovesTheHole();
+    void otherGrabsAreScannedToo();
 };
 
 void tst_LiveFollow::onOpensTheViewAndFollows() {
@@ -243,6 +245,21 @@ void tst_LiveFollow::resizedViewMovesTheHole() {
     QCOMPARE(w.screen.inputHoles.last(), QRect(33, 0, 600, 400));
     w.settle();
     QCOMPARE(w.screen.grabbedAreas.last(), w.viewOnScreen());
+}
+
+// The camera button or the recapture after a move takes a grab of its own: while following,
+// that picture is scanned as well, once; without following it is not.
+void tst_LiveFollow::otherGrabsAreScannedToo() {
+    LiveWindow w;
+    w.recapture.takeScreenshot();
+    QCOMPARE(w.scans, 0);
+    w.live.setOn(true);
+    w.settle();
+    QCOMPARE(w.scans, 1);
+    w.recapture.takeScreenshot();
+    QCOMPARE(w.scans, 2);
+    w.settle();
+    QCOMPARE(w.scans, 2);
 }
 
 QTEST_MAIN(tst_LiveFollow)

@@ -163,8 +163,26 @@ checks_after 5-dragged-back
 xdotool mousemove "$cx" "$cy" click 4
 checks_after 6-zoomed
 
+# The window moved while live: the view reads what now lies beneath it.
+xdotool windowmove "$wid" 180 110
+sleep 1.5
+read -r ox oy < <(window_origin "$wid")
+view=("$((ox + 33))" "$oy" "$((cw - 33))" "$ch")
+shot 7-window-moved
+"$bin/tests/ring_check" check "$out/7-window-moved.png" "$work/markers.txt" 1 "${view[@]}" 0 \
+    "$radius" || fail "rings after the window moved"
+
+# The browser closed while live: Ringwacht goes on, and the mode can be turned off.
+browser_pid=${pids[1]}
+kill "$browser_pid"
+wait "$browser_pid" 2>/dev/null || true
+sleep 1.5
+shot 8-browser-closed
+kill -0 "${pids[2]}" 2>/dev/null || fail "Ringwacht ended when the browser closed"
+
 # Off again: the view takes the mouse itself.
 click 15 329
 sleep 0.5
 grep -q '^live=0' "$app/Setup.ini" || fail "live=0 not written"
+kill -0 "${pids[2]}" 2>/dev/null || fail "Ringwacht ended"
 echo "live mode followed every move"

@@ -329,7 +329,7 @@ void TForm2::showLive(bool on) {
     case Support::NotOnThisDesktop:
         sbLive->setToolTip(QStringLiteral("Volg de kaart kan niet op dit bureaublad: het "
                                           "scherm onder het venster is hier niet snel genoeg te "
-                                          "lezen. Het werkt onder X11"));
+                                          "lezen. Het werkt onder X11 en Windows"));
         break;
     case Support::CannotExclude:
         sbLive->setToolTip(QStringLiteral("Volg de kaart kan niet: Windows kan dit venster niet "

@@ -376,7 +376,9 @@ void tst_FormBinding::liveButton_data() {
     QTest::newRow("can follow") << ScreenSource::LiveSupport::Available
                                 << QStringLiteral("de cirkels volgen");
     QTest::newRow("Wayland") << ScreenSource::LiveSupport::NotOnThisDesktop
-                             << QStringLiteral("Het werkt onder X11");
+                             << QStringLiteral("Het werkt onder X11 en Windows");
+    QTest::newRow("old Windows") << ScreenSource::LiveSupport::CannotExclude
+                                 << QStringLiteral("versie 2004");
     QTest::newRow("no Composite") << ScreenSource::LiveSupport::NoBeneathRead
                                   << QStringLiteral("Composite");
 }

@@ -2,6 +2,8 @@
 
 #include "platform/Exceptions.h"
 #include "platform/screen/ScreenCanvas.h"
+#include "platform/screen/WindowsDesktopWatch.h"
+#include "platform/screen/WindowsInputHole.h"
 
 #include <cstring>
 #include <QElapsedTimer>
@@ -67,7 +69,84 @@ QImage grabOnce(const QRect& area) {
     return result;
 }
 
+// Windows 10 version 2004 (build 19041) and later keep a window out of screen copies; before,
+// the same affinity blacks the window out in them instead, so the build is asked first. The
+// version comes from RtlGetVersion: GetVersionEx answers what the manifest allows.
+bool systemExcludesFromCapture() {
+    using RtlGetVersionFunction = LONG(WINAPI*)(OSVERSIONINFOW*);
+    const auto rtlGetVersion = reinterpret_cast<RtlGetVersionFunction>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion")));
+    OSVERSIONINFOW version{};
+    version.dwOSVersionInfoSize = sizeof version;
+    if (!rtlGetVersion || rtlGetVersion(&version) != 0)
+        return false;
+    if (version.dwMajorVersion < 10 ||
+        (version.dwMajorVersion == 10 && version.dwMinorVersion == 0 &&
+         version.dwBuildNumber < 19041))
+        return false;
+    // The system may still refuse (some remote sessions do): ask on a window of our own.
+    const HWND probe = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1,
+                                       nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!probe)
+        return false;
+    DWORD affinity = WDA_NONE;
+    const bool excludes = SetWindowDisplayAffinity(probe, WDA_EXCLUDEFROMCAPTURE) &&
+                          GetWindowDisplayAffinity(probe, &affinity) &&
+                          affinity == WDA_EXCLUDEFROMCAPTURE;
+    DestroyWindow(probe);
+    return excludes;
+}
+
 } // namespace
+
+WindowsScreenSource::WindowsScreenSource() = default;
+WindowsScreenSource::~WindowsScreenSource() = default;
+
+ScreenSource::LiveSupport WindowsScreenSource::liveSupport() const {
+    static const bool excludes = systemExcludesFromCapture();
+    return excludes ? LiveSupport::Available : LiveSupport::CannotExclude;
+}
+
+void WindowsScreenSource::setInputHole(QWidget& window, const QRect& hole) {
+    if (!window.windowHandle())
+        return;
+    const auto hwnd = reinterpret_cast<HWND>(window.winId());
+    if (hole.isEmpty()) {
+        m_hole.reset();
+        if (m_excluded)
+            SetWindowDisplayAffinity(hwnd, WDA_NONE);
+        m_excluded = false;
+    } else {
+        if (!m_excluded)
+            m_excluded = SetWindowDisplayAffinity(hwnd, WDA_EXCLUDEFROMCAPTURE) != 0;
+        if (m_hole)
+            m_hole->setHole(hole);
+        else
+            m_hole = std::make_unique<WindowsInputHole>(window, hole);
+    }
+    // Straight to the system: Qt would set the window's extended styles anew for a changed
+    // flag, and drop the layered style the hole needs.
+    SetWindowPos(hwnd, hole.isEmpty() ? HWND_NOTOPMOST : HWND_TOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void WindowsScreenSource::watchBeneath(QWidget& window,
+                                       const std::function<void(const QRect&)>& changed) {
+    m_watch.reset();
+    if (changed && window.windowHandle())
+        m_watch = std::make_unique<WindowsDesktopWatch>(window, changed);
+}
+
+QImage WindowsScreenSource::grabBeneath(QWidget& window, const QRect& area) {
+    (void)window;
+    if (!m_excluded)
+        return {};
+    try {
+        return grabOnce(area);
+    } catch (const EScreenGrabError&) {
+        return {};
+    }
+}
 
 void WindowsScreenSource::hideWindow(QWidget& window) {
     const auto hwnd = reinterpret_cast<HWND>(window.winId());

@@ -12,7 +12,9 @@
 
 namespace {
 
-bool underWine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version"); }
+bool underWine() {
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version");
+}
 
 LONG_PTR exStyle(QWidget& window) {
     return GetWindowLongPtrW(reinterpret_cast<HWND>(window.winId()), GWL_EXSTYLE);
@@ -43,18 +45,17 @@ void tst_WindowsLive::holeLetsThePointerThrough_data() {
     QTest::addColumn<QList<QPoint>>("pointer"); // in the window's client coordinates
     QTest::addColumn<QList<bool>>("held");
     QTest::addColumn<QList<bool>>("passing");
-    QTest::newRow("into the hole and out")
-        << QList<QPoint>{{50, 50}, {10, 10}} << QList<bool>{false, false}
-        << QList<bool>{true, false};
+    QTest::newRow("into the hole and out") << QList<QPoint>{{50, 50}, {10, 10}}
+                                           << QList<bool>{false, false} << QList<bool>{true, false};
     QTest::newRow("a drag begun on the toolbar stays with it")
         << QList<QPoint>{{10, 10}, {50, 50}, {50, 50}} << QList<bool>{false, true, false}
         << QList<bool>{false, false, true};
     QTest::newRow("a drag begun on the map stays with it")
         << QList<QPoint>{{50, 50}, {10, 10}, {10, 10}} << QList<bool>{false, true, false}
         << QList<bool>{true, true, false};
-    QTest::newRow("the hole's edges") << QList<QPoint>{{40, 30}, {39, 30}, {139, 109}, {140, 109}}
-                                      << QList<bool>{false, false, false, false}
-                                      << QList<bool>{true, false, true, false};
+    QTest::newRow("the hole's edges")
+        << QList<QPoint>{{40, 30}, {39, 30}, {139, 109}, {140, 109}}
+        << QList<bool>{false, false, false, false} << QList<bool>{true, false, true, false};
 }
 
 void tst_WindowsLive::holeLetsThePointerThrough() {

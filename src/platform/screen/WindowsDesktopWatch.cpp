@@ -19,7 +19,9 @@ namespace {
 constexpr UINT FrameWaitMs = 200;
 constexpr DWORD RetryMs = 250;
 
-QRect toQRect(const RECT& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
+QRect toQRect(const RECT& r) {
+    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+}
 
 // What a frame changed on its monitor, in the monitor's pixels.
 QRegion changedIn(IDXGIOutputDuplication& duplication, const DXGI_OUTDUPL_FRAME_INFO& info,
@@ -122,13 +124,14 @@ void WindowsDesktopWatch::watchOutput(void* adapterPointer, void* outputPointer)
             // Only the pointer moved: nothing beneath changed.
             QRegion changed;
             if (info.LastPresentTime.QuadPart != 0)
-                changed = turned ? QRegion(whole) : changedIn(*duplication.Get(), info, whole, buffer);
+                changed =
+                    turned ? QRegion(whole) : changedIn(*duplication.Get(), info, whole, buffer);
             duplication->ReleaseFrame();
             RECT frameRect{};
             if (changed.isEmpty() || !GetWindowRect(hwnd, &frameRect))
                 continue;
-            const QRect over = (changed.translated(monitor.topLeft()) & toQRect(frameRect))
-                                   .boundingRect();
+            const QRect over =
+                (changed.translated(monitor.topLeft()) & toQRect(frameRect)).boundingRect();
             if (!over.isEmpty())
                 QMetaObject::invokeMethod(
                     this, [this, over] { report(over); }, Qt::QueuedConnection);

@@ -34,7 +34,9 @@ LRESULT CALLBACK onMouse(int code, WPARAM message, LPARAM data) {
     return CallNextHookEx(nullptr, code, message, data);
 }
 
-HWND handleOf(QWidget& window) { return reinterpret_cast<HWND>(window.winId()); }
+HWND handleOf(QWidget& window) {
+    return reinterpret_cast<HWND>(window.winId());
+}
 
 } // namespace
 

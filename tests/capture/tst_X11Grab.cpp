@@ -4,6 +4,7 @@
 // (support/with-xserver.sh), reading beneath the window, and with RINGWACHT_X11_GRAB=hide
 // hiding it for every grab.
 #include "app/uRingwacht.h"
+#include "capture/LiveFollow.h"
 #include "platform/screen/ScreenSourceFactory.h"
 #include "platform/screen/X11ScreenSource.h"
 #include "support/ErrorRecorder.h"
@@ -48,8 +49,9 @@ bool inCompositorShadow(int x, int y) {
            (!SecondWindow.contains(x, y) || SecondWindowHole.contains(x, y));
 }
 
-// The second program draws pattern B, or B inverted.
+// The second program draws pattern B, or B inverted; it may be unmapped.
 bool secondInverted = false;
+bool secondShown = true;
 
 QRgb expectedScreen(int x, int y, const QRect& screen) {
     if (!screen.contains(x, y))
@@ -58,7 +60,7 @@ QRgb expectedScreen(int x, int y, const QRect& screen) {
         const QRgb colour = patternB(x, y);
         return qPremultiply(qRgba(qRed(colour), qGreen(colour), qBlue(colour), 0x80)) | 0xff000000;
     }
-    if (!SecondWindow.contains(x, y) || SecondWindowHole.contains(x, y))
+    if (!secondShown || !SecondWindow.contains(x, y) || SecondWindowHole.contains(x, y))
         return patternA(x, y);
     return secondInverted ? patternB(x, y) ^ 0xffffff : patternB(x, y);
 }
@@ -77,6 +79,7 @@ private slots:
     void withoutBackgroundPictureTheWindowHides();
     void templateCutFromGrabSurvivesRestart();
     void idleWindowDoesNotGrab();
+    void liveGrabFollowsTheWindowsBeneath();
 
 private:
     void compareWithScreen(const QImage& grab, const QPoint& view);
@@ -239,6 +242,37 @@ void tst_X11Grab::windowBeneathDrawsWhileCovered() {
         ui(m_form).SpeedButton1->click();
         compareWithScreen(ui(m_form).image->view(), settledViewPosition());
     }
+}
+
+// While following live, what a grab learnt of the windows beneath is kept until the root's
+// structure changes: each change of the windows beneath, and a move of Ringwacht's own
+// window, shows in the picture that follows.
+void tst_X11Grab::liveGrabFollowsTheWindowsBeneath() {
+    if (m_screen->liveSupport() != ScreenSource::LiveSupport::Available)
+        QSKIP("this server or session cannot follow live");
+    m_form->move(250, 150);
+    QTRY_VERIFY_WITH_TIMEOUT(m_form->pos() == QPoint(250, 150), 3000);
+    QTest::qWait(1000);
+    LiveFollow& live = m_form->liveFollow();
+    live.setOn(true);
+    QVERIFY(live.isOn());
+    struct Step {
+        const char* command; // to the second program, or none: Ringwacht moves
+        bool shown;
+    };
+    for (const Step& step : {Step{"hide", false}, Step{"show", true}, Step{nullptr, true}}) {
+        const int updates = live.updates();
+        if (step.command) {
+            m_secondProgram.write(QByteArray(step.command) + '\n');
+        } else {
+            m_form->move(290, 180);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(live.updates() > updates, 5000);
+        QTest::qWait(500); // every update the change brings has passed
+        secondShown = step.shown;
+        compareWithScreen(ui(m_form).image->view(), settledViewPosition());
+    }
+    live.setOn(false);
 }
 
 // Where part of the view shows the root's background and the desktop has not published its

@@ -3,7 +3,8 @@
 // screen pixel is known to the test. With a sixth argument "x,y,w,h" its shape has a hole
 // there (window coordinates), through which what lies beneath shows. A last argument
 // "translucent" makes it a translucent window (a visual with alpha) painted with pattern B at
-// alpha 0x80. A line "invert" on its input makes it draw the pattern inverted (or plain again).
+// alpha 0x80. A line "invert" on its input makes it draw the pattern inverted (or plain again);
+// "hide" and "show" unmap and map it.
 #include <cstdio>
 #include <QApplication>
 #include <QPainter>
@@ -74,19 +75,27 @@ int main(int argc, char* argv[]) {
         const QStringList hole = args[5].split(QLatin1Char(','));
         if (hole.size() != 4)
             return 2;
-        QTimer::singleShot(300, &window, [&window, hole] {
-            window.setMask(QRegion(window.rect()) - QRegion(hole[0].toInt(), hole[1].toInt(),
-                                                            hole[2].toInt(), hole[3].toInt()));
-        });
+        const QRegion holed = QRegion(window.rect()) - QRegion(hole[0].toInt(), hole[1].toInt(),
+                                                               hole[2].toInt(), hole[3].toInt());
+        QTimer::singleShot(300, &window, [&window, holed] { window.setMask(holed); });
     }
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
         char line[64];
         const ssize_t got = read(STDIN_FILENO, line, sizeof line);
-        if (got <= 0)
+        if (got <= 0) {
             input.setEnabled(false);
-        else if (QByteArray(line, int(got)).contains("invert"))
+            return;
+        }
+        const QByteArray command(line, int(got));
+        if (command.contains("invert")) {
             window.invert();
+        } else if (command.contains("hide")) {
+            window.hide();
+        } else if (command.contains("show")) {
+            window.show();
+            window.lower();
+        }
     });
     return QApplication::exec();
 }

@@ -20,6 +20,9 @@ X11BeneathWatch::X11BeneathWatch(xcb_window_t client, Changed changed)
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(c, m_server.screen->root, XCB_CW_EVENT_MASK, &mask);
     m_active = true;
+    const xcb_query_extension_reply_t* shape = xcb_get_extension_data(c, &xcb_shape_id);
+    if (shape && shape->present)
+        m_shapeEvent = shape->first_event;
     relist({});
     m_notifier =
         new QSocketNotifier(qintptr(xcb_get_file_descriptor(c)), QSocketNotifier::Read, this);
@@ -69,6 +72,9 @@ void X11BeneathWatch::readEvents() {
             // Each of these events names the window it is about at the same place.
             touched << reinterpret_cast<xcb_map_notify_event_t*>(event)->window;
             structure = true;
+        } else if (m_shapeEvent && type == m_shapeEvent + XCB_SHAPE_NOTIFY) {
+            touched << reinterpret_cast<xcb_shape_notify_event_t*>(event)->affected_window;
+            structure = true;
         }
         std::free(event);
     }
@@ -76,6 +82,7 @@ void X11BeneathWatch::readEvents() {
 }
 
 void X11BeneathWatch::relist(const QList<xcb_window_t>& touched) {
+    ++m_listing;
     xcb_connection_t* c = m_server.c;
     const xcb_window_t root = m_server.screen->root;
     const X11Ancestry ancestry = x11Ancestry(c, m_client);
@@ -110,6 +117,8 @@ void X11BeneathWatch::relist(const QList<xcb_window_t>& touched) {
             watched.damage = xcb_generate_id(c);
             xcb_damage_create(c, watched.damage, beneath[i],
                               XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+            if (m_shapeEvent)
+                xcb_shape_select_input(c, beneath[i], 1);
         }
         now.insert(beneath[i], watched);
     }
@@ -121,6 +130,8 @@ void X11BeneathWatch::relist(const QList<xcb_window_t>& touched) {
             // Gone or above the frame now; a destroyed window took its damage object along,
             // and destroying that again only gives an error event, which is dropped.
             xcb_damage_destroy(c, it->damage);
+            if (m_shapeEvent)
+                xcb_shape_select_input(c, it.key(), 0);
             changed += it->area;
         } else if (kept->area != it->area || touched.contains(it.key())) {
             changed += it->area;

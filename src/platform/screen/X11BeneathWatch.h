@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QRect>
 #include <xcb/damage.h>
+#include <xcb/shape.h>
 
 class QSocketNotifier;
 
@@ -16,10 +17,11 @@ class QSocketNotifier;
 // Each viewable top-level window beneath the program's frame gets a DAMAGE object that
 // reports every drawing into it (a window's damage covers what its children draw). The root
 // window's SubstructureNotify tells of top-level windows mapped, unmapped, moved, resized,
-// restacked or gone; after such a change the windows beneath are listed again and the areas
-// they left and took are reported. A change of the program's own frame reports the frame's
-// old and new areas, so a moved view is read again. The program's own drawing is never
-// reported: its frame and the windows above it are not watched.
+// restacked or gone, SHAPE of a watched window's new shape; after such a change the windows
+// beneath are listed again and the areas they left and took are reported. A change of the
+// program's own frame reports the frame's old and new areas, so a moved view is read again.
+// The program's own drawing is never reported: its frame and the windows above it are not
+// watched.
 //
 // It runs on a connection of its own, read from the event loop through a socket notifier.
 class X11BeneathWatch : public QObject {
@@ -39,6 +41,12 @@ public:
     // Reads the events that have arrived and reports what they changed.
     void readEvents();
 
+    // Counts the listings of the windows beneath: it goes up with every change of which
+    // top-level windows there are, where, in what order and of what shape, and with every
+    // move of the program's own frame. While it stays, what a grab learnt of the windows
+    // beneath still holds (the events that have arrived read first, see readEvents).
+    quint64 listing() const { return m_listing; }
+
 private:
     struct Watched {
         xcb_damage_damage_t damage = XCB_NONE;
@@ -55,5 +63,7 @@ private:
     QRect m_frameArea;
     QHash<xcb_window_t, Watched> m_watched;
     QSocketNotifier* m_notifier = nullptr;
+    uint8_t m_shapeEvent = 0; // SHAPE's first event code; 0 without SHAPE
+    quint64 m_listing = 0;
     bool m_active = false;
 };

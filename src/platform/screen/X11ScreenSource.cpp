@@ -179,10 +179,26 @@ QImage X11ScreenSource::grabBeneath(QWidget& window, const QRect& area) {
     m_lastWindowsComposed = 0;
     if (!keepsContentsBeneath() || !window.windowHandle())
         return {};
-    const X11Ancestry a = x11Ancestry(m_server->c, static_cast<xcb_window_t>(window.winId()));
+    // While following live the watch keeps count of the root's structure: what was learnt of
+    // the windows beneath and of the own frame holds until it changes. The events that have
+    // arrived are read first, so that count is as new as can be known without asking.
+    std::optional<quint64> listing;
+    if (m_watch && m_watch->active()) {
+        m_watch->readEvents();
+        listing = m_watch->listing();
+    }
+    const auto client = static_cast<xcb_window_t>(window.winId());
+    if (!listing || !m_knownAncestry || m_knownAncestry->listing != *listing ||
+        m_knownAncestry->client != client) {
+        const X11Ancestry found = x11Ancestry(m_server->c, client);
+        m_knownAncestry = KnownAncestry{listing.value_or(0), client, found.root, found.frame};
+    }
+    const X11Ancestry a{m_knownAncestry->root, m_knownAncestry->frame};
+    if (!listing)
+        m_knownAncestry.reset();
     if (a.root != m_server->screen->root || a.frame == XCB_NONE)
         return {};
-    QImage pixels = m_beneath->grab(a.frame, area);
+    QImage pixels = m_beneath->grab(a.frame, area, listing);
     if (pixels.isNull())
         return {};
     m_lastWindowsComposed = m_beneath->lastWindowsComposed();

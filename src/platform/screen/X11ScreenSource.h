@@ -2,7 +2,9 @@
 
 #include "platform/screen/QtScreenSource.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 struct X11Server;
 class X11BeneathWatch;
@@ -77,6 +79,14 @@ private:
     std::unique_ptr<X11Server> m_server;
     std::unique_ptr<X11WindowsBeneath> m_beneath;
     std::unique_ptr<X11BeneathWatch> m_watch;
+    // The own window's frame as last found, and for which of the watch's listings.
+    struct KnownAncestry { // windows as the X server numbers them (xcb_window_t)
+        quint64 listing = 0;
+        uint32_t client = 0;
+        uint32_t root = 0;
+        uint32_t frame = 0;
+    };
+    std::optional<KnownAncestry> m_knownAncestry;
     int m_lastWindowsComposed = 0;
     qint64 m_lastUnmapWaitMs = 0;
     qint64 m_lastSettleMs = 0;

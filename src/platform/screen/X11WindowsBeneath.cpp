@@ -128,13 +128,28 @@ xcb_pixmap_t X11WindowsBeneath::backgroundPixmap() {
     return pixmap;
 }
 
-QImage X11WindowsBeneath::grab(xcb_window_t topLevel, const QRect& area) {
+QImage X11WindowsBeneath::grab(xcb_window_t topLevel, const QRect& area,
+                               std::optional<quint64> listing) {
     m_lastWindows = 0;
     if (!m_active || area.isEmpty())
         return {};
     const QRect rootArea(0, 0, m_server.screen->width_in_pixels, m_server.screen->height_in_pixels);
-    const std::optional<LayerChoice> choice =
-        layersBeneath(topLevel, area.intersected(rootArea), compositorRuns());
+    const QRect onRoot = area.intersected(rootArea);
+    if (!listing) {
+        m_known.reset();
+        return grabFrom(layersBeneath(topLevel, onRoot, compositorRuns()), area, rootArea);
+    }
+    // A compositing manager starting or leaving creates or destroys the window that owns its
+    // selection: a new listing too.
+    if (!m_known || m_known->listing != *listing || m_known->topLevel != topLevel ||
+        m_known->onRoot != onRoot)
+        m_known = KnownLayers{*listing, topLevel, onRoot,
+                              layersBeneath(topLevel, onRoot, compositorRuns())};
+    return grabFrom(m_known->choice, area, rootArea);
+}
+
+QImage X11WindowsBeneath::grabFrom(const std::optional<LayerChoice>& choice, const QRect& area,
+                                   const QRect& rootArea) {
     if (!choice || choice->unknown)
         return {};
     QImage alone = readAlone(*choice, area);

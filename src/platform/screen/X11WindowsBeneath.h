@@ -41,7 +41,10 @@ public:
     // The pixels of `area` (root coordinates) beneath the top-level window `topLevel` (the
     // window manager's frame, a direct child of the root), Format_RGB32. Parts beyond the root
     // are white. A null image when the area cannot be accounted for, see above.
-    QImage grab(xcb_window_t topLevel, const QRect& area);
+    // `listing`, where someone follows the root's structure (X11BeneathWatch::listing): while
+    // it stays the same, the windows beneath are not asked again; that saves the grab its
+    // round trips but the one read.
+    QImage grab(xcb_window_t topLevel, const QRect& area, std::optional<quint64> listing = {});
 
     // How many windows beneath the last grab composed.
     int lastWindowsComposed() const { return m_lastWindows; }
@@ -52,6 +55,8 @@ private:
     // `blended`: translucent windows are layers over what lies beneath, else opaque ones.
     std::optional<LayerChoice> layersBeneath(xcb_window_t topLevel, const QRect& onRoot,
                                              bool blended);
+    QImage grabFrom(const std::optional<LayerChoice>& choice, const QRect& area,
+                    const QRect& rootArea);
     // Whether a compositing manager owns the first screen's _NET_WM_CM_S0 now.
     bool compositorRuns();
     QImage readAlone(const LayerChoice& choice, const QRect& area);
@@ -75,4 +80,12 @@ private:
     xcb_pixmap_t m_composePixmap = XCB_NONE;
     xcb_render_picture_t m_composePicture = XCB_NONE;
     QSize m_composeSize;
+    // What the last grab learnt of the windows beneath, and for which listing and place.
+    struct KnownLayers {
+        quint64 listing = 0;
+        xcb_window_t topLevel = XCB_NONE;
+        QRect onRoot;
+        std::optional<LayerChoice> choice;
+    };
+    std::optional<KnownLayers> m_known;
 };

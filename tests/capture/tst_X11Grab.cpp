@@ -13,8 +13,10 @@
 #include "support/TestAppDir.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <QtTest>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -65,6 +67,33 @@ QRgb expectedScreen(int x, int y, const QRect& screen) {
     return secondInverted ? patternB(x, y) ^ 0xffffff : patternB(x, y);
 }
 
+// Whether the window manager keeps the window above the others (_NET_WM_STATE_ABOVE).
+bool keptAbove(QWidget& window) {
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11->connection();
+    const auto atom = [c](const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return result;
+    };
+    const xcb_atom_t above = atom("_NET_WM_STATE_ABOVE");
+    xcb_get_property_reply_t* property =
+        xcb_get_property_reply(c,
+                               xcb_get_property(c, 0, xcb_window_t(window.winId()),
+                                                atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64),
+                               nullptr);
+    bool found = false;
+    if (property) {
+        const auto* states = static_cast<const xcb_atom_t*>(xcb_get_property_value(property));
+        const int count = xcb_get_property_value_length(property) / 4;
+        found = std::find(states, states + count, above) != states + count;
+    }
+    std::free(property);
+    return found;
+}
+
 } // namespace
 
 class tst_X11Grab : public QObject {
@@ -76,10 +105,10 @@ private slots:
     void grabMatchesTheScreenBeneath();
     void buttonGrabsRepeatedly();
     void windowBeneathDrawsWhileCovered();
+    void liveGrabFollowsTheWindowsBeneath();
     void withoutBackgroundPictureTheWindowHides();
     void templateCutFromGrabSurvivesRestart();
     void idleWindowDoesNotGrab();
-    void liveGrabFollowsTheWindowsBeneath();
 
 private:
     void compareWithScreen(const QImage& grab, const QPoint& view);
@@ -246,7 +275,8 @@ void tst_X11Grab::windowBeneathDrawsWhileCovered() {
 
 // While following live, what a grab learnt of the windows beneath is kept until the root's
 // structure changes: each change of the windows beneath, and a move of Ringwacht's own
-// window, shows in the picture that follows.
+// window, shows in the picture that follows. Turned off, the window is framed as before: the
+// next test hides and shows it and then reads beneath it again.
 void tst_X11Grab::liveGrabFollowsTheWindowsBeneath() {
     if (m_screen->liveSupport() != ScreenSource::LiveSupport::Available)
         QSKIP("this server or session cannot follow live");
@@ -256,6 +286,10 @@ void tst_X11Grab::liveGrabFollowsTheWindowsBeneath() {
     LiveFollow& live = m_form->liveFollow();
     live.setOn(true);
     QVERIFY(live.isOn());
+    // A click through the view must not raise the window beneath over Ringwacht.
+    const bool managed = qEnvironmentVariable("RINGWACHT_TEST_SESSION") != QLatin1String("bare");
+    if (managed)
+        QTRY_VERIFY_WITH_TIMEOUT(keptAbove(*m_form), 3000);
     struct Step {
         const char* command; // to the second program, or none: Ringwacht moves
         bool shown;
@@ -273,6 +307,8 @@ void tst_X11Grab::liveGrabFollowsTheWindowsBeneath() {
         compareWithScreen(ui(m_form).image->view(), settledViewPosition());
     }
     live.setOn(false);
+    if (managed)
+        QTRY_VERIFY_WITH_TIMEOUT(!keptAbove(*m_form), 3000);
 }
 
 // Where part of the view shows the root's background and the desktop has not published its

@@ -5,6 +5,8 @@
 #include "platform/screen/X11Server.h"
 #include "platform/screen/X11WindowsBeneath.h"
 
+#include <algorithm>
+#include <cstring>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainter>
@@ -229,9 +231,54 @@ void X11ScreenSource::setInputHole(QWidget& window, const QRect& hole) {
         xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED,
                              client, 0, 0, uint32_t(rectangles.size()), rectangles.data());
     }
+    keepAbove(client, !hole.isEmpty());
     xcb_flush(c);
-    // Qt asks the window manager (_NET_WM_STATE_ABOVE), mapped or not yet.
-    window.windowHandle()->setFlag(Qt::WindowStaysOnTopHint, !hole.isEmpty());
+}
+
+// Asks the window manager to keep the window above the others, or no longer
+// (_NET_WM_STATE_ABOVE). Not through Qt's window flags: a flag changed on the QWindow behind
+// the widget's back makes Qt frame the window anew the next time it is shown. A window the
+// manager has not framed yet (just mapped, as at start) may not be managed yet either: it
+// gets the state in its property too, which the manager reads when it takes the window.
+void X11ScreenSource::keepAbove(uint32_t client, bool above) {
+    xcb_connection_t* c = m_server->c;
+    const xcb_window_t root = m_server->screen->root;
+    const auto atom = [c](const char* name) {
+        const ReplyPtr reply(xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr));
+        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    };
+    const xcb_atom_t state = atom("_NET_WM_STATE");
+    const xcb_atom_t stateAbove = atom("_NET_WM_STATE_ABOVE");
+    if (state == XCB_ATOM_NONE || stateAbove == XCB_ATOM_NONE)
+        return;
+    const ReplyPtr tree(xcb_query_tree_reply(c, xcb_query_tree(c, client), nullptr));
+    if (tree && tree->parent == root) {
+        const ReplyPtr property(xcb_get_property_reply(
+            c, xcb_get_property(c, 0, client, state, XCB_ATOM_ATOM, 0, 64), nullptr));
+        std::vector<xcb_atom_t> states;
+        if (property && property->format == 32) {
+            const auto* value =
+                static_cast<const xcb_atom_t*>(xcb_get_property_value(property.reply));
+            states.assign(value, value + xcb_get_property_value_length(property.reply) / 4);
+        }
+        states.erase(std::remove(states.begin(), states.end(), stateAbove), states.end());
+        if (above)
+            states.push_back(stateAbove);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, client, state, XCB_ATOM_ATOM, 32,
+                            uint32_t(states.size()), states.data());
+    }
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = client;
+    message.type = state;
+    message.data.data32[0] = above ? 1 : 0; // _NET_WM_STATE_ADD or _REMOVE
+    message.data.data32[1] = stateAbove;
+    message.data.data32[3] = 1; // asked by a normal application
+    xcb_send_event(c, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
 }
 
 void X11ScreenSource::watchBeneath(QWidget& window,

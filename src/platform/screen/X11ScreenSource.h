@@ -78,6 +78,8 @@ public:
 private:
     std::unique_ptr<X11Server> m_server;
     std::unique_ptr<X11WindowsBeneath> m_beneath;
+    void keepAbove(uint32_t client, bool above);
+
     std::unique_ptr<X11BeneathWatch> m_watch;
     // The own window's frame as last found, and for which of the watch's listings.
     struct KnownAncestry { // windows as the X server numbers them (xcb_window_t)

@@ -16,6 +16,8 @@
 set -euo pipefail
 # shellcheck source=scripts/lib/x11-input.sh
 source "$(dirname "$0")/../../scripts/lib/x11-input.sh"
+# shellcheck source=scripts/lib/ringwacht-session.sh
+source "$(dirname "$0")/../../scripts/lib/ringwacht-session.sh"
 scale=$1
 latitude=${2:-}
 zoom=${3:-}
@@ -42,8 +44,6 @@ fail() {
 }
 shot() { import -window root "$out/$1.png"; }
 
-browser=$(command -v chromium || true)
-[ -n "$browser" ] || fail "chromium is not installed"
 read -r screen_w screen_h < <(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
 
 # The page, as large as the screen in CSS pixels.
@@ -87,15 +87,7 @@ if [ -n "$latitude" ]; then
 fi
 cp "$work/page/index.html" "$work/page/markers.txt" "$out/" 2>/dev/null || true
 
-# --test-type keeps the warning bar about --no-sandbox (needed as root) off the page.
-"$browser" --no-sandbox --test-type --no-first-run --no-default-browser-check \
-    "${gpu[@]}" --disable-extensions --disable-background-networking \
-    --disable-component-update --disable-features=Translate,MediaRouter \
-    --password-store=basic --force-color-profile=srgb \
-    --user-data-dir="$work/profile" --force-device-scale-factor="$scale" \
-    --window-position=0,0 --window-size=$((screen_w / scale)),$((screen_h / scale)) \
-    --app="$url" >"$work/browser.log" 2>&1 &
-pids+=($!)
+start_browser "$url" "$scale" $((screen_w / scale)) $((screen_h / scale)) "${gpu[@]}"
 page_shown() {
     import -window root "$work/page.png" 2>/dev/null &&
         "$bin/tests/ring_check" locate "$work/page.png" "$work/page/markers.txt" "$scale" \
@@ -109,44 +101,15 @@ sleep 1
 shot 1-page
 echo "page shown at device scale $scale"
 
-# Ringwacht in a folder of its own, searching slot 1 only.
-app="$work/app"
-mkdir -p "$app"
-cp "$bin/src/ringwacht" "$app/"
-printf '[settings]\r\nicon1=1\r\nicon2=0\r\nicon3=0\r\nautozoom=0\r\nautomaximize=0\r\n' \
-    >"$app/Setup.ini"
-QT_QPA_PLATFORM=xcb "$app/ringwacht" >"$work/ringwacht.log" 2>&1 &
-pids+=($!)
-wid=$(xdotool search --sync --onlyvisible --name '^Ringwacht' | head -n1)
-origin() { window_origin "$wid"; }
-client_size() { xwininfo -id "$wid" | awk '/^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print w, h}'; }
+start_ringwacht 1500 1000 200 120
 click() { click_in "$wid" "$@"; }
-xdotool windowsize "$wid" 1500 1000
-xdotool windowmove "$wid" 200 120
-sleep 2 # the heartbeat sees the move and the resize; the recapture follows
-read -r ox oy < <(origin)
-read -r cw ch < <(client_size)
-view=("$((ox + 33))" "$oy" "$((cw - 33))" "$ch")
-echo "Ringwacht's view at ${view[0]},${view[1]}, ${view[2]}x${view[3]}"
 
 # Teach slot 1 a marker of kind 0 off the view: its button, "Maak icoon", point, click.
 shot 2-over-the-page
 read -r px py < <("$bin/tests/ring_check" locate "$out/2-over-the-page.png" \
     "$work/page/markers.txt" "$scale" "${view[@]}" 0 "${radius[@]}") ||
     fail "no marker of kind 0 in the view"
-click 15 243
-sleep 0.3
-click 237 260
-sleep 0.3
-xdotool mousemove $((px - 3)) $((py - 2))
-sleep 0.2
-xdotool mousemove "$px" "$py"
-sleep 0.3
-shot 3-loupe
-xdotool click 1
-sleep 0.5
-[ "$(stat -c %s "$app/icon1.bmp" 2>/dev/null || echo 0)" -gt 0 ] || fail "icon1.bmp not written"
-echo "taught the marker at $px,$py"
+teach_slot1 "$px" "$py" 3-loupe
 
 # Away from the view, then a scan of the whole view.
 xdotool mousemove 5 5

@@ -11,6 +11,8 @@
 set -euo pipefail
 # shellcheck source=scripts/lib/x11-input.sh
 source "$(dirname "$0")/../../scripts/lib/x11-input.sh"
+# shellcheck source=scripts/lib/ringwacht-session.sh
+source "$(dirname "$0")/../../scripts/lib/ringwacht-session.sh"
 bin="${BUILD_DIR:?}"
 here=$(dirname "$0")/../../scripts/markers
 work=$(mktemp -d)
@@ -32,8 +34,6 @@ fail() {
 }
 shot() { import -window root "$out/$1.png"; }
 
-browser=$(command -v chromium || true)
-[ -n "$browser" ] || fail "chromium is not installed"
 read -r screen_w screen_h < <(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
 
 # A wallpaper published as desktops do: under a compositor the browser's window is
@@ -49,15 +49,8 @@ cp "$here/markers.js" /usr/share/javascript/leaflet/leaflet.js \
 QT_QPA_PLATFORM=offscreen "$bin/tools/ringwacht-samplemap" "$work/sample" 1600 1000 4 0 2>/dev/null
 cp "$work/sample/map.png" "$work/page/"
 url="file://$work/page/index.html?seed=5&width=$screen_w&height=$screen_h"
-"$browser" --no-sandbox --test-type --no-first-run --no-default-browser-check \
-    --disable-gpu --disable-extensions --disable-background-networking \
-    --disable-component-update --disable-features=Translate,MediaRouter \
-    --password-store=basic --force-color-profile=srgb --allow-file-access-from-files \
-    --enable-logging=stderr --log-level=0 \
-    --user-data-dir="$work/profile" --force-device-scale-factor=1 \
-    --window-position=0,0 --window-size="$screen_w,$screen_h" \
-    --app="$url" >"$work/browser.log" 2>&1 &
-pids+=($!)
+start_browser "$url" 1 "$screen_w" "$screen_h" --disable-gpu --allow-file-access-from-files \
+    --enable-logging=stderr --log-level=0
 
 # The page's report: markers.txt from the console's last one, once its count is past $1.
 report_past() {
@@ -73,39 +66,14 @@ wait_for 60 report_past 0 || { tail -20 "$work/browser.log"; fail "the page did 
 sleep 1
 shot 1-page
 
-app="$work/app"
-mkdir -p "$app"
-cp "$bin/src/ringwacht" "$app/"
-printf '[settings]\r\nicon1=1\r\nicon2=0\r\nicon3=0\r\nautozoom=0\r\nautomaximize=0\r\n' \
-    >"$app/Setup.ini"
-QT_QPA_PLATFORM=xcb "$app/ringwacht" >"$work/ringwacht.log" 2>&1 &
-pids+=($!)
-wid=$(xdotool search --sync --onlyvisible --name '^Ringwacht' | head -n1)
+start_ringwacht 1100 760 300 150
 click() { click_in "$wid" "$@"; }
-xdotool windowsize "$wid" 1100 760
-xdotool windowmove "$wid" 300 150
-sleep 2
-read -r ox oy < <(window_origin "$wid")
-read -r cw ch < <(xwininfo -id "$wid" | awk '/^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print w, h}')
-view=("$((ox + 33))" "$oy" "$((cw - 33))" "$ch")
-echo "Ringwacht's view at ${view[0]},${view[1]}, ${view[2]}x${view[3]}"
 
 # Teach slot 1 a marker of kind 0 off the view.
 shot 2-over-the-page
 read -r px py < <("$bin/tests/ring_check" locate "$out/2-over-the-page.png" "$work/markers.txt" \
     1 "${view[@]}" 0) || fail "no marker of kind 0 in the view"
-click 15 243
-sleep 0.3
-click 237 260
-sleep 0.3
-xdotool mousemove $((px - 3)) $((py - 2))
-sleep 0.2
-xdotool mousemove "$px" "$py"
-sleep 0.3
-xdotool click 1
-sleep 0.5
-[ "$(stat -c %s "$app/icon1.bmp" 2>/dev/null || echo 0)" -gt 0 ] || fail "icon1.bmp not written"
-echo "taught the marker at $px,$py"
+teach_slot1 "$px" "$py"
 
 # 161 m in screen pixels at the page's latitude and a zoom level (Web Mercator): the rings
 # come from the scale bar, read off the page's bottom left corner outside the view.

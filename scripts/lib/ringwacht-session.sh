@@ -1,0 +1,63 @@
+#!/bin/bash
+# Helpers for the end-to-end scripts that lay Ringwacht over a page in chromium (sourced, not
+# run; needs x11-input.sh). They use the caller's $work (a scratch folder), $bin (the build
+# folder), the array pids (processes to end at exit), and its functions fail and shot.
+# shellcheck disable=SC2154 # work and bin are the caller's
+
+# start_browser <url> <device scale> <css width> <css height> [chromium flags...]: chromium
+# at the screen's top left showing the page as an app, its output in $work/browser.log.
+# --test-type keeps the warning bar about --no-sandbox (needed as root) off the page.
+start_browser() {
+    local url=$1 scale=$2 width=$3 height=$4 browser
+    shift 4
+    browser=$(command -v chromium || true)
+    [ -n "$browser" ] || fail "chromium is not installed"
+    "$browser" --no-sandbox --test-type --no-first-run --no-default-browser-check \
+        --disable-extensions --disable-background-networking \
+        --disable-component-update --disable-features=Translate,MediaRouter \
+        --password-store=basic --force-color-profile=srgb \
+        --user-data-dir="$work/profile" --force-device-scale-factor="$scale" \
+        --window-position=0,0 --window-size="$width,$height" \
+        "$@" --app="$url" >"$work/browser.log" 2>&1 &
+    pids+=($!)
+}
+
+# start_ringwacht <width> <height> <x> <y>: Ringwacht in a folder of its own ($app), searching
+# slot 1 only, its window sized and placed so. Sets wid, ox and oy (the client area's corner),
+# cw and ch (its size) and view (the capture view's x, y, width and height on the screen).
+start_ringwacht() {
+    app="$work/app"
+    mkdir -p "$app"
+    cp "$bin/src/ringwacht" "$app/"
+    printf '[settings]\r\nicon1=1\r\nicon2=0\r\nicon3=0\r\nautozoom=0\r\nautomaximize=0\r\n' \
+        >"$app/Setup.ini"
+    QT_QPA_PLATFORM=xcb "$app/ringwacht" >"$work/ringwacht.log" 2>&1 &
+    pids+=($!)
+    wid=$(xdotool search --sync --onlyvisible --name '^Ringwacht' | head -n1)
+    xdotool windowsize "$wid" "$1" "$2"
+    xdotool windowmove "$wid" "$3" "$4"
+    sleep 2 # the heartbeat sees the move and the resize; the recapture follows
+    read -r ox oy < <(window_origin "$wid")
+    read -r cw ch < <(xwininfo -id "$wid" |
+        awk '/^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print w, h}')
+    view=("$((ox + 33))" "$oy" "$((cw - 33))" "$ch")
+    echo "Ringwacht's view at ${view[0]},${view[1]}, ${view[2]}x${view[3]}"
+}
+
+# teach_slot1 <x> <y> [<shot name>]: slot 1 taught the marker at that screen point off the
+# view: its button, "Maak icoon", point, click. With a name, the loupe is shot before the click.
+teach_slot1() {
+    click_in "$wid" 15 243
+    sleep 0.3
+    click_in "$wid" 237 260
+    sleep 0.3
+    xdotool mousemove $(($1 - 3)) $(($2 - 2))
+    sleep 0.2
+    xdotool mousemove "$1" "$2"
+    sleep 0.3
+    [ -z "${3:-}" ] || shot "$3"
+    xdotool click 1
+    sleep 0.5
+    [ "$(stat -c %s "$app/icon1.bmp" 2>/dev/null || echo 0)" -gt 0 ] || fail "icon1.bmp not written"
+    echo "taught the marker at $1,$2"
+}

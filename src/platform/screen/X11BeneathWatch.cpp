@@ -3,15 +3,6 @@
 #include <QSocketNotifier>
 #include <vector>
 
-namespace {
-
-QRect areaOf(const xcb_get_geometry_reply_t& g) {
-    const int border = g.border_width;
-    return {g.x - border, g.y - border, g.width + 2 * border, g.height + 2 * border};
-}
-
-} // namespace
-
 X11BeneathWatch::X11BeneathWatch(xcb_window_t client, Changed changed)
     : m_changed(std::move(changed)), m_client(client) {
     xcb_connection_t* c = m_server.c;
@@ -86,41 +77,26 @@ void X11BeneathWatch::relist(const QList<xcb_window_t>& touched) {
     xcb_connection_t* c = m_server.c;
     const xcb_window_t root = m_server.screen->root;
     const X11Ancestry ancestry = x11Ancestry(c, m_client);
-    const ReplyPtr tree(xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr));
-    if (!tree)
+    X11WindowsBelow below(c, root, ancestry.frame);
+    if (!below.answered())
         return;
-    const xcb_window_t* children = xcb_query_tree_children(tree.reply);
-    const int count = xcb_query_tree_children_length(tree.reply);
-
-    // The children are listed bottom to top: those before the frame lie beneath it.
-    std::vector<xcb_window_t> beneath;
-    for (int i = 0; i < count && children[i] != ancestry.frame; ++i)
-        beneath.push_back(children[i]);
-    std::vector<xcb_get_window_attributes_cookie_t> attributeCookies;
-    std::vector<xcb_get_geometry_cookie_t> geometryCookies;
-    for (const xcb_window_t window : beneath) {
-        attributeCookies.push_back(xcb_get_window_attributes(c, window));
-        geometryCookies.push_back(xcb_get_geometry(c, window));
-    }
     QHash<xcb_window_t, Watched> now;
-    for (size_t i = 0; i < beneath.size(); ++i) {
-        const ReplyPtr attributes(xcb_get_window_attributes_reply(c, attributeCookies[i], nullptr));
-        const ReplyPtr geometry(xcb_get_geometry_reply(c, geometryCookies[i], nullptr));
-        if (!attributes || !geometry || attributes->map_state != XCB_MAP_STATE_VIEWABLE ||
-            attributes->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT)
+    for (int i = 0; i < below.count(); ++i) {
+        const std::optional<X11WindowsBelow::Shown> shown = below.read(i);
+        if (!shown)
             continue;
-        Watched watched{XCB_NONE, areaOf(*geometry.reply)};
-        const auto old = m_watched.constFind(beneath[i]);
+        const xcb_window_t window = below.window(i);
+        Watched watched{XCB_NONE, shown->placement.outer};
+        const auto old = m_watched.constFind(window);
         if (old != m_watched.cend()) {
             watched.damage = old->damage;
         } else {
             watched.damage = xcb_generate_id(c);
-            xcb_damage_create(c, watched.damage, beneath[i],
-                              XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+            xcb_damage_create(c, watched.damage, window, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
             if (m_shapeEvent)
-                xcb_shape_select_input(c, beneath[i], 1);
+                xcb_shape_select_input(c, window, 1);
         }
-        now.insert(beneath[i], watched);
+        now.insert(window, watched);
     }
 
     QRegion changed;
@@ -146,7 +122,7 @@ void X11BeneathWatch::relist(const QList<xcb_window_t>& touched) {
         ancestry.frame == XCB_NONE
             ? nullptr
             : xcb_get_geometry_reply(c, xcb_get_geometry(c, ancestry.frame), nullptr));
-    const QRect frameArea = frameGeometry ? areaOf(*frameGeometry.reply) : QRect();
+    const QRect frameArea = frameGeometry ? x11Placement(*frameGeometry.reply).outer : QRect();
     if (ancestry.frame != m_frame || frameArea != m_frameArea) {
         changed += m_frameArea;
         changed += frameArea;

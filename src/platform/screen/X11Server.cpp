@@ -116,3 +116,53 @@ QImage X11Server::shmGrab(xcb_drawable_t drawable, const QRect& area) {
 int X11Server::shmSegmentsMade() const {
     return m_pool ? m_pool->segmentsMade() : 0;
 }
+
+X11Placement x11Placement(const xcb_get_geometry_reply_t& geometry) {
+    const int border = geometry.border_width;
+    return {
+        QRect(geometry.x, geometry.y, geometry.width + 2 * border, geometry.height + 2 * border),
+        border};
+}
+
+X11WindowsBelow::X11WindowsBelow(xcb_connection_t* c, xcb_window_t root, xcb_window_t top)
+    : m_c(c) {
+    const ReplyPtr tree(xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr));
+    if (!tree)
+        return;
+    m_answered = true;
+    const xcb_window_t* children = xcb_query_tree_children(tree.reply);
+    const int count = xcb_query_tree_children_length(tree.reply);
+    for (int i = 0; i < count && !m_foundTop; ++i) {
+        if (children[i] == top)
+            m_foundTop = true;
+        else
+            m_windows.push_back(children[i]);
+    }
+    for (const xcb_window_t window : m_windows) {
+        m_attributes.push_back(xcb_get_window_attributes(c, window));
+        m_geometry.push_back(xcb_get_geometry(c, window));
+    }
+    m_read.assign(m_windows.size(), false);
+}
+
+X11WindowsBelow::~X11WindowsBelow() {
+    for (size_t i = 0; i < m_windows.size(); ++i) {
+        if (m_read[i])
+            continue;
+        xcb_discard_reply(m_c, m_attributes[i].sequence);
+        xcb_discard_reply(m_c, m_geometry[i].sequence);
+    }
+}
+
+std::optional<X11WindowsBelow::Shown> X11WindowsBelow::read(int i) {
+    const auto at = size_t(i);
+    if (m_read[at])
+        return std::nullopt; // a reply can be had once
+    m_read[at] = true;
+    const ReplyPtr attributes(xcb_get_window_attributes_reply(m_c, m_attributes[at], nullptr));
+    const ReplyPtr geometry(xcb_get_geometry_reply(m_c, m_geometry[at], nullptr));
+    if (!attributes || !geometry || attributes->map_state != XCB_MAP_STATE_VIEWABLE ||
+        attributes->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT)
+        return std::nullopt;
+    return Shown{x11Placement(*geometry.reply), attributes->visual};
+}

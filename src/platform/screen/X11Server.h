@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <QImage>
 #include <QRect>
 #include <QRegion>
+#include <vector>
 #include <xcb/xcb.h>
 
 // Frees an xcb reply when it goes out of scope.
@@ -65,3 +67,46 @@ X11Ancestry x11Ancestry(xcb_connection_t* c, xcb_window_t window);
 // Whether a compositing manager runs on the screen of that number: it owns the selection
 // _NET_WM_CM_S<screenNumber>.
 bool x11CompositorRuns(xcb_connection_t* c, int screenNumber);
+
+// A top-level window's place as the server gives it: its outer rectangle (border included)
+// in its parent's coordinates, and the border's width.
+struct X11Placement {
+    QRect outer;
+    int border = 0;
+    QRect inside() const { return outer.adjusted(border, border, -border, -border); }
+};
+X11Placement x11Placement(const xcb_get_geometry_reply_t& geometry);
+
+// The root's children beneath a top-level window, bottom to top, with their attributes and
+// geometry asked for all at once: one round trip for the lot, however many are read, in any
+// order. Replies not read are dropped when it goes.
+class X11WindowsBelow {
+public:
+    // `top` that is not a child of the root (or XCB_NONE): all of the root's children.
+    X11WindowsBelow(xcb_connection_t* c, xcb_window_t root, xcb_window_t top);
+    ~X11WindowsBelow();
+    X11WindowsBelow(const X11WindowsBelow&) = delete;
+    X11WindowsBelow& operator=(const X11WindowsBelow&) = delete;
+
+    bool answered() const { return m_answered; } // the server listed the root's children
+    bool foundTop() const { return m_foundTop; }
+    int count() const { return int(m_windows.size()); }
+    xcb_window_t window(int i) const { return m_windows[size_t(i)]; }
+
+    // Window i where it shows (viewable, InputOutput); nothing for one that does not or went.
+    // Each window is read once.
+    struct Shown {
+        X11Placement placement;
+        xcb_visualid_t visual = 0;
+    };
+    std::optional<Shown> read(int i);
+
+private:
+    xcb_connection_t* m_c;
+    std::vector<xcb_window_t> m_windows;
+    std::vector<xcb_get_window_attributes_cookie_t> m_attributes;
+    std::vector<xcb_get_geometry_cookie_t> m_geometry;
+    std::vector<bool> m_read;
+    bool m_answered = false;
+    bool m_foundTop = false;
+};

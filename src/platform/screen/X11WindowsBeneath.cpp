@@ -190,46 +190,31 @@ QImage X11WindowsBeneath::readAlone(const LayerChoice& choice, const QRect& area
 std::optional<LayerChoice> X11WindowsBeneath::layersBeneath(xcb_window_t topLevel,
                                                             const QRect& onRoot, bool blended) {
     xcb_connection_t* c = m_server.c;
-    const ReplyPtr tree(xcb_query_tree_reply(c, xcb_query_tree(c, m_server.screen->root), nullptr));
-    if (!tree)
+    X11WindowsBelow below(c, m_server.screen->root, topLevel);
+    if (!below.answered() || !below.foundTop())
         return std::nullopt;
-    const xcb_window_t* children = xcb_query_tree_children(tree.reply);
-    const int count = xcb_query_tree_children_length(tree.reply);
-    int below = 0;
-    while (below < count && children[below] != topLevel)
-        ++below;
-    if (below == count)
-        return std::nullopt;
-    std::vector<xcb_get_window_attributes_cookie_t> attributeCookies;
-    std::vector<xcb_get_geometry_cookie_t> geometryCookies;
     std::vector<xcb_shape_get_rectangles_cookie_t> shapeCookies;
-    for (int i = 0; i < below; ++i) {
-        attributeCookies.push_back(xcb_get_window_attributes(c, children[i]));
-        geometryCookies.push_back(xcb_get_geometry(c, children[i]));
-        if (m_shape)
-            shapeCookies.push_back(xcb_shape_get_rectangles(c, children[i], XCB_SHAPE_SK_BOUNDING));
-    }
+    if (m_shape)
+        for (int i = 0; i < below.count(); ++i)
+            shapeCookies.push_back(
+                xcb_shape_get_rectangles(c, below.window(i), XCB_SHAPE_SK_BOUNDING));
 
-    int i = below;
+    int i = below.count();
     const auto nextDown = [&]() -> std::optional<WindowBeneath> {
         if (i == 0)
             return std::nullopt;
         --i;
-        const ReplyPtr attributes(
-            xcb_get_window_attributes_reply(c, attributeCookies[size_t(i)], nullptr));
-        const ReplyPtr geometry(xcb_get_geometry_reply(c, geometryCookies[size_t(i)], nullptr));
+        const std::optional<X11WindowsBelow::Shown> shown = below.read(i);
         const ReplyPtr shape(
             m_shape ? xcb_shape_get_rectangles_reply(c, shapeCookies[size_t(i)], nullptr)
                     : nullptr);
         WindowBeneath window;
-        window.window = children[i];
-        if (!attributes || !geometry || attributes->map_state != XCB_MAP_STATE_VIEWABLE ||
-            attributes->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT)
+        window.window = below.window(i);
+        if (!shown)
             return window;
         window.viewable = true;
-        window.border = geometry->border_width;
-        window.inside = QRect(geometry->x + window.border, geometry->y + window.border,
-                              geometry->width, geometry->height);
+        window.border = shown->placement.border;
+        window.inside = shown->placement.inside();
         if (shape) {
             QRegion bounding;
             const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(shape.reply);
@@ -239,7 +224,7 @@ std::optional<LayerChoice> X11WindowsBeneath::layersBeneath(xcb_window_t topLeve
                                   rects[r].width, rects[r].height);
             window.boundingShape = bounding;
         }
-        window.format = m_formatOfVisual.value(attributes->visual, 0);
+        window.format = m_formatOfVisual.value(shown->visual, 0);
         // Only a compositing manager blends a translucent window over what lies beneath.
         // Without one the server puts its colour channels on the screen as they are, as it
         // does an opaque window's.
@@ -247,13 +232,9 @@ std::optional<LayerChoice> X11WindowsBeneath::layersBeneath(xcb_window_t topLeve
         return window;
     };
     LayerChoice choice = chooseLayers(onRoot, nextDown);
-    while (i > 0) {
-        --i;
-        xcb_discard_reply(c, attributeCookies[size_t(i)].sequence);
-        xcb_discard_reply(c, geometryCookies[size_t(i)].sequence);
-        if (m_shape)
-            xcb_discard_reply(c, shapeCookies[size_t(i)].sequence);
-    }
+    if (m_shape)
+        while (i > 0)
+            xcb_discard_reply(c, shapeCookies[size_t(--i)].sequence);
     return choice;
 }
 

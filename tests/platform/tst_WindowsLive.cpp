@@ -118,6 +118,23 @@ void tst_WindowsLive::holeFollowsTheRealMouse() {
     QCOMPARE(SendInput(1, &move, sizeof move), UINT(1));
     QTRY_VERIFY(source.inputHole()->passing());
     QCOMPARE(WindowFromPoint(inside), reinterpret_cast<HWND>(beneath.winId()));
+
+    // The wheel through the hole: without desktop duplication (Wine) that is what tells the
+    // map may have moved, at once and a few times while it glides.
+    int reports = 0;
+    source.watchBeneath(window, [&](const QRect& area) {
+        if (area == window.frameGeometry())
+            ++reports;
+    });
+    if (!source.watch()->duplicating()) {
+        INPUT wheel{};
+        wheel.type = INPUT_MOUSE;
+        wheel.mi.mouseData = DWORD(-WHEEL_DELTA);
+        wheel.mi.dwFlags = MOUSEEVENTF_WHEEL;
+        QCOMPARE(SendInput(1, &wheel, sizeof wheel), UINT(1));
+        QTRY_COMPARE(reports, 1 + WindowsDesktopWatch::AfterInputReports);
+    }
+    source.watchBeneath(window, {});
     source.setInputHole(window, QRect());
     QCOMPARE(WindowFromPoint(inside), hwnd);
 }

@@ -57,6 +57,12 @@ QRegion changedIn(IDXGIOutputDuplication& duplication, const DXGI_OUTDUPL_FRAME_
 WindowsDesktopWatch::WindowsDesktopWatch(QWidget& window, std::function<void(const QRect&)> changed)
     : m_window(window), m_changed(std::move(changed)), m_frame(window.frameGeometry()) {
     window.installEventFilter(this);
+    m_afterInput.setInterval(AfterInputMs);
+    connect(&m_afterInput, &QTimer::timeout, this, [this] {
+        if (--m_afterInputLeft <= 0)
+            m_afterInput.stop();
+        report(m_window.frameGeometry());
+    });
     ComPtr<IDXGIFactory1> factory;
     if (FAILED(CreateDXGIFactory1(__uuidof(IDXGIFactory1),
                                   reinterpret_cast<void**>(factory.GetAddressOf()))))
@@ -137,6 +143,14 @@ void WindowsDesktopWatch::watchOutput(void* adapterPointer, void* outputPointer)
                     this, [this, over] { report(over); }, Qt::QueuedConnection);
         }
     });
+}
+
+void WindowsDesktopWatch::inputThrough() {
+    if (m_duplicating)
+        return;
+    report(m_window.frameGeometry());
+    m_afterInputLeft = AfterInputReports;
+    m_afterInput.start();
 }
 
 void WindowsDesktopWatch::report(const QRect& area) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <QObject>
 #include <QRect>
+#include <QTimer>
 #include <thread>
 #include <vector>
 
@@ -18,8 +19,10 @@ class QWidget;
 // and resizes are reported from its Move and Resize events, old and new area both.
 // Written by hand: neither Qt nor another kept library tells where the screen changed.
 //
-// Where duplication cannot be had (a remote session, an old system, Wine), `duplicating` is
-// false and only the window's own moves are reported.
+// Where duplication cannot be had (a remote session, some graphics drivers, Wine),
+// `duplicating` is false; then the window's own moves are reported, and input that went
+// through the window to the map (inputThrough) reports the window's area at once and a few
+// times more over the next second, while the map glides and redraws its tiles.
 class WindowsDesktopWatch : public QObject {
     Q_OBJECT
 public:
@@ -28,6 +31,11 @@ public:
 
     // Whether at least one monitor's frames are being watched.
     bool duplicating() const { return m_duplicating; }
+
+    // Input went through the window to what lies beneath. Without duplication, the report.
+    void inputThrough();
+    static constexpr int AfterInputMs = 250;
+    static constexpr int AfterInputReports = 4;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -39,6 +47,8 @@ private:
     QWidget& m_window;
     std::function<void(const QRect&)> m_changed;
     QRect m_frame; // the window's frame on the screen when last seen
+    QTimer m_afterInput;
+    int m_afterInputLeft = 0;
     std::atomic<bool> m_stop{false};
     std::vector<std::thread> m_threads;
     bool m_duplicating = false;

@@ -29,7 +29,13 @@ LRESULT CALLBACK onMouse(int code, WPARAM message, LPARAM data) {
         default:
             break;
         }
-        g_hole->pointerAt(QPoint(mouse->pt.x, mouse->pt.y), g_buttonsHeld > 0);
+        const bool held = g_buttonsHeld > 0;
+        g_hole->pointerAt(QPoint(mouse->pt.x, mouse->pt.y), held);
+        const bool mapMoves = message == WM_MOUSEWHEEL || message == WM_MOUSEHWHEEL ||
+                              message == WM_LBUTTONUP || message == WM_RBUTTONUP ||
+                              message == WM_MBUTTONUP || (message == WM_MOUSEMOVE && held);
+        if (mapMoves && g_hole->passing())
+            g_hole->inputThrough();
     }
     return CallNextHookEx(nullptr, code, message, data);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <QPoint>
 #include <QRect>
 #include <QWidget>
@@ -27,6 +28,15 @@ public:
     WindowsInputHole& operator=(const WindowsInputHole&) = delete;
 
     void setHole(const QRect& hole) { m_hole = hole; }
+    // Called from the hook for input that went through the hole to the window beneath: the
+    // wheel, a button let go, the pointer moved with a button held.
+    void setInputThrough(std::function<void()> inputThrough) {
+        m_inputThrough = std::move(inputThrough);
+    }
+    void inputThrough() const {
+        if (m_inputThrough)
+            m_inputThrough();
+    }
     QRect hole() const { return m_hole; }
 
     // The pointer at a screen point, with or without a button held: what the hook reports.
@@ -42,6 +52,7 @@ private:
 
     QWidget& m_window;
     QRect m_hole;
+    std::function<void()> m_inputThrough;
     long long m_originalExStyle = 0;
     bool m_passing = false;
     bool m_hooked = false;

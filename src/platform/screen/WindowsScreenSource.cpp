@@ -123,6 +123,10 @@ void WindowsScreenSource::setInputHole(QWidget& window, const QRect& hole) {
             m_hole->setHole(hole);
         else
             m_hole = std::make_unique<WindowsInputHole>(window, hole);
+        m_hole->setInputThrough([this] {
+            if (m_watch)
+                m_watch->inputThrough();
+        });
     }
     // Straight to the system: Qt would set the window's extended styles anew for a changed
     // flag, and drop the layered style the hole needs.

@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool tolerant = flags & 64;
     if (tolerant) {
         options.tolerance = in.range(1, 100);
-        options.halfIcon = in.range(0, 16);
+        options.iconSpan = in.range(0, 32);
     }
     const ScanRegion region{in.range(-20, 44), in.range(-20, 44), in.range(-20, 44),
                             in.range(-20, 44)};
@@ -98,10 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         engine.image != oracle.image) {
         if (qEnvironmentVariableIsSet("SCAN_FUZZ_EXPLAIN")) {
             fprintf(stderr,
-                    "w %d h %d margin %d stop %d zoom %d draw %d tolerance %d half icon %d "
+                    "w %d h %d margin %d stop %d zoom %d draw %d tolerance %d icon span %d "
                     "region %d..%d x %d..%d\n",
                     width, height, options.margin, options.stopAtFirst, options.zoomMode, drawOnHit,
-                    options.tolerance, options.halfIcon, region.x0, region.x1, region.y0,
+                    options.tolerance, options.iconSpan, region.x0, region.x1, region.y0,
                     region.y1);
             for (int s = 0; s < 4; ++s)
                 fprintf(stderr, "template %d: %dx%d searched %d\n", s,

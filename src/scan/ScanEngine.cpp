@@ -145,7 +145,7 @@ public:
             const int blockEnd = std::min(m_region.x1, blockStart + BlockColumns - 1);
             findProbeRows(blockStart, blockEnd);
             for (int x = blockStart; x <= blockEnd; ++x) {
-                if (reportHeld(x - m_options.halfIcon - 1))
+                if (reportHeld(x - m_options.iconSpan))
                     findProbeRows(x, blockEnd);
                 m_host.columnStarted(x);
                 scanColumn(x, blockEnd);
@@ -281,33 +281,19 @@ private:
         return true;
     }
 
-    // The sum of the differences of the core at (x, y) from a tolerant template's, when the
-    // window matches it; nothing when it does not.
+    // The difference of the core at (x, y) from a tolerant template's, when the window
+    // matches it; nothing when it does not.
     std::optional<int64_t> tolerantDifference(const TolerantCore& core, int x, int y) const {
-        const int side = m_coreLast - m_coreFirst + 1;
-        const auto grabPixel = [&](size_t k) {
-            return m_capture.at(x + m_coreFirst + int(k) / side, y + m_coreFirst + int(k) % side);
-        };
-        for (const int k : core.steady)
-            if (!withinReach(grabPixel(size_t(k)), core.colours[size_t(k)], AnchorReach))
-                return std::nullopt;
-        int64_t sum = 0;
-        size_t k = 0;
-        for (int i = m_coreFirst; i <= m_coreLast; ++i) {
-            for (int j = m_coreFirst; j <= m_coreLast; ++j, ++k)
-                sum += outsideRange(m_capture.at(x + i, y + j), core.low[k], core.high[k]);
-            if (sum > core.limit)
-                return std::nullopt;
-        }
-        return sum;
+        return ::tolerantDifference(core, m_capture.bits, m_capture.stride, x + m_coreFirst,
+                                    y + m_coreFirst, core.limit);
     }
 
     // Holds a tolerant match back, unless a better one of its icon is held already; a match
     // better than every held one of its icon takes their place.
     void hold(Slot slot, int x, int y, int64_t difference) {
         const auto sameIcon = [&](const HeldMatch& held) {
-            return held.slot == slot && std::abs(held.x - x) <= m_options.halfIcon &&
-                   std::abs(held.y - y) <= m_options.halfIcon;
+            return held.slot == slot && std::abs(held.x - x) < m_options.iconSpan &&
+                   std::abs(held.y - y) < m_options.iconSpan;
         };
         for (const HeldMatch& held : m_held)
             if (sameIcon(held) && held.difference <= difference)

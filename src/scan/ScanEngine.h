@@ -24,11 +24,12 @@ class Bitmap;
 
 //
 // With a tolerance, a template's icon is found by the tolerant match (TolerantMatch.h), and
-// one icon gives one hit per slot: of a slot's matches no further apart than halfIcon in
-// either direction, only the one with the smallest difference (the first in scan order among
-// equal ones) is a hit. A match is held back until the scan has gone halfIcon columns past it,
-// or until the scan ends or is stopped; then the hits held back that are final are reported
-// in scan order (columns, rows, slots), before the next column starts. With stopAtFirst a
+// one icon gives one hit per slot: of a slot's matches closer than iconSpan in both
+// directions, only the one with the smallest difference (the first in scan order among equal
+// ones) is a hit; a match that a better one has put out puts out no other. A match is held
+// back until the scan has gone iconSpan - 1 columns past it, or until the scan ends or is
+// stopped; then the hits held back that are final are reported in scan order (columns, rows,
+// slots), before the next column starts. With stopAtFirst a
 // match skips the other slots at its position, in zoom mode too. A flat template (one colour)
 // is matched exactly, its hits reported at once as without a tolerance.
 
@@ -58,7 +59,7 @@ struct ScanOptions {
     bool stopAtFirst = false; // icon slots: one hit per position; zoom: one per column
     bool zoomMode = false;    // search the zoom slot only
     int tolerance = 0;        // percent, 1 to MaxTolerance; 0 compares exactly
-    int halfIcon = 8;         // tolerant matches this close in both directions are one icon
+    int iconSpan = 16;        // tolerant matches closer than this in both directions are one icon
 };
 
 void scanRegion(const ScanRegion& region, const ScanOptions& options, ScanHost& host);

@@ -150,7 +150,7 @@ void ScanRun::scan(const ScanRegion& region, int margin, bool stopAtFirst, bool 
     } catch (const EConvertError&) {
         refused = std::current_exception();
     }
-    options.halfIcon = HalfIcon * std::max(1, m_pixelRatio.ratio());
+    options.iconSpan = IconSide * std::max(1, m_pixelRatio.ratio());
 
     const QScopedValueRollback<bool> scanning(m_scanning, true);
     m_lastPumps = 0;

@@ -86,6 +86,7 @@ std::optional<TolerantCore> tolerantCore(const QImage& icon, int margin, int tol
         return std::nullopt;
     TolerantCore core;
     const auto n = std::int64_t(colours->size());
+    core.contrast = scaledContrast(*colours) / n;
     core.limit = scaledContrast(*colours) * tolerance / (100 * n);
     core.colours = std::move(*colours);
     const int first = margin, last = Side - margin;
@@ -108,4 +109,25 @@ std::optional<TolerantCore> tolerantCore(const QImage& icon, int margin, int tol
 bool flatTemplate(const QImage& icon, int margin) {
     const std::optional<std::vector<std::uint32_t>> colours = coreColours(icon, margin);
     return colours && flatCore(*colours);
+}
+
+std::optional<std::int64_t> tolerantDifference(const TolerantCore& core, const std::uint32_t* bits,
+                                               qsizetype stride, int x, int y, std::int64_t cap) {
+    // The core is square: its side from the number of its pixels.
+    int side = 0;
+    while (size_t((side + 1) * (side + 1)) <= core.colours.size())
+        ++side;
+    const auto at = [&](int k) {
+        return bits[qsizetype(y + k % side) * stride + x + k / side] & 0x00FFFFFFu;
+    };
+    for (const int k : core.steady)
+        if (!withinReach(at(k), core.colours[size_t(k)], AnchorReach))
+            return std::nullopt;
+    std::int64_t sum = 0;
+    for (int k = 0; k < side * side; ++k) {
+        sum += outsideRange(at(k), core.low[size_t(k)], core.high[size_t(k)]);
+        if (k % side == side - 1 && sum > cap)
+            return std::nullopt;
+    }
+    return sum;
 }

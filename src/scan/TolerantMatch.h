@@ -36,10 +36,11 @@ constexpr int DefaultTolerance = 20; // the setting's default
 constexpr int AnchorReach = 40;
 constexpr int SteadyVariation = 16;
 constexpr int MinContrast = 8;
-// Tolerant matches of one slot no further apart than this in either direction are one icon
-// (times the map's pixel ratio: a map drawn at 2 draws its icons twice as large): only the
-// best of them is a hit.
-constexpr int HalfIcon = 8;
+// Tolerant matches of one slot closer than a whole icon in both directions are one icon: only
+// the best of them is a hit. An icon is IconSide pixels at a map pixel ratio of 1 and grows
+// with it (a map drawn at 2 draws its icons twice as large). Two caches' icons never overlap
+// where a 161 m circle is wider than an icon.
+constexpr int IconSide = 16;
 
 // A template's core prepared for the tolerant match.
 struct TolerantCore {
@@ -47,6 +48,7 @@ struct TolerantCore {
     std::vector<std::uint32_t> low;     // each core pixel's range: its lowest channel values
     std::vector<std::uint32_t> high;    // and its highest, 0x00RRGGBB
     std::vector<int> steady;            // indices into colours of the steady pixels, ascending
+    std::int64_t contrast = 0;          // the core's contrast, rounded down
     std::int64_t limit = 0;             // the largest sum of outside() that matches
 };
 
@@ -57,6 +59,12 @@ std::optional<TolerantCore> tolerantCore(const QImage& icon, int margin, int tol
 // Whether `icon`'s core square has too little contrast for the tolerant match. A template
 // without a complete core square is not flat (it matches nothing either way).
 bool flatTemplate(const QImage& icon, int margin);
+
+// The sum of outside() over the core square whose top left pixel is (x, y) of a grab (`bits`
+// its first row of 32-bit pixels, `stride` pixels apart; the square wholly inside it), when
+// every steady pixel is within AnchorReach and the sum is at most `cap`; nothing otherwise.
+std::optional<std::int64_t> tolerantDifference(const TolerantCore& core, const std::uint32_t* bits,
+                                               qsizetype stride, int x, int y, std::int64_t cap);
 
 // How far `pixel` lies outside the range [low, high], summed over the channels.
 inline int outsideRange(std::uint32_t pixel, std::uint32_t low, std::uint32_t high) {

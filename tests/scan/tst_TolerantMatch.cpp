@@ -103,7 +103,7 @@ void tst_TolerantMatch::renderings() {
         host.searched = {true, false, false};
         scanRegion(
             {0, shot.width() - 1, 0, shot.height() - 1},
-            ScanOptions{4, false, false, DefaultTolerance, HalfIcon * std::max(1, int(scale))},
+            ScanOptions{4, false, false, DefaultTolerance, IconSide * std::max(1, int(scale))},
             host);
 
         const QString who =

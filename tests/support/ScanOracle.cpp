@@ -133,8 +133,8 @@ struct TolerantPosition {
 
     void hold(Slot slot, int x, int y, qint64 d) {
         const auto sameIcon = [&](const Held& h) {
-            return h.slot == slot && std::abs(h.x - x) <= options.halfIcon &&
-                   std::abs(h.y - y) <= options.halfIcon;
+            return h.slot == slot && std::abs(h.x - x) < options.iconSpan &&
+                   std::abs(h.y - y) < options.iconSpan;
         };
         for (const Held& h : held)
             if (sameIcon(h) && h.difference <= d)
@@ -180,7 +180,7 @@ void scanRegionOracle(const ScanRegion& region, const ScanOptions& options, Scan
         return true;
     };
     for (at.x = region.x0; at.x <= region.x1; ++at.x) {
-        tolerant.report(at.x - options.halfIcon - 1);
+        tolerant.report(at.x - options.iconSpan);
         host.columnStarted(at.x);
         for (at.y = region.y0; at.y <= region.y1; ++at.y) {
             bool tolerantSlot = false;

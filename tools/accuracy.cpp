@@ -1,0 +1,312 @@
+// Scores the tolerant match on a corpus of real browser renderings of cache markers
+// (scripts/accuracy/make-corpus.sh): every kind is taught once from each of several of its
+// markers in turn, as the pick loupe cuts a template, and the whole rendering is scanned.
+// For every teaching:
+//   recall     the markers of the kind wholly in view that got a circle;
+//   precision  the circles that sit on a marker of the kind (their centre within 2 pixels of
+//              the marker's), one per marker;
+//   needed     the largest difference, in percent of the template's contrast, that a marker
+//              of the kind needed at its best place within 2 pixels of its centre;
+//   wrong      the smallest difference a place gave that lies a whole icon or more from every
+//              marker of the kind.
+// Prints one table: a row per rendering (map library and display scale), a column per design
+// family with the worst recall / precision of its kinds' teachings, the largest needed and
+// the smallest wrong difference. Where the exact match (tolerance 0) rings every marker once
+// and nothing else, the tolerant match must give the very same circles ("exact" counts the
+// teachings where it does not).
+//
+// Usage: ringwacht-accuracy [--tolerance N] [--teachers N] [--detail] <folder>
+// Exits with 1 when any cell is below 100 % or the exact match is not matched.
+#include "calibration/PixelRatioChoice.h"
+#include "platform/files/Bitmap.h"
+#include "scan/ScanEngine.h"
+#include "scan/TolerantMatch.h"
+#include "support/RecordingScanHost.h"
+#include "templates/PickLoupe.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <QDir>
+#include <QFile>
+#include <QCoreApplication>
+#include <QTextStream>
+#include <vector>
+
+namespace {
+
+struct Marker {
+    int kind;
+    QPointF centre; // device pixels
+};
+
+struct Rendering {
+    QString name;
+    double scale = 1;
+    QImage shot;
+    QStringList kindNames, families;
+    std::vector<Marker> markers;
+};
+
+// <name>.txt beside <name>.png: "kinds name:family ..." then "kind x y" per marker (CSS
+// pixels); the scale from the name's "-x<scale>".
+bool readRendering(const QDir& folder, const QString& png, Rendering& out) {
+    out.name = png.chopped(4);
+    out.scale = out.name.section(QStringLiteral("-x"), -1).toDouble();
+    out.shot = QImage(folder.filePath(png)).convertToFormat(QImage::Format_RGB32);
+    QFile truth(folder.filePath(out.name + QStringLiteral(".txt")));
+    if (out.scale <= 0 || out.shot.isNull() || !truth.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QTextStream lines(&truth);
+    const QStringList kinds = lines.readLine().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (qsizetype k = 1; k < kinds.size(); ++k) {
+        out.kindNames.append(kinds[k].section(QLatin1Char(':'), 0, 0));
+        out.families.append(kinds[k].section(QLatin1Char(':'), 1, 1));
+    }
+    while (!lines.atEnd()) {
+        const QStringList words = lines.readLine().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.size() == 3)
+            out.markers.push_back(
+                {words[0].toInt(), QPointF(words[1].toDouble(), words[2].toDouble()) * out.scale});
+    }
+    return !out.kindNames.isEmpty() && !out.markers.empty();
+}
+
+struct Score {
+    double recall = 1, precision = 1;
+    double needed = 0;                                     // percent
+    double wrong = std::numeric_limits<double>::infinity(); // percent
+    int exactMismatch = 0;
+    int teachings = 0;
+    void worst(const Score& o) {
+        recall = std::min(recall, o.recall);
+        precision = std::min(precision, o.precision);
+        needed = std::max(needed, o.needed);
+        wrong = std::min(wrong, o.wrong);
+        exactMismatch += o.exactMismatch;
+        teachings += o.teachings;
+    }
+};
+
+QList<RecordingScanHost::Hit> scan(const QImage& shot, const QImage& pick, int tolerance,
+                                   int span) {
+    RecordingScanHost host;
+    host.image = shot;
+    host.templates = {Bitmap(pick), Bitmap(), Bitmap(), Bitmap()};
+    host.searched = {true, false, false};
+    ScanOptions options;
+    options.margin = ScanMargin;
+    options.tolerance = tolerance;
+    options.iconSpan = span;
+    scanRegion({0, shot.width() - 1, 0, shot.height() - 1}, options, host);
+    return host.hits;
+}
+
+struct Counted {
+    double recall = 1, precision = 1;
+    QStringList faults;
+};
+
+// Recall and precision of `hits` for markers of `kind`.
+Counted count(const Rendering& r, int kind, const QList<RecordingScanHost::Hit>& hits) {
+    const double half = IconSide / 2.0 * r.scale;
+    const auto inView = [&](const Marker& m) {
+        return QRectF(r.shot.rect())
+            .contains(QRectF(m.centre - QPointF(half, half), QSizeF(2 * half, 2 * half)));
+    };
+    std::vector<int> ringed(r.markers.size(), 0);
+    int right = 0;
+    Counted c;
+    for (const auto& hit : hits) {
+        const QPointF centre(hit.x + 7.5, hit.y + 7.5);
+        bool on = false;
+        for (size_t m = 0; m < r.markers.size() && !on; ++m)
+            if (r.markers[m].kind == kind && ringed[m] == 0 &&
+                QLineF(centre, r.markers[m].centre).length() <= 2.0) {
+                ringed[m] = 1;
+                on = true;
+            }
+        if (on)
+            ++right;
+        else
+            c.faults.append(QStringLiteral("circle at %1,%2").arg(centre.x()).arg(centre.y()));
+    }
+    int wanted = 0, found = 0;
+    for (size_t m = 0; m < r.markers.size(); ++m) {
+        if (r.markers[m].kind != kind || !inView(r.markers[m]))
+            continue;
+        ++wanted;
+        if (ringed[m])
+            ++found;
+        else
+            c.faults.append(QStringLiteral("no circle on %1,%2")
+                                .arg(r.markers[m].centre.x())
+                                .arg(r.markers[m].centre.y()));
+    }
+    c.recall = wanted ? double(found) / wanted : 1;
+    c.precision = hits.isEmpty() ? 1 : double(right) / double(hits.size());
+    return c;
+}
+
+// The largest difference a marker of the kind needed and the smallest a wrong place gave, in
+// percent of the template's contrast.
+void margins(const Rendering& r, int kind, const TolerantCore& core, int span, Score& score) {
+    const double half = IconSide / 2.0 * r.scale;
+    const std::int64_t cap = std::max<std::int64_t>(core.contrast / 2, 1); // 50 %
+    const auto percent = [&](std::int64_t d) { return 100.0 * double(d) / double(core.contrast); };
+    const auto* bits = reinterpret_cast<const std::uint32_t*>(r.shot.constBits());
+    const qsizetype stride = r.shot.bytesPerLine() / 4;
+    const int last = TemplateSide - ScanMargin;
+    const auto difference = [&](int x, int y, std::int64_t limit) -> std::optional<std::int64_t> {
+        if (x + ScanMargin < 0 || y + ScanMargin < 0 || x + last >= r.shot.width() ||
+            y + last >= r.shot.height())
+            return std::nullopt;
+        return tolerantDifference(core, bits, stride, x + ScanMargin, y + ScanMargin, limit);
+    };
+    std::vector<const Marker*> ofKind;
+    for (const Marker& m : r.markers)
+        if (m.kind == kind)
+            ofKind.push_back(&m);
+    constexpr std::int64_t Unbounded = std::numeric_limits<std::int64_t>::max();
+    for (const Marker* m : ofKind) {
+        if (!QRectF(r.shot.rect())
+                 .contains(QRectF(m->centre - QPointF(half, half), QSizeF(2 * half, 2 * half))))
+            continue;
+        std::int64_t best = Unbounded;
+        for (int x = int(m->centre.x()) - 10; x <= int(m->centre.x()) - 5; ++x)
+            for (int y = int(m->centre.y()) - 10; y <= int(m->centre.y()) - 5; ++y)
+                if (QLineF(QPointF(x + 7.5, y + 7.5), m->centre).length() <= 2.0)
+                    if (const auto d = difference(x, y, Unbounded))
+                        best = std::min(best, *d);
+        score.needed = std::max(score.needed, best == Unbounded
+                                                  ? std::numeric_limits<double>::infinity()
+                                                  : percent(best));
+    }
+    for (int x = -ScanMargin; x < r.shot.width(); ++x)
+        for (int y = -ScanMargin; y < r.shot.height(); ++y) {
+            const auto d = difference(x, y, cap);
+            if (!d)
+                continue;
+            const QPointF centre(x + 7.5, y + 7.5);
+            const bool far = std::all_of(ofKind.begin(), ofKind.end(), [&](const Marker* m) {
+                return std::max(std::abs(m->centre.x() - centre.x()),
+                                std::abs(m->centre.y() - centre.y())) >= span;
+            });
+            if (far)
+                score.wrong = std::min(score.wrong, percent(*d));
+        }
+}
+
+QString cell(const Score& s) {
+    if (s.teachings == 0)
+        return QStringLiteral("-");
+    return QStringLiteral("%1/%2").arg(std::floor(s.recall * 100)).arg(std::floor(s.precision * 100));
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments().mid(1);
+    int tolerance = DefaultTolerance, teachers = 4;
+    bool detail = false;
+    QString folderName;
+    for (qsizetype k = 0; k < args.size(); ++k) {
+        if (args[k] == QLatin1String("--tolerance") && k + 1 < args.size())
+            tolerance = args[++k].toInt();
+        else if (args[k] == QLatin1String("--teachers") && k + 1 < args.size())
+            teachers = args[++k].toInt();
+        else if (args[k] == QLatin1String("--detail"))
+            detail = true;
+        else
+            folderName = args[k];
+    }
+    QTextStream out(stdout);
+    const QDir folder(folderName);
+    QStringList pngs = folder.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+    if (folderName.isEmpty() || pngs.isEmpty()) {
+        QTextStream(stderr) << "usage: ringwacht-accuracy [--tolerance N] [--teachers N] "
+                               "[--detail] <folder of renderings>\n";
+        return 2;
+    }
+    QStringList families;
+    std::vector<std::pair<QString, std::map<QString, Score>>> rows;
+    Score total;
+    for (const QString& png : pngs) {
+        Rendering r;
+        if (!readRendering(folder, png, r)) {
+            QTextStream(stderr) << png << ": no rendering with its markers\n";
+            return 2;
+        }
+        const double wholeScale = std::floor(r.scale);
+        const int ratio = wholeScale == r.scale ? int(wholeScale) : 1;
+        const int span = IconSide * ratio;
+        std::map<QString, Score> row;
+        for (int kind = 0; kind < r.kindNames.size(); ++kind) {
+            const QString family = r.families[kind];
+            if (!families.contains(family))
+                families.append(family);
+            int taught = 0;
+            for (const Marker& m : r.markers) {
+                const QPoint pointer(int(std::floor(m.centre.x())) - (taught % 2),
+                                     int(std::floor(m.centre.y())) - (taught / 2 % 2));
+                if (m.kind != kind || taught >= teachers ||
+                    !QRect(QPoint(8, 8), r.shot.size() - QSize(16, 16)).contains(pointer))
+                    continue;
+                ++taught;
+                QImage pick(PickSize, PickSize, QImage::Format_RGB32);
+                pick.fill(Qt::white);
+                copyPickSquare(pick, r.shot, pointer);
+                Score s;
+                s.teachings = 1;
+                const QList<RecordingScanHost::Hit> hits = scan(r.shot, pick, tolerance, span);
+                const Counted c = count(r, kind, hits);
+                s.recall = c.recall;
+                s.precision = c.precision;
+                if (const std::optional<TolerantCore> core =
+                        tolerantCore(pick, ScanMargin, std::max(tolerance, 1)))
+                    margins(r, kind, *core, span, s);
+                const QList<RecordingScanHost::Hit> exact = scan(r.shot, pick, 0, span);
+                const Counted e = count(r, kind, exact);
+                if (e.recall == 1 && e.precision == 1 && !(exact == hits))
+                    s.exactMismatch = 1;
+                if (detail && (!c.faults.isEmpty() || s.exactMismatch))
+                    out << r.name << ' ' << r.kindNames[kind] << " taught at " << pointer.x()
+                        << ',' << pointer.y() << ": " << c.faults.join(QStringLiteral("; "))
+                        << (s.exactMismatch ? " (not as exact)" : "") << '\n';
+                row[family].worst(s);
+                row[QString()].worst(s);
+                total.worst(s);
+            }
+        }
+        rows.emplace_back(r.name, row);
+    }
+    out << "tolerance " << tolerance << ", cells: worst recall / worst precision in percent\n";
+    out << QStringLiteral("%1").arg(QStringLiteral("rendering"), -16);
+    for (const QString& f : families)
+        out << QStringLiteral("%1").arg(f, 9);
+    out << "   needed    wrong  exact\n";
+    bool perfect = true;
+    for (const auto& [name, row] : rows) {
+        out << QStringLiteral("%1").arg(name, -16);
+        for (const QString& f : families) {
+            const auto it = row.find(f);
+            out << QStringLiteral("%1").arg(it == row.end() ? QStringLiteral("-") : cell(it->second), 9);
+        }
+        const Score& all = row.at(QString());
+        out << QStringLiteral("%1%2%3\n")
+                   .arg(all.needed, 8, 'f', 1)
+                   .arg(all.wrong, 9, 'f', 1)
+                   .arg(all.exactMismatch, 7);
+        perfect = perfect && all.recall == 1 && all.precision == 1 && all.exactMismatch == 0;
+    }
+    out << QStringLiteral("all %1 teachings: needed at most %2 %, wrong places at least %3 %, "
+                          "the default %4 %\n")
+               .arg(total.teachings)
+               .arg(total.needed, 0, 'f', 1)
+               .arg(total.wrong, 0, 'f', 1)
+               .arg(DefaultTolerance);
+    return perfect ? 0 : 1;
+}

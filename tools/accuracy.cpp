@@ -29,9 +29,9 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QCoreApplication>
 #include <QTextStream>
 #include <vector>
 
@@ -76,7 +76,7 @@ bool readRendering(const QDir& folder, const QString& png, Rendering& out) {
 
 struct Score {
     double recall = 1, precision = 1;
-    double needed = 0;                                     // percent
+    double needed = 0;                                      // percent
     double wrong = std::numeric_limits<double>::infinity(); // percent
     int exactMismatch = 0;
     int teachings = 0;
@@ -110,7 +110,8 @@ struct Counted {
 };
 
 // Recall and precision of `hits` for markers of `kind`.
-Counted count(const Rendering& r, int kind, const QList<RecordingScanHost::Hit>& hits) {
+Counted count(const Rendering& r, int kind, const QList<RecordingScanHost::Hit>& hits,
+              QPointF taughtOffset) {
     const double half = IconSide / 2.0 * r.scale;
     const auto inView = [&](const Marker& m) {
         return QRectF(r.shot.rect())
@@ -120,7 +121,8 @@ Counted count(const Rendering& r, int kind, const QList<RecordingScanHost::Hit>&
     int right = 0;
     Counted c;
     for (const auto& hit : hits) {
-        const QPointF centre(hit.x + 7.5, hit.y + 7.5);
+        // Where the circle goes on the marker it rings, as the teaching put it on the taught one.
+        const QPointF centre = QPointF(hit.x + 7.5, hit.y + 7.5) - taughtOffset;
         bool on = false;
         for (size_t m = 0; m < r.markers.size() && !on; ++m)
             if (r.markers[m].kind == kind && ringed[m] == 0 &&
@@ -152,41 +154,34 @@ Counted count(const Rendering& r, int kind, const QList<RecordingScanHost::Hit>&
 
 // The largest difference a marker of the kind needed and the smallest a wrong place gave, in
 // percent of the template's contrast.
-void margins(const Rendering& r, int kind, const TolerantCore& core, int span, Score& score) {
+void margins(const Rendering& r, int kind, const TolerantIcon& icon, int span, Score& score) {
     const double half = IconSide / 2.0 * r.scale;
-    const std::int64_t cap = std::max<std::int64_t>(core.contrast / 2, 1); // 50 %
-    const auto percent = [&](std::int64_t d) { return 100.0 * double(d) / double(core.contrast); };
-    const auto* bits = reinterpret_cast<const std::uint32_t*>(r.shot.constBits());
-    const qsizetype stride = r.shot.bytesPerLine() / 4;
-    const int last = TemplateSide - ScanMargin;
-    const auto difference = [&](int x, int y, std::int64_t limit) -> std::optional<std::int64_t> {
-        if (x + ScanMargin < 0 || y + ScanMargin < 0 || x + last >= r.shot.width() ||
-            y + last >= r.shot.height())
-            return std::nullopt;
-        return tolerantDifference(core, bits, stride, x + ScanMargin, y + ScanMargin, limit);
+    const std::int64_t cap = std::max<std::int64_t>(icon.contrast, 1) / 4; // 50 %
+    const auto percent = [&](std::int64_t d) {
+        return 100.0 * std::sqrt(double(d) / double(icon.contrast));
     };
     std::vector<const Marker*> ofKind;
     for (const Marker& m : r.markers)
         if (m.kind == kind)
             ofKind.push_back(&m);
-    constexpr std::int64_t Unbounded = std::numeric_limits<std::int64_t>::max();
     for (const Marker* m : ofKind) {
         if (!QRectF(r.shot.rect())
                  .contains(QRectF(m->centre - QPointF(half, half), QSizeF(2 * half, 2 * half))))
             continue;
-        std::int64_t best = Unbounded;
+        std::int64_t best = std::numeric_limits<std::int64_t>::max();
         for (int x = int(m->centre.x()) - 10; x <= int(m->centre.x()) - 5; ++x)
             for (int y = int(m->centre.y()) - 10; y <= int(m->centre.y()) - 5; ++y)
                 if (QLineF(QPointF(x + 7.5, y + 7.5), m->centre).length() <= 2.0)
-                    if (const auto d = difference(x, y, Unbounded))
+                    if (const auto d = tolerantDifference(icon, r.shot, x, y,
+                                                          std::numeric_limits<std::int64_t>::max()))
                         best = std::min(best, *d);
-        score.needed = std::max(score.needed, best == Unbounded
+        score.needed = std::max(score.needed, best == std::numeric_limits<std::int64_t>::max()
                                                   ? std::numeric_limits<double>::infinity()
                                                   : percent(best));
     }
-    for (int x = -ScanMargin; x < r.shot.width(); ++x)
-        for (int y = -ScanMargin; y < r.shot.height(); ++y) {
-            const auto d = difference(x, y, cap);
+    for (int x = -IconSide; x < r.shot.width(); ++x)
+        for (int y = -IconSide; y < r.shot.height(); ++y) {
+            const auto d = tolerantDifference(icon, r.shot, x, y, cap);
             if (!d)
                 continue;
             const QPointF centre(x + 7.5, y + 7.5);
@@ -202,7 +197,51 @@ void margins(const Rendering& r, int kind, const TolerantCore& core, int span, S
 QString cell(const Score& s) {
     if (s.teachings == 0)
         return QStringLiteral("-");
-    return QStringLiteral("%1/%2").arg(std::floor(s.recall * 100)).arg(std::floor(s.precision * 100));
+    return QStringLiteral("%1/%2")
+        .arg(std::floor(s.recall * 100))
+        .arg(std::floor(s.precision * 100));
+}
+
+// Whether no cell of `rows` has a lower recall or precision than the same cell of the table
+// in `file` (an earlier run's output); says which do.
+bool atLeastBaseline(const QString& file,
+                     const std::vector<std::pair<QString, std::map<QString, Score>>>& rows,
+                     const QStringList& families) {
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QTextStream(stderr) << file << ": no baseline\n";
+        return false;
+    }
+    QStringList header;
+    std::map<QString, QStringList> cells;
+    while (!in.atEnd()) {
+        const QStringList words =
+            QString::fromUtf8(in.readLine()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (!words.isEmpty() && words[0] == QLatin1String("rendering"))
+            header = words.mid(1);
+        else if (!header.isEmpty() && words.size() > header.size() - 3)
+            cells[words[0]] = words.mid(1);
+    }
+    bool held = true;
+    for (const auto& [name, row] : rows)
+        for (const QString& family : families) {
+            const auto now = row.find(family);
+            const auto line = cells.find(name);
+            const qsizetype column = header.indexOf(family);
+            if (now == row.end() || now->second.teachings == 0 || line == cells.end() ||
+                column < 0 || column >= line->second.size())
+                continue;
+            const QStringList was = line->second[column].split(QLatin1Char('/'));
+            if (was.size() != 2)
+                continue;
+            if (std::floor(now->second.recall * 100) < was[0].toDouble() ||
+                std::floor(now->second.precision * 100) < was[1].toDouble()) {
+                QTextStream(stderr) << name << ' ' << family << ": " << cell(now->second)
+                                    << " is below the baseline's " << line->second[column] << '\n';
+                held = false;
+            }
+        }
+    return held;
 }
 
 } // namespace
@@ -211,7 +250,8 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
     int tolerance = DefaultTolerance, teachers = 4;
-    bool detail = false;
+    bool detail = false, quick = false;
+    QString baseline;
     QString folderName;
     for (qsizetype k = 0; k < args.size(); ++k) {
         if (args[k] == QLatin1String("--tolerance") && k + 1 < args.size())
@@ -220,6 +260,10 @@ int main(int argc, char* argv[]) {
             teachers = args[++k].toInt();
         else if (args[k] == QLatin1String("--detail"))
             detail = true;
+        else if (args[k] == QLatin1String("--quick"))
+            quick = true;
+        else if (args[k] == QLatin1String("--baseline") && k + 1 < args.size())
+            baseline = args[++k];
         else
             folderName = args[k];
     }
@@ -234,6 +278,7 @@ int main(int argc, char* argv[]) {
     QStringList families;
     std::vector<std::pair<QString, std::map<QString, Score>>> rows;
     Score total;
+    int flat = 0;
     for (const QString& png : pngs) {
         Rendering r;
         if (!readRendering(folder, png, r)) {
@@ -261,20 +306,27 @@ int main(int argc, char* argv[]) {
                 copyPickSquare(pick, r.shot, pointer);
                 Score s;
                 s.teachings = 1;
+                if (flatTemplate(pick, ScanMargin)) {
+                    // One colour: matched exactly, it cannot tell where in the marker it lies.
+                    ++flat;
+                    continue;
+                }
                 const QList<RecordingScanHost::Hit> hits = scan(r.shot, pick, tolerance, span);
-                const Counted c = count(r, kind, hits);
+                const QPointF offset = QPointF(pointer) + QPointF(0.5, 0.5) - m.centre;
+                const Counted c = count(r, kind, hits, offset);
                 s.recall = c.recall;
                 s.precision = c.precision;
-                if (const std::optional<TolerantCore> core =
-                        tolerantCore(pick, ScanMargin, std::max(tolerance, 1)))
-                    margins(r, kind, *core, span, s);
+                if (const std::optional<TolerantIcon> icon =
+                        tolerantIcon(pick, ScanMargin, std::max(tolerance, 1));
+                    icon && !quick)
+                    margins(r, kind, *icon, span, s);
                 const QList<RecordingScanHost::Hit> exact = scan(r.shot, pick, 0, span);
-                const Counted e = count(r, kind, exact);
+                const Counted e = count(r, kind, exact, offset);
                 if (e.recall == 1 && e.precision == 1 && !(exact == hits))
                     s.exactMismatch = 1;
                 if (detail && (!c.faults.isEmpty() || s.exactMismatch))
-                    out << r.name << ' ' << r.kindNames[kind] << " taught at " << pointer.x()
-                        << ',' << pointer.y() << ": " << c.faults.join(QStringLiteral("; "))
+                    out << r.name << ' ' << r.kindNames[kind] << " taught at " << pointer.x() << ','
+                        << pointer.y() << ": " << c.faults.join(QStringLiteral("; "))
                         << (s.exactMismatch ? " (not as exact)" : "") << '\n';
                 row[family].worst(s);
                 row[QString()].worst(s);
@@ -293,7 +345,8 @@ int main(int argc, char* argv[]) {
         out << QStringLiteral("%1").arg(name, -16);
         for (const QString& f : families) {
             const auto it = row.find(f);
-            out << QStringLiteral("%1").arg(it == row.end() ? QStringLiteral("-") : cell(it->second), 9);
+            out << QStringLiteral("%1").arg(
+                it == row.end() ? QStringLiteral("-") : cell(it->second), 9);
         }
         const Score& all = row.at(QString());
         out << QStringLiteral("%1%2%3\n")
@@ -302,11 +355,14 @@ int main(int argc, char* argv[]) {
                    .arg(all.exactMismatch, 7);
         perfect = perfect && all.recall == 1 && all.precision == 1 && all.exactMismatch == 0;
     }
-    out << QStringLiteral("all %1 teachings: needed at most %2 %, wrong places at least %3 %, "
-                          "the default %4 %\n")
+    out << QStringLiteral("all %1 teachings (and %5 of one flat colour, not scored): needed at "
+                          "most %2 %, wrong places at least %3 %, the default %4 %\n")
                .arg(total.teachings)
                .arg(total.needed, 0, 'f', 1)
                .arg(total.wrong, 0, 'f', 1)
-               .arg(DefaultTolerance);
+               .arg(DefaultTolerance)
+               .arg(flat);
+    if (!baseline.isEmpty())
+        return atLeastBaseline(baseline, rows, families) ? 0 : 1;
     return perfect ? 0 : 1;
 }

@@ -28,9 +28,10 @@
 //  - a position whose core square leaves the grab cannot match and is not read;
 //  - after every pump and every hit that changed the grab, a template or a flag, the probes
 //    are chosen again and the probe rows still ahead read again;
-//  - a tolerantly matched template's probe is one of its steady pixels, which a match must
-//    hold within AnchorReach: the rarest of them in the grab, counted with that reach. The
-//    pass looks for pixels near its colour instead of equal to it.
+//  - a tolerantly matched template's probe is one of its steady pixels (all in the core
+//    square), which a match must hold within AnchorReach: the rarest of them in the grab,
+//    counted with that reach. The pass looks for pixels near its colour instead of equal to
+//    it.
 
 namespace {
 
@@ -52,7 +53,7 @@ struct SlotCore {
     int probeY = 0;
     std::vector<uint32_t> colours;
     qint64 sourceKey = 0;                 // the template image's cache key the colours came from
-    std::optional<TolerantCore> tolerant; // set when the slot is matched tolerantly
+    std::optional<TolerantIcon> tolerant; // set when the slot is matched tolerantly
 };
 
 // A tolerant match held back until no better one of its icon can come.
@@ -194,10 +195,11 @@ private:
             if (!core.active)
                 continue;
             if (core.tolerant) {
-                const size_t probe = rarestSteadyPixel(*core.tolerant);
-                core.probe = core.colours[probe];
-                core.probeX = m_coreFirst + int(probe) / side;
-                core.probeY = m_coreFirst + int(probe) % side;
+                const TolerantPixel& probe =
+                    core.tolerant->pixels[rarestSteadyPixel(*core.tolerant)];
+                core.probe = probe.colour;
+                core.probeX = probe.i;
+                core.probeY = probe.j;
                 continue;
             }
             size_t rarest = 0;
@@ -213,13 +215,13 @@ private:
     // The steady pixel of a tolerant core whose colour, with AnchorReach, is rarest in a
     // sample of the grab; among equally rare ones the first. Only the first few different
     // colours are counted: an icon has few.
-    size_t rarestSteadyPixel(const TolerantCore& core) const {
+    size_t rarestSteadyPixel(const TolerantIcon& icon) const {
         constexpr int MaxColours = 16;
         std::vector<uint32_t> counted;
-        size_t rarest = size_t(core.steady.front());
+        size_t rarest = size_t(icon.steady.front());
         int64_t fewest = -1;
-        for (const int k : core.steady) {
-            const uint32_t colour = core.colours[size_t(k)];
+        for (const int k : icon.steady) {
+            const uint32_t colour = icon.pixels[size_t(k)].colour;
             if (std::find(counted.begin(), counted.end(), colour) != counted.end())
                 continue;
             if (int(counted.size()) == MaxColours)
@@ -264,7 +266,7 @@ private:
                 core.colours.push_back(image.pixel(i, j) & ColourMask);
         core.tolerant.reset();
         if (m_options.tolerance > 0)
-            core.tolerant = tolerantCore(image, m_options.margin, m_options.tolerance);
+            core.tolerant = tolerantIcon(image, m_options.margin, m_options.tolerance);
         core.sourceKey = image.cacheKey();
         core.probe = core.colours.front();
         core.probeX = m_coreFirst;
@@ -281,11 +283,11 @@ private:
         return true;
     }
 
-    // The difference of the core at (x, y) from a tolerant template's, when the window
+    // The difference of the window at (x, y) from a tolerant template's icon, when the window
     // matches it; nothing when it does not.
-    std::optional<int64_t> tolerantDifference(const TolerantCore& core, int x, int y) const {
-        return ::tolerantDifference(core, m_capture.bits, m_capture.stride, x + m_coreFirst,
-                                    y + m_coreFirst, core.limit);
+    std::optional<int64_t> tolerantDifference(const TolerantIcon& icon, int x, int y) const {
+        return ::tolerantDifference(icon, m_capture.bits, m_capture.stride, m_capture.width,
+                                    m_capture.height, x, y, icon.limit);
     }
 
     // Holds a tolerant match back, unless a better one of its icon is held already; a match

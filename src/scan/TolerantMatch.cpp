@@ -7,27 +7,78 @@
 namespace {
 
 constexpr int Side = 16;
+constexpr std::uint32_t ColourMask = 0x00FFFFFFu;
+constexpr std::uint32_t White = 0x00FFFFFFu;
+// The middle of the square whose colours are the icon's: where the user pointed.
+constexpr int MiddleFirst = 4;
+constexpr int MiddleLast = 10;
 
-// The core's colours in comparison order; nothing when the core does not fit the template.
-std::optional<std::vector<std::uint32_t>> coreColours(const QImage& icon, int margin) {
-    const int first = margin, last = Side - margin;
-    if (first < 0 || first > last || icon.width() <= last || icon.height() <= last)
-        return std::nullopt;
-    std::vector<std::uint32_t> colours;
-    for (int i = first; i <= last; ++i)
-        for (int j = first; j <= last; ++j)
-            colours.push_back(icon.pixel(i, j) & 0x00FFFFFFu);
-    return colours;
+int colourDistance(std::uint32_t a, std::uint32_t b) {
+    int sum = 0;
+    for (const int shift : {0, 8, 16}) {
+        const int d = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
+        sum += d < 0 ? -d : d;
+    }
+    return sum;
 }
 
-// The sum over the core of each pixel's difference from the core's mean colour, times the
-// number of pixels (so that it stays a whole number).
+// How far a grab pixel is darker than the light ground: three times its lightness's deficit
+// from LightFloor, in the units of a difference over the three channels.
+std::int64_t darkness(std::uint32_t colour) {
+    const int red = int((colour >> 16) & 0xFF), green = int((colour >> 8) & 0xFF),
+              blue = int(colour & 0xFF);
+    const int lightness = (30 * red + 59 * green + 11 * blue) / 100;
+    return lightness < LightFloor ? 3 * (LightFloor - lightness) : 0;
+}
+
+// Whether a colour is light enough to be the map's: web maps draw their ground, water, parks
+// and streets in light colours, and markers stand out from them.
+bool mapLike(std::uint32_t colour) {
+    const int red = int((colour >> 16) & 0xFF), green = int((colour >> 8) & 0xFF),
+              blue = int(colour & 0xFF);
+    return 30 * red + 59 * green + 11 * blue >= 100 * MapLightness;
+}
+
+// Whether a colour is pale: its channels lie within PaleSpread of each other.
+bool pale(std::uint32_t colour) {
+    const int red = int((colour >> 16) & 0xFF), green = int((colour >> 8) & 0xFF),
+              blue = int(colour & 0xFF);
+    return std::max({red, green, blue}) - std::min({red, green, blue}) <= PaleSpread;
+}
+
+bool nearAny(std::uint32_t colour, const std::vector<std::uint32_t>& colours) {
+    return std::any_of(colours.begin(), colours.end(), [&](std::uint32_t other) {
+        return colourDistance(colour, other) <= MaskDistance;
+    });
+}
+
+bool hasCore(const QImage& icon, int margin) {
+    const int first = margin, last = Side - margin;
+    return first >= 0 && first <= last && icon.width() > last && icon.height() > last;
+}
+
+// The template's pixel, or white where the template has none.
+std::uint32_t pixelOf(const QImage& icon, int i, int j) {
+    return i < icon.width() && j < icon.height() ? icon.pixel(i, j) & ColourMask : White;
+}
+
+// The side of the square the template was cut as: 15 when its last column and row are white
+// (the loupe's pick), else 16.
+int squareSide(const QImage& icon) {
+    for (int k = 0; k < Side; ++k)
+        if (pixelOf(icon, Side - 1, k) != White || pixelOf(icon, k, Side - 1) != White)
+            return Side;
+    return Side - 1;
+}
+
+// The sum over `colours` of each one's difference from their mean colour, times their number
+// (so that it stays a whole number).
 std::int64_t scaledContrast(const std::vector<std::uint32_t>& colours) {
-    const auto n = std::int64_t(colours.size());
     std::array<std::int64_t, 3> sums{};
     for (const std::uint32_t c : colours)
         for (int k = 0; k < 3; ++k)
             sums[size_t(k)] += (c >> (8 * k)) & 0xFF;
+    const auto n = std::int64_t(colours.size());
     std::int64_t contrast = 0;
     for (const std::uint32_t c : colours)
         for (int k = 0; k < 3; ++k) {
@@ -37,20 +88,39 @@ std::int64_t scaledContrast(const std::vector<std::uint32_t>& colours) {
     return contrast;
 }
 
-bool flatCore(const std::vector<std::uint32_t>& colours) {
+// The sum over `colours` of the square of each one's difference from their mean colour.
+std::int64_t squaredContrast(const std::vector<std::uint32_t>& colours) {
+    std::array<std::int64_t, 3> sums{};
+    for (const std::uint32_t c : colours)
+        for (int k = 0; k < 3; ++k)
+            sums[size_t(k)] += (c >> (8 * k)) & 0xFF;
     const auto n = std::int64_t(colours.size());
-    return scaledContrast(colours) < std::int64_t(MinContrast) * n * n;
+    std::int64_t contrast = 0;
+    for (const std::uint32_t c : colours) {
+        std::int64_t d = 0; // n times the difference
+        for (int k = 0; k < 3; ++k) {
+            const std::int64_t channel = n * std::int64_t((c >> (8 * k)) & 0xFF) - sums[size_t(k)];
+            d += channel < 0 ? -channel : channel;
+        }
+        contrast += d * d / (n * n);
+    }
+    return contrast;
 }
 
-// What the core needs of pixel (i, j) and its neighbours inside the template.
+bool flatColours(const std::vector<std::uint32_t>& colours) {
+    const auto n = std::int64_t(colours.size());
+    return n == 0 || scaledContrast(colours) < std::int64_t(MinContrast) * n * n;
+}
+
+// What the match needs of pixel (i, j) and its neighbours inside the template.
 struct PixelSpread {
     std::uint32_t low = 0, high = 0; // per channel from its value half way towards its
                                      // neighbours' lowest and highest, rounded towards its own
     int variation = 0;               // the largest channel difference from a neighbour
 };
 
-PixelSpread pixelSpread(const QImage& icon, int i, int j) {
-    const std::uint32_t own = icon.pixel(i, j) & 0x00FFFFFFu;
+PixelSpread pixelSpread(const QImage& icon, int i, int j, bool fringe) {
+    const std::uint32_t own = icon.pixel(i, j) & ColourMask;
     std::array<int, 3> lowest{}, highest{};
     for (int k = 0; k < 3; ++k)
         lowest[size_t(k)] = highest[size_t(k)] = int((own >> (8 * k)) & 0xFF);
@@ -71,8 +141,11 @@ PixelSpread pixelSpread(const QImage& icon, int i, int j) {
         const int shift = 8 * k;
         const int value = int((own >> shift) & 0xFF);
         const int lo = lowest[size_t(k)], hi = highest[size_t(k)];
-        spread.low |= std::uint32_t(value - (value - lo) / 2) << shift;
-        spread.high |= std::uint32_t(value + (hi - value) / 2) << shift;
+        // Beside the light ground the pixel may be a blend with any light colour, half way.
+        const int low = fringe ? std::min({lo, value, LightChannel}) : lo;
+        const int high = fringe ? 255 : hi;
+        spread.low |= std::uint32_t(value - (value - low) / 2) << shift;
+        spread.high |= std::uint32_t(value + (high - value) / 2) << shift;
         spread.variation = std::max({spread.variation, value - lo, hi - value});
     }
     return spread;
@@ -80,54 +153,190 @@ PixelSpread pixelSpread(const QImage& icon, int i, int j) {
 
 } // namespace
 
-std::optional<TolerantCore> tolerantCore(const QImage& icon, int margin, int tolerance) {
-    std::optional<std::vector<std::uint32_t>> colours = coreColours(icon, margin);
-    if (!colours || flatCore(*colours) || tolerance < 1 || tolerance > MaxTolerance)
+std::optional<std::vector<PixelRole>> pixelRoles(const QImage& icon, int margin) {
+    if (!hasCore(icon, margin))
         return std::nullopt;
-    TolerantCore core;
-    const auto n = std::int64_t(colours->size());
-    core.contrast = scaledContrast(*colours) / n;
-    core.limit = scaledContrast(*colours) * tolerance / (100 * n);
-    core.colours = std::move(*colours);
-    const int first = margin, last = Side - margin;
-    std::vector<int> variations;
-    for (int i = first; i <= last; ++i)
-        for (int j = first; j <= last; ++j) {
-            const PixelSpread spread = pixelSpread(icon, i, j);
-            variations.push_back(spread.variation);
-            core.low.push_back(spread.low);
-            core.high.push_back(spread.high);
+    const int side = std::min({squareSide(icon), icon.width(), icon.height()});
+    std::vector<std::uint32_t> middle;
+    for (int i = MiddleFirst; i <= MiddleLast; ++i)
+        for (int j = MiddleFirst; j <= MiddleLast; ++j)
+            middle.push_back(pixelOf(icon, i, j));
+    const auto inMiddle = [&](int i, int j) {
+        return i >= MiddleFirst && i <= MiddleLast && j >= MiddleFirst && j <= MiddleLast;
+    };
+    std::vector<PixelRole> roles(Side * Side, PixelRole::None);
+    for (int i = 0; i < side; ++i)
+        for (int j = 0; j < side; ++j)
+            roles[size_t(i * Side + j)] = PixelRole::Icon;
+    // Spreads the light ground from the edge pixels that `seeds` takes through the pixels it
+    // takes whose colour is near a seed's; returns what it spread over.
+    const auto spread = [&](const auto& takes) {
+        std::vector<std::pair<int, int>> todo, reached;
+        std::vector<std::uint32_t> ground;
+        for (int i = 0; i < side; ++i)
+            for (int j = 0; j < side; ++j)
+                if ((i == 0 || j == 0 || i == side - 1 || j == side - 1) &&
+                    roles[size_t(i * Side + j)] == PixelRole::Icon && takes(i, j)) {
+                    roles[size_t(i * Side + j)] = PixelRole::Light;
+                    ground.push_back(pixelOf(icon, i, j));
+                    todo.emplace_back(i, j);
+                }
+        while (!todo.empty()) {
+            const auto [i, j] = todo.back();
+            todo.pop_back();
+            reached.emplace_back(i, j);
+            for (const auto& [di, dj] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                const int a = i + di, b = j + dj;
+                if (a < 0 || b < 0 || a >= side || b >= side ||
+                    roles[size_t(a * Side + b)] != PixelRole::Icon || !takes(a, b) ||
+                    !nearAny(pixelOf(icon, a, b), ground))
+                    continue;
+                roles[size_t(a * Side + b)] = PixelRole::Light;
+                todo.emplace_back(a, b);
+            }
         }
-    const int steadiest = *std::min_element(variations.begin(), variations.end());
+        return reached;
+    };
+    // The map's ground, water and parks are pale.
+    spread([&](int i, int j) {
+        const std::uint32_t c = pixelOf(icon, i, j);
+        return !inMiddle(i, j) && mapLike(c) && pale(c);
+    });
+    // A strong light colour unlike the middle may be a road; but one that reaches all four
+    // sides of the square is the fill of an icon larger than it.
+    const std::vector<std::pair<int, int>> strong = spread([&](int i, int j) {
+        const std::uint32_t c = pixelOf(icon, i, j);
+        return !inMiddle(i, j) && mapLike(c) && !pale(c) && !nearAny(c, middle);
+    });
+    std::array<bool, 4> sides{};
+    for (const auto& [i, j] : strong) {
+        sides[0] = sides[0] || i == 0;
+        sides[1] = sides[1] || j == 0;
+        sides[2] = sides[2] || i == side - 1;
+        sides[3] = sides[3] || j == side - 1;
+    }
+    if (sides[0] && sides[1] && sides[2] && sides[3])
+        for (const auto& [i, j] : strong)
+            roles[size_t(i * Side + j)] = PixelRole::Icon;
+    // The square's edge is where a resampled icon's blends change the most.
+    for (int i = 0; i < side; ++i)
+        for (int j = 0; j < side; ++j)
+            if ((i == 0 || j == 0 || i == side - 1 || j == side - 1) &&
+                roles[size_t(i * Side + j)] == PixelRole::Icon)
+                roles[size_t(i * Side + j)] = PixelRole::Fringe;
+    for (int i = 0; i < side; ++i)
+        for (int j = 0; j < side; ++j)
+            if (roles[size_t(i * Side + j)] == PixelRole::Icon)
+                for (int di = -1; di <= 1; ++di)
+                    for (int dj = -1; dj <= 1; ++dj) {
+                        const int a = i + di, b = j + dj;
+                        if (a >= 0 && b >= 0 && a < side && b < side &&
+                            roles[size_t(a * Side + b)] == PixelRole::Light)
+                            roles[size_t(i * Side + j)] = PixelRole::Fringe;
+                    }
+    return roles;
+}
+
+std::optional<TolerantIcon> tolerantIcon(const QImage& icon, int margin, int tolerance) {
+    const std::optional<std::vector<PixelRole>> roles = pixelRoles(icon, margin);
+    if (!roles || tolerance < 1 || tolerance > MaxTolerance)
+        return std::nullopt;
+    std::vector<std::uint32_t> colours;
+    for (int i = 0; i < Side; ++i)
+        for (int j = 0; j < Side; ++j)
+            if ((*roles)[size_t(i * Side + j)] != PixelRole::None)
+                colours.push_back(pixelOf(icon, i, j));
+    if (flatColours(colours))
+        return std::nullopt;
+    TolerantIcon prepared;
+    prepared.contrast = squaredContrast(colours);
+    prepared.limit = prepared.contrast * tolerance * tolerance / (100 * 100);
+    prepared.left = prepared.top = Side;
+    prepared.right = prepared.bottom = -1;
+    std::vector<int> variations; // of the icon's pixels in the core square; -1 for the others
+    for (int i = 0; i < Side; ++i)
+        for (int j = 0; j < Side; ++j) {
+            const PixelRole role = (*roles)[size_t(i * Side + j)];
+            if (role == PixelRole::None)
+                continue;
+            const PixelSpread spread = pixelSpread(icon, i, j, role == PixelRole::Fringe);
+            prepared.pixels.push_back({i, j, role, pixelOf(icon, i, j), spread.low, spread.high});
+            prepared.iconPixels += role == PixelRole::Icon ? 1 : 0;
+            const bool inCore =
+                i >= margin && i <= Side - margin && j >= margin && j <= Side - margin;
+            variations.push_back(inCore && role == PixelRole::Icon ? spread.variation : -1);
+            prepared.left = std::min(prepared.left, i);
+            prepared.right = std::max(prepared.right, i);
+            prepared.top = std::min(prepared.top, j);
+            prepared.bottom = std::max(prepared.bottom, j);
+        }
+    int steadiest = -1;
+    for (const int v : variations)
+        if (v >= 0 && (steadiest < 0 || v < steadiest))
+            steadiest = v;
+    if (steadiest < 0)
+        return std::nullopt; // no pixel of the icon in the core square: nothing to probe
     const int allowed = std::max(SteadyVariation, steadiest);
     for (size_t k = 0; k < variations.size(); ++k)
-        if (variations[k] <= allowed)
-            core.steady.push_back(int(k));
-    return core;
+        if (variations[k] >= 0 && variations[k] <= allowed)
+            prepared.steady.push_back(int(k));
+    return prepared;
 }
 
 bool flatTemplate(const QImage& icon, int margin) {
-    const std::optional<std::vector<std::uint32_t>> colours = coreColours(icon, margin);
-    return colours && flatCore(*colours);
+    const std::optional<std::vector<PixelRole>> roles = pixelRoles(icon, margin);
+    if (!roles)
+        return false;
+    std::vector<std::uint32_t> colours;
+    for (int i = 0; i < Side; ++i)
+        for (int j = 0; j < Side; ++j)
+            if ((*roles)[size_t(i * Side + j)] != PixelRole::None)
+                colours.push_back(pixelOf(icon, i, j));
+    return flatColours(colours);
 }
 
-std::optional<std::int64_t> tolerantDifference(const TolerantCore& core, const std::uint32_t* bits,
-                                               qsizetype stride, int x, int y, std::int64_t cap) {
-    // The core is square: its side from the number of its pixels.
-    int side = 0;
-    while (size_t((side + 1) * (side + 1)) <= core.colours.size())
-        ++side;
-    const auto at = [&](int k) {
-        return bits[qsizetype(y + k % side) * stride + x + k / side] & 0x00FFFFFFu;
+std::optional<std::int64_t> tolerantDifference(const TolerantIcon& icon, const std::uint32_t* bits,
+                                               qsizetype stride, int width, int height, int x,
+                                               int y, std::int64_t cap) {
+    if (x + icon.left < 0 || y + icon.top < 0 || x + icon.right >= width ||
+        y + icon.bottom >= height)
+        return std::nullopt;
+    const std::uint32_t* origin = bits + qsizetype(y) * stride + x;
+    const auto at = [&](const TolerantPixel& p) {
+        return origin[qsizetype(p.j) * stride + p.i] & ColourMask;
     };
-    for (const int k : core.steady)
-        if (!withinReach(at(k), core.colours[size_t(k)], AnchorReach))
-            return std::nullopt;
-    std::int64_t sum = 0;
-    for (int k = 0; k < side * side; ++k) {
-        sum += outsideRange(at(k), core.low[size_t(k)], core.high[size_t(k)]);
-        if (k % side == side - 1 && sum > cap)
+    for (const int k : icon.steady) {
+        const TolerantPixel& p = icon.pixels[size_t(k)];
+        if (!withinReach(at(p), p.colour, AnchorReach))
             return std::nullopt;
     }
+    std::int64_t sum = 0;
+    std::array<int, 3> shift{}; // the icon pixels' signed difference, summed per channel
+    for (size_t k = 0; k < icon.pixels.size(); ++k) {
+        const TolerantPixel& p = icon.pixels[k];
+        const std::uint32_t w = at(p);
+        const std::int64_t outside = outsideRange(w, p.low, p.high);
+        std::int64_t excess = outside;
+        if (p.role == PixelRole::Light) {
+            excess = darkness(w) + std::min<std::int64_t>(outside, LightCap);
+        } else if (p.role == PixelRole::Icon) {
+            for (int c = 0; c < 3; ++c)
+                shift[size_t(c)] += int((w >> (8 * c)) & 0xFF) - int((p.colour >> (8 * c)) & 0xFF);
+        }
+        sum += excess * excess;
+        if ((k & 15) == 15 && sum > cap)
+            return std::nullopt;
+    }
+    if (sum > cap)
+        return std::nullopt;
+    for (const int total : shift)
+        if (std::abs(total) > ColourShift * icon.iconPixels)
+            return std::nullopt;
     return sum;
+}
+
+std::optional<std::int64_t> tolerantDifference(const TolerantIcon& icon, const QImage& grab, int x,
+                                               int y, std::int64_t cap) {
+    return tolerantDifference(icon, reinterpret_cast<const std::uint32_t*>(grab.constBits()),
+                              grab.bytesPerLine() / 4, grab.width(), grab.height(), x, y, cap);
 }

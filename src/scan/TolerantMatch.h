@@ -1,70 +1,118 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 #include <optional>
 #include <QImage>
 #include <vector>
 
-// The tolerant match: a window of the grab counts as a template's icon when its colours differ
-// only a little from the template's, as a browser's resampling makes them (a marker drawn at a
-// fractional position, or scaled with smoothing). No library offers this contract with the
-// exact scan's rules around it (core square, probe, the scan reading the grab as taken), so it
-// is written out here; it stays cheap enough to test every position of a full screen.
+// The tolerant match: a window of the grab counts as a template's icon when the icon's own
+// pixels differ only a little from the template's, as a browser's resampling makes them (a
+// marker drawn at a fractional position, or scaled with smoothing). No library offers this
+// contract with the exact scan's rules around it (the scan reading the grab as taken, one hit
+// per icon, the probe pass), so it is written out here; it stays cheap enough to test every
+// position of a full screen.
 //
-// Only the template's core square counts, as in the exact match: template pixels `margin` to
-// 16 - `margin` on both axes, compared with grab pixels (x + i, y + j). An icon drawn up to half
-// a pixel off, or scaled with smoothing, mixes each pixel with its neighbours, so a core pixel's
-// range is, channel by channel, from its own value up to half way to the lowest and the
-// highest of its eight neighbours in the template (rounded towards its own). With
-//   difference(a, b) = |red a - red b| + |green a - green b| + |blue a - blue b|,
-//   outside(p, w) = the sum over the channels of how far w lies outside p's range,
-//   contrast = the sum over the core of difference(pixel, the core's mean colour),
-// a window matches when both hold:
-//  - every steady pixel of the core is within AnchorReach of the template's in each colour
-//    channel. A pixel is steady when none of its eight neighbours in the template differs
-//    from it by more than SteadyVariation in any channel (or, where no pixel is that steady,
-//    when it varies as little as the least varying one): a flat patch of the icon, which a
-//    shift by part of a pixel leaves nearly as it is;
-//  - the sum of outside(p, w) over the core is at most `tolerance` percent of the template's
-//    contrast (rounded down). Small differences everywhere, or a few large ones.
-// A template whose contrast is under MinContrast per core pixel (a flat colour) would match
-// every patch of that colour: it is not matched tolerantly (the exact match serves).
+// The template's pixels and their roles. A template is cut around an icon, so the square's
+// edge often shows the map around it. Web maps draw their ground, water, parks and streets in
+// light colours (a lightness 0.30 red + 0.59 green + 0.11 blue of MapLightness or more), and
+// markers stand out from them. The colours at the middle of the square (pixels 5 to 9 on both
+// axes, where the user pointed) are the icon's. An edge pixel that is light and further than
+// MaskDistance from every middle colour is light ground, and so is every light pixel, unlike
+// the middle, that joins one across a side. Light ground may be the map or a light border of
+// the icon: a matching window must be light there too (lightness LightFloor or more), nothing
+// else. Every other pixel is the icon's own and is compared in colour; those touching the
+// light ground (a blend of icon and ground) may blend with any light colour. A pick's last
+// column and row, all white (the loupe cuts 15 x 15), are not part of the square.
+//
+// Comparing. An icon drawn up to half a pixel off, or scaled with smoothing, mixes each pixel
+// with its neighbours, so an icon pixel's range is, channel by channel, from its own value up
+// to half way to the lowest and the highest of its eight neighbours in the template (rounded
+// towards its own); beside the light ground the range reaches half way to 255 and to
+// LightChannel. With
+//   excess(p, w) = for an icon pixel the sum over the channels of how far w lies outside p's
+//                  range; for light ground three times how far w's lightness is below
+//                  LightFloor,
+//   contrast     = the sum over the square of the square of each pixel's difference (summed
+//                  over the channels) from the square's mean colour,
+// a window at (x, y) matches when all of its square lies in the grab and both hold:
+//  - every steady pixel is within AnchorReach of the template's in each colour channel. The
+//    steady pixels are the icon pixels of the core square (pixels `margin` to 16 - `margin`)
+//    none of whose eight neighbours differs from it by more than SteadyVariation in any
+//    channel (or, where none is that steady, those that vary as little as the least varying
+//    one): flat patches of the icon, which a shift by part of a pixel leaves nearly as they
+//    are;
+//  - its difference, the sum over the square of excess squared, is at most `tolerance`
+//    percent squared of the contrast (rounded down): the root mean square of the excess at
+//    most `tolerance` percent of the template's. Colour counts in every pixel (a blue box
+//    differs from a green one in all of its pixels), and squaring weighs a few large
+//    differences (another glyph) over many small ones (resampling).
+// A template whose square has a contrast under MinContrast per pixel (a flat colour) would
+// match every patch of that colour: it is not matched tolerantly (the exact match serves).
 
 constexpr int MaxTolerance = 100;
 constexpr int DefaultTolerance = 20; // the setting's default
 constexpr int AnchorReach = 40;
 constexpr int SteadyVariation = 16;
 constexpr int MinContrast = 8;
+constexpr int MaskDistance = 40;
+constexpr int PaleSpread = 60;
+constexpr int LightCap = 16;
+constexpr int ColourShift = 12;
+constexpr int MapLightness = 170;
+constexpr int LightFloor = 130;
+constexpr int LightChannel = 100;
 // Tolerant matches of one slot closer than a whole icon in both directions are one icon: only
 // the best of them is a hit. An icon is IconSide pixels at a map pixel ratio of 1 and grows
-// with it (a map drawn at 2 draws its icons twice as large). Two caches' icons never overlap
-// where a 161 m circle is wider than an icon.
+// with it (a map drawn at 2 draws its icons twice as large).
 constexpr int IconSide = 16;
 
-// A template's core prepared for the tolerant match.
-struct TolerantCore {
-    std::vector<std::uint32_t> colours; // the core, columns outer, rows inner; 0x00RRGGBB
-    std::vector<std::uint32_t> low;     // each core pixel's range: its lowest channel values
-    std::vector<std::uint32_t> high;    // and its highest, 0x00RRGGBB
-    std::vector<int> steady;            // indices into colours of the steady pixels, ascending
-    std::int64_t contrast = 0;          // the core's contrast, rounded down
-    std::int64_t limit = 0;             // the largest sum of outside() that matches
+enum class PixelRole : std::uint8_t {
+    None,   // not part of the square
+    Icon,   // the icon's own, compared in colour
+    Fringe, // the icon's own, beside the light ground
+    Light,  // light ground
 };
 
-// The core of `icon` (any format) for the tolerant match at `tolerance` percent (1 to
-// MaxTolerance); nothing when the template is flat or has no complete core square.
-std::optional<TolerantCore> tolerantCore(const QImage& icon, int margin, int tolerance);
+// One pixel of a template's square.
+struct TolerantPixel {
+    int i = 0, j = 0; // in the template
+    PixelRole role = PixelRole::Icon;
+    std::uint32_t colour{}; // 0x00RRGGBB
+    std::uint32_t low{};    // its range: the lowest channel values, 0x00RRGGBB
+    std::uint32_t high{};   // and the highest
+};
 
-// Whether `icon`'s core square has too little contrast for the tolerant match. A template
-// without a complete core square is not flat (it matches nothing either way).
+// A template prepared for the tolerant match.
+struct TolerantIcon {
+    std::vector<TolerantPixel> pixels; // the square, columns outer, rows inner
+    std::vector<int> steady;           // indices into pixels of the steady ones, ascending
+    std::int64_t contrast = 0;         // the square's contrast
+    int iconPixels = 0;                // how many pixels have the role Icon
+    std::int64_t limit = 0;            // the largest difference that matches
+    int left = 0, top = 0, right = 0, bottom = 0; // the square's bounds in the template, inclusive
+};
+
+// The role of each of `icon`'s 16 x 16 pixels (index i * 16 + j), as above; nothing when the
+// template has no complete core square.
+std::optional<std::vector<PixelRole>> pixelRoles(const QImage& icon, int margin);
+
+// `icon` (any format) prepared for the tolerant match at `tolerance` percent (1 to
+// MaxTolerance); nothing when the template is flat or has no complete core square.
+std::optional<TolerantIcon> tolerantIcon(const QImage& icon, int margin, int tolerance);
+
+// Whether `icon`'s square has too little contrast for the tolerant match. A template without a
+// complete core square is not flat (it matches nothing either way).
 bool flatTemplate(const QImage& icon, int margin);
 
-// The sum of outside() over the core square whose top left pixel is (x, y) of a grab (`bits`
-// its first row of 32-bit pixels, `stride` pixels apart; the square wholly inside it), when
-// every steady pixel is within AnchorReach and the sum is at most `cap`; nothing otherwise.
-std::optional<std::int64_t> tolerantDifference(const TolerantCore& core, const std::uint32_t* bits,
-                                               qsizetype stride, int x, int y, std::int64_t cap);
+// The difference of the window at (x, y) of a grab (`bits` its first row of 32-bit pixels,
+// `stride` pixels apart, `width` x `height`), when the window matches with every steady
+// pixel within AnchorReach and a difference of at most `cap`; nothing when it does not.
+std::optional<std::int64_t> tolerantDifference(const TolerantIcon& icon, const std::uint32_t* bits,
+                                               qsizetype stride, int width, int height, int x,
+                                               int y, std::int64_t cap);
+// The same over an image of Format_RGB32 or Format_ARGB32.
+std::optional<std::int64_t> tolerantDifference(const TolerantIcon& icon, const QImage& grab, int x,
+                                               int y, std::int64_t cap);
 
 // How far `pixel` lies outside the range [low, high], summed over the channels.
 inline int outsideRange(std::uint32_t pixel, std::uint32_t low, std::uint32_t high) {

@@ -359,53 +359,67 @@ void tst_ScanEngine::findsEveryIconOfAMap() {
 }
 
 void tst_ScanEngine::tolerantLimits_data() {
-    QTest::addColumn<int>("spread");  // difference spread over the pixels that are not steady
+    QTest::addColumn<int>("over");    // how far one icon pixel's excess lies from the limit's root
     QTest::addColumn<int>("shifted"); // how far one steady pixel's red is moved
     QTest::addColumn<bool>("found");
-    // `spread` counts from the limit: 0 is exactly at it.
     QTest::newRow("the template itself") << -1 << 0 << true;
-    QTest::newRow("differences at the limit") << 0 << 0 << true;
+    QTest::newRow("a difference at the limit") << 0 << 0 << true;
     QTest::newRow("one over the limit") << 1 << 0 << false;
     QTest::newRow("a steady pixel at the reach") << -1 << AnchorReach << true;
     QTest::newRow("a steady pixel one beyond it") << -1 << AnchorReach + 1 << false;
 }
 
 // A copy of the icon changed just up to the limits, or just beyond one: found exactly when
-// within both, by the engine and the plain loop alike.
+// within both, by the engine and the plain loop alike. The difference is put into one icon
+// pixel that is not steady, moved outside its range in its channels as far as it goes.
 void tst_ScanEngine::tolerantLimits() {
-    QFETCH(int, spread);
+    QFETCH(int, over);
     QFETCH(int, shifted);
     QFETCH(bool, found);
     const QImage icon = cacheIcon(0);
-    const std::optional<TolerantCore> core = tolerantCore(icon, 4, DefaultTolerance);
-    QVERIFY(core);
+    constexpr int Tolerance = 5; // a limit whose root one pixel can reach
+    const std::optional<TolerantIcon> prepared = tolerantIcon(icon, 4, Tolerance);
+    QVERIFY(prepared);
     QImage changed = icon.convertToFormat(QImage::Format_RGB32);
-    const auto pixelOf = [](int k) { return QPoint(4 + k / 9, 4 + k % 9); };
-    // Spread `limit + spread` of difference over the pixels that are not steady: each
-    // channel moved outside its range as far as it goes.
-    qint64 left = spread < 0 ? 0 : core->limit + spread;
-    for (int k = 0; k < 81 && left > 0; ++k) {
-        if (std::find(core->steady.begin(), core->steady.end(), k) != core->steady.end())
-            continue;
-        QRgb moved = 0;
-        for (const int shift : {0, 8, 16}) {
-            const int low = int((core->low[size_t(k)] >> shift) & 0xff);
-            const int high = int((core->high[size_t(k)] >> shift) & 0xff);
-            const int value = int((core->colours[size_t(k)] >> shift) & 0xff);
-            const bool up = 255 - high >= low;
-            const int by = int(std::min<qint64>(left, up ? 255 - high : low));
-            left -= by;
-            const int channel = by == 0 ? value : up ? high + by : low - by;
-            moved |= QRgb(channel) << shift;
+    if (over >= 0) {
+        auto excess = qint64(std::floor(std::sqrt(double(prepared->limit))));
+        while (excess * excess > prepared->limit)
+            --excess;
+        excess += over;
+        bool placed = false;
+        for (size_t k = 0; k < prepared->pixels.size() && !placed; ++k) {
+            const TolerantPixel& p = prepared->pixels[k];
+            const bool steady = std::find(prepared->steady.begin(), prepared->steady.end(),
+                                          int(k)) != prepared->steady.end();
+            if (p.role != PixelRole::Icon || steady)
+                continue;
+            qint64 room = 0;
+            for (const int shift : {0, 8, 16}) {
+                const int low = int((p.low >> shift) & 0xff), high = int((p.high >> shift) & 0xff);
+                room += std::max(low, 255 - high);
+            }
+            if (room < excess)
+                continue;
+            qint64 left = excess;
+            QRgb moved = 0;
+            for (const int shift : {0, 8, 16}) {
+                const int low = int((p.low >> shift) & 0xff), high = int((p.high >> shift) & 0xff);
+                const bool up = 255 - high >= low;
+                const int by = int(std::min<qint64>(left, up ? 255 - high : low));
+                left -= by;
+                const int value = int((p.colour >> shift) & 0xff);
+                moved |= QRgb(by == 0 ? value : up ? high + by : low - by) << shift;
+            }
+            changed.setPixel(p.i, p.j, moved | 0xff000000u);
+            placed = true;
         }
-        changed.setPixel(pixelOf(k), moved | 0xff000000u);
+        QVERIFY(placed);
     }
-    QCOMPARE(left, 0);
     if (shifted > 0) {
-        const QPoint at = pixelOf(core->steady.front());
-        QColor c = changed.pixelColor(at);
+        const TolerantPixel& p = prepared->pixels[size_t(prepared->steady.front())];
+        QColor c = changed.pixelColor(p.i, p.j);
         c.setRed(c.red() < 128 ? c.red() + shifted : c.red() - shifted);
-        changed.setPixelColor(at, c);
+        changed.setPixelColor(p.i, p.j, c);
     }
     QImage grab(120, 60, QImage::Format_RGB32);
     grab.fill(QColor(0xe8, 0xe4, 0xd8));
@@ -416,7 +430,7 @@ void tst_ScanEngine::tolerantLimits() {
         h->templates = {Bitmap(icon), Bitmap(), Bitmap(), Bitmap()};
         h->searched = {true, false, false};
     }
-    const ScanOptions options{4, false, false, DefaultTolerance};
+    const ScanOptions options{4, false, false, Tolerance};
     scanRegion(wholeOf(grab), options, engine);
     scanRegionOracle(wholeOf(grab), options, oracle);
     const QList<RecordingScanHost::Hit> expected =

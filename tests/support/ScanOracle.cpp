@@ -49,16 +49,15 @@ struct Position {
     }
 };
 
-// The tolerant match as its contract says, pixel by pixel, with the template's core prepared
-// afresh whenever the template's image changes.
+// The tolerant match as its contract says, pixel by pixel, with the template's mask and
+// steady pixels taken from tolerantIcon() and every range worked out here afresh from the
+// template's pixels whenever the template's image changes.
 struct TolerantPosition {
     ScanHost& host;
     const ScanOptions& options;
-    // Per template image: its prepared core, and each core pixel's range per channel,
-    // worked out here afresh from the template's pixels.
     struct Prepared {
-        std::optional<TolerantCore> core;
-        std::vector<std::array<std::pair<int, int>, 3>> ranges;
+        std::optional<TolerantIcon> icon;
+        std::vector<std::array<std::pair<int, int>, 3>> ranges; // per mask pixel and channel
     };
     std::map<qint64, Prepared> prepared;
     struct Held {
@@ -73,62 +72,79 @@ struct TolerantPosition {
         auto it = prepared.find(icon.cacheKey());
         if (it != prepared.end())
             return it->second;
-        Prepared p{tolerantCore(icon, options.margin, options.tolerance), {}};
-        const int m = options.margin;
-        for (int i = m; p.core && i <= 16 - m; ++i)
-            for (int j = m; j <= 16 - m; ++j) {
-                std::array<std::pair<int, int>, 3> range{};
-                for (int c = 0; c < 3; ++c) {
-                    const int own = int((icon.pixel(i, j) >> (8 * c)) & 0xff);
-                    int lowest = own, highest = own;
-                    for (int di = -1; di <= 1; ++di)
-                        for (int dj = -1; dj <= 1; ++dj)
-                            if (icon.rect().contains(i + di, j + dj)) {
-                                const int v = int((icon.pixel(i + di, j + dj) >> (8 * c)) & 0xff);
-                                lowest = std::min(lowest, v);
-                                highest = std::max(highest, v);
-                            }
-                    range[size_t(c)] = {own - (own - lowest) / 2, own + (highest - own) / 2};
+        Prepared p{tolerantIcon(icon, options.margin, options.tolerance), {}};
+        for (size_t k = 0; p.icon && k < p.icon->pixels.size(); ++k) {
+            const int i = p.icon->pixels[k].i, j = p.icon->pixels[k].j;
+            const bool fringe = p.icon->pixels[k].role == PixelRole::Fringe;
+            std::array<std::pair<int, int>, 3> range{};
+            for (int c = 0; c < 3; ++c) {
+                const int own = int((icon.pixel(i, j) >> (8 * c)) & 0xff);
+                int lowest = own, highest = own;
+                for (int di = -1; di <= 1; ++di)
+                    for (int dj = -1; dj <= 1; ++dj)
+                        if (icon.rect().contains(i + di, j + dj)) {
+                            const int v = int((icon.pixel(i + di, j + dj) >> (8 * c)) & 0xff);
+                            lowest = std::min(lowest, v);
+                            highest = std::max(highest, v);
+                        }
+                if (fringe) {
+                    lowest = std::min({lowest, own, LightChannel});
+                    highest = 255;
                 }
-                p.ranges.push_back(range);
+                range[size_t(c)] = {own - (own - lowest) / 2, own + (highest - own) / 2};
             }
+            p.ranges.push_back(range);
+        }
         return prepared.emplace(icon.cacheKey(), std::move(p)).first->second;
     }
 
-    // The core's difference at (x, y), or -1 where it does not match.
+    // The square's difference at (x, y), or -1 where it does not match.
     qint64 difference(const Prepared& p, int x, int y) const {
-        const TolerantCore& core = *p.core;
-        const int m = options.margin, side = 17 - 2 * m;
+        const TolerantIcon& icon = *p.icon;
         const QImage& capture = host.capture();
-        const auto pixelAt = [&](int k) -> std::optional<QRgb> {
-            const int cx = x + m + k / side, cy = y + m + k % side;
-            if (!capture.rect().contains(cx, cy))
-                return std::nullopt;
-            return capture.pixel(cx, cy);
-        };
-        // The steady pixels first: most positions fail there.
-        for (const int k : core.steady) {
-            const std::optional<QRgb> pixel = pixelAt(k);
-            if (!pixel)
+        for (const TolerantPixel& pixel : icon.pixels)
+            if (!capture.rect().contains(x + pixel.i, y + pixel.j))
                 return -1;
-            const std::uint32_t want = core.colours[size_t(k)];
+        const auto pixelAt = [&](size_t k) {
+            return capture.pixel(x + icon.pixels[k].i, y + icon.pixels[k].j);
+        };
+        for (const int k : icon.steady) {
+            const QRgb pixel = pixelAt(size_t(k));
+            const std::uint32_t want = icon.pixels[size_t(k)].colour;
             for (int c = 0; c < 3; ++c)
-                if (std::abs(int((*pixel >> (8 * c)) & 0xff) - int((want >> (8 * c)) & 0xff)) >
+                if (std::abs(int((pixel >> (8 * c)) & 0xff) - int((want >> (8 * c)) & 0xff)) >
                     AnchorReach)
                     return -1;
         }
         qint64 sum = 0;
-        for (int k = 0; k < side * side; ++k) {
-            const std::optional<QRgb> pixel = pixelAt(k);
-            if (!pixel)
-                return -1;
-            for (int c = 0; c < 3; ++c) {
-                const int value = int((*pixel >> (8 * c)) & 0xff);
-                const auto [low, high] = p.ranges[size_t(k)][size_t(c)];
-                sum += value < low ? low - value : value > high ? value - high : 0;
+        std::array<qint64, 3> shift{}; // the icon pixels' signed difference per channel
+        for (size_t k = 0; k < icon.pixels.size(); ++k) {
+            const QRgb pixel = pixelAt(k);
+            if (icon.pixels[k].role == PixelRole::Icon) {
+                const QRgb want = icon.pixels[k].colour;
+                shift[0] += qRed(pixel) - qRed(want);
+                shift[1] += qGreen(pixel) - qGreen(want);
+                shift[2] += qBlue(pixel) - qBlue(want);
             }
+            qint64 outside = 0;
+            for (int c = 0; c < 3; ++c) {
+                const int value = int((pixel >> (8 * c)) & 0xff);
+                const auto [low, high] = p.ranges[k][size_t(c)];
+                outside += value < low ? low - value : value > high ? value - high : 0;
+            }
+            qint64 excess = outside;
+            if (icon.pixels[k].role == PixelRole::Light) {
+                const int lightness =
+                    (30 * qRed(pixel) + 59 * qGreen(pixel) + 11 * qBlue(pixel)) / 100;
+                excess = std::min<qint64>(outside, LightCap) +
+                         (lightness < LightFloor ? 3 * (LightFloor - lightness) : 0);
+            }
+            sum += excess * excess;
         }
-        return sum <= core.limit ? sum : -1;
+        for (const qint64 total : shift)
+            if (std::abs(total) > qint64(ColourShift) * icon.iconPixels)
+                return -1;
+        return sum <= icon.limit ? sum : -1;
     }
 
     void hold(Slot slot, int x, int y, qint64 d) {
@@ -170,7 +186,7 @@ void scanRegionOracle(const ScanRegion& region, const ScanOptions& options, Scan
         if (options.tolerance <= 0 || (!isZoomSlot(slot) && !host.slotSearched(slot)))
             return false;
         const TolerantPosition::Prepared& prepared = tolerant.preparedOf(slot);
-        if (!prepared.core)
+        if (!prepared.icon)
             return false;
         tolerantSlot = true;
         const qint64 d = tolerant.difference(prepared, at.x, at.y);

@@ -52,6 +52,9 @@ bool nearAny(std::uint32_t colour, const std::vector<std::uint32_t>& colours) {
     });
 }
 
+// Index of template pixel (i, j) in a 16 x 16 table, columns outer.
+size_t cell(int i, int j) { return size_t(i) * Side + size_t(j); }
+
 bool hasCore(const QImage& icon, int margin) {
     const int first = margin, last = Side - margin;
     return first >= 0 && first <= last && icon.width() > last && icon.height() > last;
@@ -164,10 +167,10 @@ std::optional<std::vector<PixelRole>> pixelRoles(const QImage& icon, int margin)
     const auto inMiddle = [&](int i, int j) {
         return i >= MiddleFirst && i <= MiddleLast && j >= MiddleFirst && j <= MiddleLast;
     };
-    std::vector<PixelRole> roles(Side * Side, PixelRole::None);
+    std::vector<PixelRole> roles(size_t(Side) * Side, PixelRole::None);
     for (int i = 0; i < side; ++i)
         for (int j = 0; j < side; ++j)
-            roles[size_t(i * Side + j)] = PixelRole::Icon;
+            roles[cell(i, j)] = PixelRole::Icon;
     // Spreads the light ground from the edge pixels that `seeds` takes through the pixels it
     // takes whose colour is near a seed's; returns what it spread over.
     const auto spread = [&](const auto& takes) {
@@ -176,8 +179,8 @@ std::optional<std::vector<PixelRole>> pixelRoles(const QImage& icon, int margin)
         for (int i = 0; i < side; ++i)
             for (int j = 0; j < side; ++j)
                 if ((i == 0 || j == 0 || i == side - 1 || j == side - 1) &&
-                    roles[size_t(i * Side + j)] == PixelRole::Icon && takes(i, j)) {
-                    roles[size_t(i * Side + j)] = PixelRole::Light;
+                    roles[cell(i, j)] == PixelRole::Icon && takes(i, j)) {
+                    roles[cell(i, j)] = PixelRole::Light;
                     ground.push_back(pixelOf(icon, i, j));
                     todo.emplace_back(i, j);
                 }
@@ -188,10 +191,10 @@ std::optional<std::vector<PixelRole>> pixelRoles(const QImage& icon, int margin)
             for (const auto& [di, dj] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
                 const int a = i + di, b = j + dj;
                 if (a < 0 || b < 0 || a >= side || b >= side ||
-                    roles[size_t(a * Side + b)] != PixelRole::Icon || !takes(a, b) ||
+                    roles[cell(a, b)] != PixelRole::Icon || !takes(a, b) ||
                     !nearAny(pixelOf(icon, a, b), ground))
                     continue;
-                roles[size_t(a * Side + b)] = PixelRole::Light;
+                roles[cell(a, b)] = PixelRole::Light;
                 todo.emplace_back(a, b);
             }
         }
@@ -217,22 +220,22 @@ std::optional<std::vector<PixelRole>> pixelRoles(const QImage& icon, int margin)
     }
     if (sides[0] && sides[1] && sides[2] && sides[3])
         for (const auto& [i, j] : strong)
-            roles[size_t(i * Side + j)] = PixelRole::Icon;
+            roles[cell(i, j)] = PixelRole::Icon;
     // The square's edge is where a resampled icon's blends change the most.
     for (int i = 0; i < side; ++i)
         for (int j = 0; j < side; ++j)
             if ((i == 0 || j == 0 || i == side - 1 || j == side - 1) &&
-                roles[size_t(i * Side + j)] == PixelRole::Icon)
-                roles[size_t(i * Side + j)] = PixelRole::Fringe;
+                roles[cell(i, j)] == PixelRole::Icon)
+                roles[cell(i, j)] = PixelRole::Fringe;
     for (int i = 0; i < side; ++i)
         for (int j = 0; j < side; ++j)
-            if (roles[size_t(i * Side + j)] == PixelRole::Icon)
+            if (roles[cell(i, j)] == PixelRole::Icon)
                 for (int di = -1; di <= 1; ++di)
                     for (int dj = -1; dj <= 1; ++dj) {
                         const int a = i + di, b = j + dj;
                         if (a >= 0 && b >= 0 && a < side && b < side &&
-                            roles[size_t(a * Side + b)] == PixelRole::Light)
-                            roles[size_t(i * Side + j)] = PixelRole::Fringe;
+                            roles[cell(a, b)] == PixelRole::Light)
+                            roles[cell(i, j)] = PixelRole::Fringe;
                     }
     return roles;
 }
@@ -244,19 +247,19 @@ std::optional<TolerantIcon> tolerantIcon(const QImage& icon, int margin, int tol
     std::vector<std::uint32_t> colours;
     for (int i = 0; i < Side; ++i)
         for (int j = 0; j < Side; ++j)
-            if ((*roles)[size_t(i * Side + j)] != PixelRole::None)
+            if ((*roles)[cell(i, j)] != PixelRole::None)
                 colours.push_back(pixelOf(icon, i, j));
     if (flatColours(colours))
         return std::nullopt;
     TolerantIcon prepared;
     prepared.contrast = squaredContrast(colours);
-    prepared.limit = prepared.contrast * tolerance * tolerance / (100 * 100);
+    prepared.limit = prepared.contrast * tolerance * tolerance / std::int64_t(100 * 100);
     prepared.left = prepared.top = Side;
     prepared.right = prepared.bottom = -1;
     std::vector<int> variations; // of the icon's pixels in the core square; -1 for the others
     for (int i = 0; i < Side; ++i)
         for (int j = 0; j < Side; ++j) {
-            const PixelRole role = (*roles)[size_t(i * Side + j)];
+            const PixelRole role = (*roles)[cell(i, j)];
             if (role == PixelRole::None)
                 continue;
             const PixelSpread spread = pixelSpread(icon, i, j, role == PixelRole::Fringe);
@@ -290,7 +293,7 @@ bool flatTemplate(const QImage& icon, int margin) {
     std::vector<std::uint32_t> colours;
     for (int i = 0; i < Side; ++i)
         for (int j = 0; j < Side; ++j)
-            if ((*roles)[size_t(i * Side + j)] != PixelRole::None)
+            if ((*roles)[cell(i, j)] != PixelRole::None)
                 colours.push_back(pixelOf(icon, i, j));
     return flatColours(colours);
 }

@@ -15,8 +15,11 @@
 // and nothing else, the tolerant match must give the very same circles ("exact" counts the
 // teachings where it does not).
 //
-// Usage: ringwacht-accuracy [--tolerance N] [--teachers N] [--detail] <folder>
-// Exits with 1 when any cell is below 100 % or the exact match is not matched.
+// Usage: ringwacht-accuracy [--tolerance N] [--teachers N] [--detail] [--quick]
+//                           [--baseline table.txt] <folder>
+// --detail names every teaching's faults (and why a missed marker did not match), --quick
+// leaves the margins out. Exits with 1 when any cell is below 100 % or the exact match is not
+// matched; with --baseline, when any cell is below the same cell of an earlier run's table.
 #include "calibration/PixelRatioChoice.h"
 #include "platform/files/Bitmap.h"
 #include "scan/ScanEngine.h"
@@ -110,8 +113,42 @@ struct Counted {
 };
 
 // Recall and precision of `hits` for markers of `kind`.
+// Why the window at (x, y) does not match `icon`: the steady pixels, the colour shift, or
+// the difference (in percent).
+QString verdict(const TolerantIcon& icon, const QImage& shot, int x, int y) {
+    if (x + icon.left < 0 || y + icon.top < 0 || x + icon.right >= shot.width() ||
+        y + icon.bottom >= shot.height())
+        return QStringLiteral("outside");
+    int unsteady = 0;
+    for (const int k : icon.steady) {
+        const TolerantPixel& p = icon.pixels[size_t(k)];
+        if (!withinReach(shot.pixel(x + p.i, y + p.j) & 0xFFFFFF, p.colour, AnchorReach))
+            ++unsteady;
+    }
+    std::array<double, 3> shift{};
+    for (const TolerantPixel& p : icon.pixels) {
+        const QRgb w = shot.pixel(x + p.i, y + p.j);
+        if (p.role == PixelRole::Icon)
+            for (int c = 0; c < 3; ++c)
+                shift[size_t(c)] +=
+                    double(int((w >> (8 * c)) & 0xFF) - int((p.colour >> (8 * c)) & 0xFF)) /
+                    icon.iconPixels;
+    }
+    const auto d = tolerantDifference(icon, shot, x, y, std::numeric_limits<std::int64_t>::max());
+    return QStringLiteral("unsteady %1 shift %2/%3/%4 %5")
+        .arg(unsteady)
+        .arg(shift[2], 0, 'f', 1)
+        .arg(shift[1], 0, 'f', 1)
+        .arg(shift[0], 0, 'f', 1)
+        .arg(d ? QString::number(100.0 * std::sqrt(double(*d) / double(icon.contrast)), 'f', 1) +
+                     "%"
+               : QStringLiteral("-"));
+}
+
+// Recall and precision of `hits` for markers of `kind`; with `diagnosed`, why each marker
+// missed does not match at the place the teaching puts it.
 Counted count(const Rendering& r, int kind, const QList<RecordingScanHost::Hit>& hits,
-              QPointF taughtOffset) {
+              QPointF taughtOffset, const TolerantIcon* diagnosed) {
     const double half = IconSide / 2.0 * r.scale;
     const auto inView = [&](const Marker& m) {
         return QRectF(r.shot.rect())
@@ -142,10 +179,20 @@ Counted count(const Rendering& r, int kind, const QList<RecordingScanHost::Hit>&
         ++wanted;
         if (ringed[m])
             ++found;
-        else
+        else {
+            QString why;
+            if (diagnosed) {
+                const QPointF at = r.markers[m].centre + taughtOffset - QPointF(7.5, 7.5);
+                why = QStringLiteral(" (") +
+                      verdict(*diagnosed, r.shot, int(std::lround(at.x())),
+                              int(std::lround(at.y()))) +
+                      QStringLiteral(")");
+            }
             c.faults.append(QStringLiteral("no circle on %1,%2")
                                 .arg(r.markers[m].centre.x())
-                                .arg(r.markers[m].centre.y()));
+                                .arg(r.markers[m].centre.y()) +
+                            why);
+        }
     }
     c.recall = wanted ? double(found) / wanted : 1;
     c.precision = hits.isEmpty() ? 1 : double(right) / double(hits.size());
@@ -272,7 +319,7 @@ int main(int argc, char* argv[]) {
     QStringList pngs = folder.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
     if (folderName.isEmpty() || pngs.isEmpty()) {
         QTextStream(stderr) << "usage: ringwacht-accuracy [--tolerance N] [--teachers N] "
-                               "[--detail] <folder of renderings>\n";
+                               "[--detail] [--quick] [--baseline table.txt] <folder>\n";
         return 2;
     }
     QStringList families;
@@ -312,8 +359,10 @@ int main(int argc, char* argv[]) {
                     continue;
                 }
                 const QList<RecordingScanHost::Hit> hits = scan(r.shot, pick, tolerance, span);
+                const std::optional<TolerantIcon> icon =
+                    tolerantIcon(pick, ScanMargin, std::max(tolerance, 1));
                 const QPointF offset = QPointF(pointer) + QPointF(0.5, 0.5) - m.centre;
-                const Counted c = count(r, kind, hits, offset);
+                const Counted c = count(r, kind, hits, offset, icon ? &*icon : nullptr);
                 s.recall = c.recall;
                 s.precision = c.precision;
                 if (const std::optional<TolerantIcon> icon =
@@ -321,7 +370,7 @@ int main(int argc, char* argv[]) {
                     icon && !quick)
                     margins(r, kind, *icon, span, s);
                 const QList<RecordingScanHost::Hit> exact = scan(r.shot, pick, 0, span);
-                const Counted e = count(r, kind, exact, offset);
+                const Counted e = count(r, kind, exact, offset, nullptr);
                 if (e.recall == 1 && e.precision == 1 && !(exact == hits))
                     s.exactMismatch = 1;
                 if (detail && (!c.faults.isEmpty() || s.exactMismatch))

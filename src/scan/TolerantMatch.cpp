@@ -53,7 +53,9 @@ bool nearAny(std::uint32_t colour, const std::vector<std::uint32_t>& colours) {
 }
 
 // Index of template pixel (i, j) in a 16 x 16 table, columns outer.
-size_t cell(int i, int j) { return size_t(i) * Side + size_t(j); }
+size_t cell(int i, int j) {
+    return size_t(i) * Side + size_t(j);
+}
 
 bool hasCore(const QImage& icon, int margin) {
     const int first = margin, last = Side - margin;
@@ -257,22 +259,25 @@ std::optional<TolerantIcon> tolerantIcon(const QImage& icon, int margin, int tol
     prepared.left = prepared.top = Side;
     prepared.right = prepared.bottom = -1;
     std::vector<int> variations; // of the icon's pixels in the core square; -1 for the others
-    for (int i = 0; i < Side; ++i)
-        for (int j = 0; j < Side; ++j) {
-            const PixelRole role = (*roles)[cell(i, j)];
-            if (role == PixelRole::None)
-                continue;
-            const PixelSpread spread = pixelSpread(icon, i, j, role == PixelRole::Fringe);
-            prepared.pixels.push_back({i, j, role, pixelOf(icon, i, j), spread.low, spread.high});
-            prepared.iconPixels += role == PixelRole::Icon ? 1 : 0;
-            const bool inCore =
-                i >= margin && i <= Side - margin && j >= margin && j <= Side - margin;
-            variations.push_back(inCore && role == PixelRole::Icon ? spread.variation : -1);
-            prepared.left = std::min(prepared.left, i);
-            prepared.right = std::max(prepared.right, i);
-            prepared.top = std::min(prepared.top, j);
-            prepared.bottom = std::max(prepared.bottom, j);
-        }
+    // The icon's own pixels first, which tell most, so that a window unlike it fails early.
+    for (const PixelRole wanted : {PixelRole::Icon, PixelRole::Fringe, PixelRole::Light})
+        for (int i = 0; i < Side; ++i)
+            for (int j = 0; j < Side; ++j) {
+                const PixelRole role = (*roles)[cell(i, j)];
+                if (role != wanted)
+                    continue;
+                const PixelSpread spread = pixelSpread(icon, i, j, role == PixelRole::Fringe);
+                prepared.pixels.push_back(
+                    {i, j, role, pixelOf(icon, i, j), spread.low, spread.high});
+                prepared.iconPixels += role == PixelRole::Icon ? 1 : 0;
+                const bool inCore =
+                    i >= margin && i <= Side - margin && j >= margin && j <= Side - margin;
+                variations.push_back(inCore && role == PixelRole::Icon ? spread.variation : -1);
+                prepared.left = std::min(prepared.left, i);
+                prepared.right = std::max(prepared.right, i);
+                prepared.top = std::min(prepared.top, j);
+                prepared.bottom = std::max(prepared.bottom, j);
+            }
     int steadiest = -1;
     for (const int v : variations)
         if (v >= 0 && (steadiest < 0 || v < steadiest))
@@ -327,7 +332,7 @@ std::optional<std::int64_t> tolerantDifference(const TolerantIcon& icon, const s
                 shift[size_t(c)] += int((w >> (8 * c)) & 0xFF) - int((p.colour >> (8 * c)) & 0xFF);
         }
         sum += excess * excess;
-        if ((k & 15) == 15 && sum > cap)
+        if ((k & 7) == 7 && sum > cap)
             return std::nullopt;
     }
     if (sum > cap)

@@ -84,7 +84,8 @@ struct TolerantPixel {
 
 // A template prepared for the tolerant match.
 struct TolerantIcon {
-    std::vector<TolerantPixel> pixels; // the square, columns outer, rows inner
+    std::vector<TolerantPixel> pixels; // the square: the Icon pixels, the Fringe, the Light
+                                       // ground, each columns outer, rows inner
     std::vector<int> steady;           // indices into pixels of the steady ones, ascending
     std::int64_t contrast = 0;         // the square's contrast
     int iconPixels = 0;                // how many pixels have the role Icon

@@ -9,7 +9,9 @@
 # tolerant match.
 # Ringwacht is taught one marker off its own view with the pick loupe and scans the whole
 # view; every marker of that kind inside the view must have its ring at 54 x scale pixels,
-# and no other marker one. Screenshots and the page stay in $OUT_DIR when it is set.
+# and no other marker one, nor any other place. The taught kind is $TAUGHT_KIND (0, the
+# sample map's first cache icon, unless set; 3 and 4 are two boxes that differ only in colour).
+# Screenshots and the page stay in $OUT_DIR when it is set.
 # With a latitude and a zoom, the page shows Leaflet's scale bar at its bottom left, outside
 # Ringwacht's window: Ringwacht reads it off the screen, and every ring must then be 161 m
 # within 2 % at the page's true Web Mercator scale instead.
@@ -26,6 +28,7 @@ if [ "$latitude" = maplibre ]; then
     maplibre=1 latitude=
 fi
 bin="${BUILD_DIR:?}"
+kind=${TAUGHT_KIND:-0}
 work=$(mktemp -d)
 out="${OUT_DIR:-$work}"
 mkdir -p "$out"
@@ -104,11 +107,11 @@ echo "page shown at device scale $scale"
 start_ringwacht 1500 1000 200 120
 click() { click_in "$wid" "$@"; }
 
-# Teach slot 1 a marker of kind 0 off the view: its button, "Maak icoon", point, click.
+# Teach slot 1 a marker of the kind off the view: its button, "Maak icoon", point, click.
 shot 2-over-the-page
 read -r px py < <("$bin/tests/ring_check" locate "$out/2-over-the-page.png" \
-    "$work/page/markers.txt" "$scale" "${view[@]}" 0 "${radius[@]}") ||
-    fail "no marker of kind 0 in the view"
+    "$work/page/markers.txt" "$scale" "${view[@]}" "$kind" "${radius[@]}") ||
+    fail "no marker of kind $kind in the view"
 teach_slot1 "$px" "$py" 3-loupe
 
 # Away from the view, then a scan of the whole view.
@@ -118,7 +121,7 @@ click 15 435
 sleep 3
 shot 4-scanned
 "$bin/tests/ring_check" check "$out/4-scanned.png" "$work/page/markers.txt" "$scale" \
-    "${view[@]}" 0 "${radius[@]}" || fail "rings at device scale $scale"
+    "${view[@]}" "$kind" "${radius[@]}" || fail "rings at device scale $scale"
 if [ -n "$latitude" ]; then
     # The scale's label with its hint: where the scale came from.
     xdotool mousemove $((ox + 16)) $((oy + 102))

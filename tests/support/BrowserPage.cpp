@@ -1,8 +1,10 @@
 // browser_page <folder> <css width> <css height> <seed> [<latitude> <zoom>]
 // Writes a local map-like page for a real browser: flat-coloured blocks and streets, a zoom
-// control, and 16 x 16 marker images of three kinds that the page's script places at whole
-// CSS pixels, close neighbours among them. Also writes markers.txt, one "kind x y" line per
-// marker (its top left in CSS pixels), and the icons as icon0.png to icon2.png. A block of
+// control, and 16 x 16 marker images of five kinds that the page's script places at whole
+// CSS pixels, close neighbours among them: the three cache icons of the sample map, and two
+// boxes that differ only in colour (a flat fill inside a darker border). Also writes
+// markers.txt, one "kind x y" line per marker (its top left in CSS pixels), and the icons as
+// icon0.png to icon4.png. A block of
 // the colour rgb(0, 0, 254) at the page's top left lets a test find the page on the screen.
 // With a latitude and a zoom, Leaflet (leaflet.js and leaflet.css, which the test puts beside
 // the page) lays an empty map over it, centred there, that shows only its metric and
@@ -11,6 +13,7 @@
 #include "support/MapFixture.h"
 
 #include <cstdio>
+#include <QColor>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -25,6 +28,26 @@ struct Marker {
     int kind;
     QPoint at;
 };
+
+constexpr int KindCount = 5;
+
+// A box marker: a flat fill inside a border one pixel wide.
+QImage boxIcon(const QColor& fill, const QColor& border) {
+    QImage icon(16, 16, QImage::Format_RGB32);
+    icon.fill(border);
+    for (int x = 1; x < 15; ++x)
+        for (int y = 1; y < 15; ++y)
+            icon.setPixelColor(x, y, fill);
+    return icon;
+}
+
+QImage markerIcon(int kind) {
+    if (kind == 3)
+        return boxIcon(QColor(60, 120, 216), QColor(28, 58, 106));
+    if (kind == 4)
+        return boxIcon(QColor(60, 170, 80), QColor(29, 90, 40));
+    return cacheIcon(kind);
+}
 
 // Markers at least 20 CSS pixels apart (so no two overlap), about one per 45 x 45 pixels,
 // outside the zoom control at the right.
@@ -44,7 +67,7 @@ QList<Marker> placeMarkers(int width, int height, unsigned seed) {
             free = free && (m.at - at).manhattanLength() >= 28 &&
                    std::max(std::abs(m.at.x() - at.x()), std::abs(m.at.y() - at.y())) >= 20;
         if (free)
-            markers.append({uniform(0, 2), at});
+            markers.append({uniform(0, KindCount - 1), at});
     }
     return markers;
 }
@@ -66,8 +89,8 @@ int main(int argc, char* argv[]) {
     const QString latitude = scaleBar ? QString::fromLocal8Bit(argv[5]) : QString();
     const QString zoom = scaleBar ? QString::fromLocal8Bit(argv[6]) : QString();
 
-    for (int kind = 0; kind < 3; ++kind)
-        if (!cacheIcon(kind).save(folder + QStringLiteral("icon%1.png").arg(kind)))
+    for (int kind = 0; kind < KindCount; ++kind)
+        if (!markerIcon(kind).save(folder + QStringLiteral("icon%1.png").arg(kind)))
             return 1;
 
     std::mt19937 random(seed + 1);

@@ -4,8 +4,9 @@
 //   lies wholly in the view: where to point when teaching its template.
 // ring_check check <shot.png> <markers.txt> <ratio> <view x> <view y> <view w> <view h> <kind>
 //   Checks the screenshot: every marker of `kind` whose circle lies wholly in the view has
-//   its red ring (radius 54 x ratio around the middle the template was taught at), and no
-//   marker of another kind has one. Prints the counts; exit code 1 when a check fails.
+//   its red ring (radius 54 x ratio around the middle the template was taught at), no
+//   marker of another kind has one, and no red lies on no such ring (a second ring beside a
+//   marker, or one on a spot of the map). Prints the counts; exit code 1 when a check fails.
 //   With <radius> (screen pixels, the true 161 m at the page's scale), the ring may lie within
 //   2 % of it instead.
 // The page (see browser_page) is found on the screen by its rgb(0, 0, 254) corner block; a
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineF>
 #include <QList>
 #include <QPoint>
 #include <QPointF>
@@ -143,7 +145,25 @@ int main(int argc, char* argv[]) {
             std::printf("a ring around the other marker at %d, %d\n", c.x(), c.y());
         }
     }
-    std::printf("%d of %d taught markers ringed (radius %d to %d), %d other markers ringed\n",
-                found, taught, lo, radius, stray);
-    return found == taught && taught >= 3 && stray == 0 ? 0 : 1;
+    // Every red pixel of the view must belong to a ring around a marker of the kind: a second
+    // ring beside a marker, or one on a spot of the map, leaves red where none should be.
+    int unexplained = 0;
+    for (int y = view.top(); y <= view.bottom(); ++y)
+        for (int x = view.left(); x <= view.right(); ++x) {
+            if (!shot.valid(x, y) || shot.pixel(x, y) != Red)
+                continue;
+            bool onRing = false;
+            for (const Marker& m : markers) {
+                if (m.kind != kind || onRing)
+                    continue;
+                const double d = QLineF(QPointF(middleOf(m)), QPointF(x, y)).length();
+                for (const int r : std::as_const(drawn))
+                    onRing = onRing || std::abs(d - r) <= 4 + slack;
+            }
+            unexplained += onRing ? 0 : 1;
+        }
+    std::printf("%d of %d taught markers ringed (radius %d to %d), %d other markers ringed, "
+                "%d red pixels on no such ring\n",
+                found, taught, lo, radius, stray, unexplained);
+    return found == taught && taught >= 3 && stray == 0 && unexplained <= 20 ? 0 : 1;
 }

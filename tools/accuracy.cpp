@@ -11,7 +11,8 @@
 //              marker of the kind.
 // Prints one table: a row per rendering (map library and display scale), a column per design
 // family with the worst recall / precision of its kinds' teachings, the largest needed and
-// the smallest wrong difference. Where the exact match (tolerance 0) rings every marker once
+// the smallest wrong difference ("inf" needed: a marker that matches at no place near where
+// its circle belongs). Where the exact match (tolerance 0) rings every marker once
 // and nothing else, the tolerant match must give the very same circles ("exact" counts the
 // teachings where it does not).
 //
@@ -201,7 +202,8 @@ Counted count(const Rendering& r, int kind, const QList<RecordingScanHost::Hit>&
 
 // The largest difference a marker of the kind needed and the smallest a wrong place gave, in
 // percent of the template's contrast.
-void margins(const Rendering& r, int kind, const TolerantIcon& icon, int span, Score& score) {
+void margins(const Rendering& r, int kind, const TolerantIcon& icon, int span, QPointF taughtOffset,
+             Score& score) {
     const double half = IconSide / 2.0 * r.scale;
     const std::int64_t cap = std::max<std::int64_t>(icon.contrast, 1) / 4; // 50 %
     const auto percent = [&](std::int64_t d) {
@@ -216,9 +218,10 @@ void margins(const Rendering& r, int kind, const TolerantIcon& icon, int span, S
                  .contains(QRectF(m->centre - QPointF(half, half), QSizeF(2 * half, 2 * half))))
             continue;
         std::int64_t best = std::numeric_limits<std::int64_t>::max();
-        for (int x = int(m->centre.x()) - 10; x <= int(m->centre.x()) - 5; ++x)
-            for (int y = int(m->centre.y()) - 10; y <= int(m->centre.y()) - 5; ++y)
-                if (QLineF(QPointF(x + 7.5, y + 7.5), m->centre).length() <= 2.0)
+        const QPointF want = m->centre + taughtOffset; // where its circle goes, as taught
+        for (int x = int(want.x()) - 10; x <= int(want.x()) - 5; ++x)
+            for (int y = int(want.y()) - 10; y <= int(want.y()) - 5; ++y)
+                if (QLineF(QPointF(x + 7.5, y + 7.5), want).length() <= 2.0)
                     if (const auto d = tolerantDifference(icon, r.shot, x, y,
                                                           std::numeric_limits<std::int64_t>::max()))
                         best = std::min(best, *d);
@@ -368,7 +371,7 @@ int main(int argc, char* argv[]) {
                 if (const std::optional<TolerantIcon> icon =
                         tolerantIcon(pick, ScanMargin, std::max(tolerance, 1));
                     icon && !quick)
-                    margins(r, kind, *icon, span, s);
+                    margins(r, kind, *icon, span, offset, s);
                 const QList<RecordingScanHost::Hit> exact = scan(r.shot, pick, 0, span);
                 const Counted e = count(r, kind, exact, offset, nullptr);
                 if (e.recall == 1 && e.precision == 1 && !(exact == hits))

@@ -12,6 +12,8 @@ constexpr std::uint32_t White = 0x00FFFFFFu;
 // The middle of the square whose colours are the icon's: where the user pointed.
 constexpr int MiddleFirst = 4;
 constexpr int MiddleLast = 10;
+constexpr int PointedFirst = 5;
+constexpr int PointedLast = 9;
 
 int colourDistance(std::uint32_t a, std::uint32_t b) {
     int sum = 0;
@@ -162,9 +164,10 @@ std::optional<std::vector<PixelRole>> pixelRoles(const QImage& icon, int margin)
     if (!hasCore(icon, margin))
         return std::nullopt;
     const int side = std::min({squareSide(icon), icon.width(), icon.height()});
+    // The colours right where the user pointed.
     std::vector<std::uint32_t> middle;
-    for (int i = MiddleFirst; i <= MiddleLast; ++i)
-        for (int j = MiddleFirst; j <= MiddleLast; ++j)
+    for (int i = PointedFirst; i <= PointedLast; ++i)
+        for (int j = PointedFirst; j <= PointedLast; ++j)
             middle.push_back(pixelOf(icon, i, j));
     const auto inMiddle = [&](int i, int j) {
         return i >= MiddleFirst && i <= MiddleLast && j >= MiddleFirst && j <= MiddleLast;
@@ -207,20 +210,26 @@ std::optional<std::vector<PixelRole>> pixelRoles(const QImage& icon, int margin)
         const std::uint32_t c = pixelOf(icon, i, j);
         return !inMiddle(i, j) && mapLike(c) && pale(c);
     });
-    // A strong light colour unlike the middle may be a road; but one that reaches all four
-    // sides of the square is the fill of an icon larger than it.
+    // A strong light colour unlike where the user pointed may be a road; but one found on all
+    // four sides of that point, straight up, down, left and right, surrounds it: the fill of
+    // an icon larger than the square.
     const std::vector<std::pair<int, int>> strong = spread([&](int i, int j) {
         const std::uint32_t c = pixelOf(icon, i, j);
         return !inMiddle(i, j) && mapLike(c) && !pale(c) && !nearAny(c, middle);
     });
-    std::array<bool, 4> sides{};
-    for (const auto& [i, j] : strong) {
-        sides[0] = sides[0] || i == 0;
-        sides[1] = sides[1] || j == 0;
-        sides[2] = sides[2] || i == side - 1;
-        sides[3] = sides[3] || j == side - 1;
+    std::vector<bool> isStrong(size_t(Side) * Side, false);
+    for (const auto& [i, j] : strong)
+        isStrong[cell(i, j)] = true;
+    const int centre = (PointedFirst + PointedLast) / 2;
+    bool surrounds = true;
+    for (const auto& [di, dj] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        bool met = false;
+        for (int i = centre, j = centre; i >= 0 && j >= 0 && i < side && j < side;
+             i += di, j += dj)
+            met = met || isStrong[cell(i, j)];
+        surrounds = surrounds && met;
     }
-    if (sides[0] && sides[1] && sides[2] && sides[3])
+    if (surrounds)
         for (const auto& [i, j] : strong)
             roles[cell(i, j)] = PixelRole::Icon;
     // The square's edge is where a resampled icon's blends change the most.

@@ -56,6 +56,9 @@ QList<Marker> placeMarkers(int width, int height, unsigned seed) {
     const auto uniform = [&](int lo, int hi) {
         return std::uniform_int_distribution<int>(lo, hi)(random);
     };
+    // The boxes take the place of some cache icons, drawn from a stream of their own so that
+    // the places stay as they were with three kinds.
+    std::mt19937 boxes(seed + 7);
     QList<Marker> markers;
     const int wanted = width * height / (45 * 45);
     for (int attempt = 0; attempt < wanted * 20 && markers.size() < wanted; ++attempt) {
@@ -66,8 +69,10 @@ QList<Marker> placeMarkers(int width, int height, unsigned seed) {
         for (const Marker& m : markers)
             free = free && (m.at - at).manhattanLength() >= 28 &&
                    std::max(std::abs(m.at.x() - at.x()), std::abs(m.at.y() - at.y())) >= 20;
-        if (free)
-            markers.append({uniform(0, KindCount - 1), at});
+        if (free) {
+            const int icon = uniform(0, 2);
+            markers.append({boxes() % 5 < 2 ? 3 + int(boxes() % 2) : icon, at});
+        }
     }
     return markers;
 }

@@ -78,39 +78,40 @@ int squareSide(const QImage& icon) {
     return Side - 1;
 }
 
-// The sum over `colours` of each one's difference from their mean colour, times their number
-// (so that it stays a whole number).
-std::int64_t scaledContrast(const std::vector<std::uint32_t>& colours) {
+// Each colour's difference from the mean colour of `colours` (summed over the channels),
+// times their number, so that it stays a whole number.
+std::vector<std::int64_t> scaledDifferences(const std::vector<std::uint32_t>& colours) {
     std::array<std::int64_t, 3> sums{};
     for (const std::uint32_t c : colours)
         for (int k = 0; k < 3; ++k)
             sums[size_t(k)] += (c >> (8 * k)) & 0xFF;
     const auto n = std::int64_t(colours.size());
-    std::int64_t contrast = 0;
-    for (const std::uint32_t c : colours)
+    std::vector<std::int64_t> differences;
+    for (const std::uint32_t c : colours) {
+        std::int64_t d = 0;
         for (int k = 0; k < 3; ++k) {
-            const std::int64_t d = n * std::int64_t((c >> (8 * k)) & 0xFF) - sums[size_t(k)];
-            contrast += d < 0 ? -d : d;
+            const std::int64_t channel = n * std::int64_t((c >> (8 * k)) & 0xFF) - sums[size_t(k)];
+            d += channel < 0 ? -channel : channel;
         }
+        differences.push_back(d);
+    }
+    return differences;
+}
+
+// The sum over `colours` of each one's difference from their mean colour, times their number.
+std::int64_t scaledContrast(const std::vector<std::uint32_t>& colours) {
+    std::int64_t contrast = 0;
+    for (const std::int64_t d : scaledDifferences(colours))
+        contrast += d;
     return contrast;
 }
 
 // The sum over `colours` of the square of each one's difference from their mean colour.
 std::int64_t squaredContrast(const std::vector<std::uint32_t>& colours) {
-    std::array<std::int64_t, 3> sums{};
-    for (const std::uint32_t c : colours)
-        for (int k = 0; k < 3; ++k)
-            sums[size_t(k)] += (c >> (8 * k)) & 0xFF;
     const auto n = std::int64_t(colours.size());
     std::int64_t contrast = 0;
-    for (const std::uint32_t c : colours) {
-        std::int64_t d = 0; // n times the difference
-        for (int k = 0; k < 3; ++k) {
-            const std::int64_t channel = n * std::int64_t((c >> (8 * k)) & 0xFF) - sums[size_t(k)];
-            d += channel < 0 ? -channel : channel;
-        }
+    for (const std::int64_t d : scaledDifferences(colours))
         contrast += d * d / (n * n);
-    }
     return contrast;
 }
 
@@ -224,8 +225,7 @@ std::optional<std::vector<PixelRole>> pixelRoles(const QImage& icon, int margin)
     bool surrounds = true;
     for (const auto& [di, dj] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
         bool met = false;
-        for (int i = centre, j = centre; i >= 0 && j >= 0 && i < side && j < side;
-             i += di, j += dj)
+        for (int i = centre, j = centre; i >= 0 && j >= 0 && i < side && j < side; i += di, j += dj)
             met = met || isStrong[cell(i, j)];
         surrounds = surrounds && met;
     }

@@ -14,38 +14,47 @@
 //
 // The template's pixels and their roles. A template is cut around an icon, so the square's
 // edge often shows the map around it. Web maps draw their ground, water, parks and streets in
-// light colours (a lightness 0.30 red + 0.59 green + 0.11 blue of MapLightness or more), and
-// markers stand out from them. The colours at the middle of the square (pixels 5 to 9 on both
-// axes, where the user pointed) are the icon's. An edge pixel that is light and further than
-// MaskDistance from every middle colour is light ground, and so is every light pixel, unlike
-// the middle, that joins one across a side. Light ground may be the map or a light border of
-// the icon: a matching window must be light there too (lightness LightFloor or more), nothing
-// else. Every other pixel is the icon's own and is compared in colour; those touching the
-// light ground (a blend of icon and ground) may blend with any light colour. A pick's last
-// column and row, all white (the loupe cuts 15 x 15), are not part of the square.
+// light colours (a lightness 0.30 red + 0.59 green + 0.11 blue of MapLightness or more), most
+// of them pale (channels within PaleSpread of each other), and markers stand out from them.
+// The middle block (pixels 4 to 10 on both axes) is always the icon's; the user pointed at its
+// centre (pixels 5 to 9). Light ground spreads from the square's edge, from side to side:
+//  - through pale light pixels within MaskDistance of a pale light edge pixel's colour;
+//  - then through strong light ones (a yellow road) within MaskDistance of such an edge pixel
+//    and further than that from every colour where the user pointed, unless they lie straight
+//    up, down, left and right of that point: then they surround it, the fill of an icon
+//    larger than the square, and stay the icon's.
+// Light ground may be the map or a light border of the icon: a matching window must be light
+// there (lightness LightFloor or more); its colour counts, but only up to LightCap. Every other
+// pixel is the icon's own (Icon) and is compared in colour. Those beside the light ground and
+// on the square's edge (Fringe: a blend of icon and ground, or the rim a resampling changes
+// most) may also blend with any light colour. A pick's last column and row, all white (the
+// loupe cuts 15 x 15), are not part of the square (None).
 //
 // Comparing. An icon drawn up to half a pixel off, or scaled with smoothing, mixes each pixel
-// with its neighbours, so an icon pixel's range is, channel by channel, from its own value up
-// to half way to the lowest and the highest of its eight neighbours in the template (rounded
-// towards its own); beside the light ground the range reaches half way to 255 and to
-// LightChannel. With
-//   excess(p, w) = for an icon pixel the sum over the channels of how far w lies outside p's
-//                  range; for light ground three times how far w's lightness is below
-//                  LightFloor,
-//   contrast     = the sum over the square of the square of each pixel's difference (summed
-//                  over the channels) from the square's mean colour,
-// a window at (x, y) matches when all of its square lies in the grab and both hold:
+// with its neighbours, so a pixel's range is, channel by channel, from its own value up to half
+// way to the lowest and the highest of its eight neighbours in the template (rounded towards
+// its own); for a Fringe pixel half way to 255 and to LightChannel (or its neighbours' lowest,
+// where lower). With
+//   outside(p, w) = the sum over the channels of how far w lies outside p's range,
+//   excess(p, w)  = outside(p, w), or for light ground min(outside(p, w), LightCap) plus three
+//                   times how far w's lightness lies below LightFloor,
+//   contrast      = the sum over the square of the square of each pixel's difference (summed
+//                   over the channels) from the square's mean colour,
+// a window at (x, y) matches when all of its square lies in the grab and all three hold:
 //  - every steady pixel is within AnchorReach of the template's in each colour channel. The
-//    steady pixels are the icon pixels of the core square (pixels `margin` to 16 - `margin`)
+//    steady pixels are the Icon pixels of the core square (pixels `margin` to 16 - `margin`)
 //    none of whose eight neighbours differs from it by more than SteadyVariation in any
 //    channel (or, where none is that steady, those that vary as little as the least varying
 //    one): flat patches of the icon, which a shift by part of a pixel leaves nearly as they
 //    are;
 //  - its difference, the sum over the square of excess squared, is at most `tolerance`
 //    percent squared of the contrast (rounded down): the root mean square of the excess at
-//    most `tolerance` percent of the template's. Colour counts in every pixel (a blue box
-//    differs from a green one in all of its pixels), and squaring weighs a few large
-//    differences (another glyph) over many small ones (resampling).
+//    most `tolerance` percent of the template's. Squaring weighs a few large differences
+//    (another glyph) over many small ones (resampling);
+//  - the Icon pixels' colour has not moved as a whole: per channel, the sum of the window's
+//    value minus the template's over them is at most ColourShift times their number either
+//    way. Another kind of the same shape in a nearby colour moves every pixel alike, where a
+//    resampling moves them both ways.
 // A template whose square has a contrast under MinContrast per pixel (a flat colour) would
 // match every patch of that colour: it is not matched tolerantly (the exact match serves).
 

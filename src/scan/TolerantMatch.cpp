@@ -318,9 +318,9 @@ std::optional<std::int64_t> tolerantDifference(const TolerantIcon& icon, const s
     if (x + icon.left < 0 || y + icon.top < 0 || x + icon.right >= width ||
         y + icon.bottom >= height)
         return std::nullopt;
-    const std::uint32_t* origin = bits + qsizetype(y) * stride + x;
+    // Indexed from the grab's first pixel: the window's origin may lie outside the grab.
     const auto at = [&](const TolerantPixel& p) {
-        return origin[qsizetype(p.j) * stride + p.i] & ColourMask;
+        return bits[qsizetype(y + p.j) * stride + x + p.i] & ColourMask;
     };
     for (const int k : icon.steady) {
         const TolerantPixel& p = icon.pixels[size_t(k)];

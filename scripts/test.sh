@@ -32,7 +32,7 @@ stage() {
 stage "packages" scripts/install-deps.sh build test windows wayland lint
 stage "format" scripts/check-format.sh
 stage "layers" scripts/check-layers.sh
-stage "shellcheck" shellcheck -x scripts/*.sh scripts/lib/*.sh scripts/scalebar/*.sh tests/support/*.sh tests/e2e/*.sh .ci/run
+stage "shellcheck" shellcheck -x scripts/*.sh scripts/lib/*.sh scripts/scalebar/*.sh scripts/accuracy/*.sh tests/support/*.sh tests/e2e/*.sh .ci/run
 stage "GCC build" scripts/build.sh --preset dev
 stage "GCC tests" ctest --preset dev
 if [ "$windows" = yes ] || scripts/build-qt-mingw.sh --available >/dev/null; then

@@ -368,9 +368,7 @@ int main(int argc, char* argv[]) {
                 const Counted c = count(r, kind, hits, offset, icon ? &*icon : nullptr);
                 s.recall = c.recall;
                 s.precision = c.precision;
-                if (const std::optional<TolerantIcon> icon =
-                        tolerantIcon(pick, ScanMargin, std::max(tolerance, 1));
-                    icon && !quick)
+                if (icon && !quick)
                     margins(r, kind, *icon, span, offset, s);
                 const QList<RecordingScanHost::Hit> exact = scan(r.shot, pick, 0, span);
                 const Counted e = count(r, kind, exact, offset, nullptr);

@@ -9,7 +9,7 @@ namespace {
 constexpr int Side = 16;
 constexpr std::uint32_t ColourMask = 0x00FFFFFFu;
 constexpr std::uint32_t White = 0x00FFFFFFu;
-// The middle of the square whose colours are the icon's: where the user pointed.
+// The middle block, always the icon's, and the point the user picked at its centre.
 constexpr int MiddleFirst = 4;
 constexpr int MiddleLast = 10;
 constexpr int PointedFirst = 5;
@@ -177,7 +177,7 @@ std::optional<std::vector<PixelRole>> pixelRoles(const QImage& icon, int margin)
     for (int i = 0; i < side; ++i)
         for (int j = 0; j < side; ++j)
             roles[cell(i, j)] = PixelRole::Icon;
-    // Spreads the light ground from the edge pixels that `seeds` takes through the pixels it
+    // Spreads the light ground from the edge pixels that `takes` takes through the pixels it
     // takes whose colour is near a seed's; returns what it spread over.
     const auto spread = [&](const auto& takes) {
         std::vector<std::pair<int, int>> todo, reached;

@@ -140,6 +140,8 @@ struct TolerantPosition {
                          (lightness < LightFloor ? 3 * (LightFloor - lightness) : 0);
             }
             sum += excess * excess;
+            if (sum > icon.limit)
+                return -1; // the rest can only add to it
         }
         for (const qint64 total : shift)
             if (std::abs(total) > qint64(ColourShift) * icon.iconPixels)

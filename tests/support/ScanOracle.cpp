@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <QList>
+#include <QRect>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -102,9 +103,9 @@ struct TolerantPosition {
     qint64 difference(const Prepared& p, int x, int y) const {
         const TolerantIcon& icon = *p.icon;
         const QImage& capture = host.capture();
-        for (const TolerantPixel& pixel : icon.pixels)
-            if (!capture.rect().contains(x + pixel.i, y + pixel.j))
-                return -1;
+        if (!capture.rect().contains(QRect(QPoint(x + icon.left, y + icon.top),
+                                           QPoint(x + icon.right, y + icon.bottom))))
+            return -1; // the square leaves the grab
         const auto pixelAt = [&](size_t k) {
             return capture.pixel(x + icon.pixels[k].i, y + icon.pixels[k].j);
         };

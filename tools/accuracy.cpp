@@ -146,15 +146,17 @@ QString verdict(const TolerantIcon& icon, const QImage& shot, int x, int y) {
                : QStringLiteral("-"));
 }
 
+// Whether marker `m`'s whole icon lies in the rendering.
+bool wholeInView(const Rendering& r, const Marker& m) {
+    const double half = IconSide / 2.0 * r.scale;
+    return QRectF(r.shot.rect())
+        .contains(QRectF(m.centre - QPointF(half, half), QSizeF(2 * half, 2 * half)));
+}
+
 // Recall and precision of `hits` for markers of `kind`; with `diagnosed`, why each marker
 // missed does not match at the place the teaching puts it.
 Counted count(const Rendering& r, int kind, const QList<RecordingScanHost::Hit>& hits,
               QPointF taughtOffset, const TolerantIcon* diagnosed) {
-    const double half = IconSide / 2.0 * r.scale;
-    const auto inView = [&](const Marker& m) {
-        return QRectF(r.shot.rect())
-            .contains(QRectF(m.centre - QPointF(half, half), QSizeF(2 * half, 2 * half)));
-    };
     std::vector<int> ringed(r.markers.size(), 0);
     int right = 0;
     Counted c;
@@ -175,7 +177,7 @@ Counted count(const Rendering& r, int kind, const QList<RecordingScanHost::Hit>&
     }
     int wanted = 0, found = 0;
     for (size_t m = 0; m < r.markers.size(); ++m) {
-        if (r.markers[m].kind != kind || !inView(r.markers[m]))
+        if (r.markers[m].kind != kind || !wholeInView(r, r.markers[m]))
             continue;
         ++wanted;
         if (ringed[m])
@@ -204,7 +206,6 @@ Counted count(const Rendering& r, int kind, const QList<RecordingScanHost::Hit>&
 // percent of the template's contrast.
 void margins(const Rendering& r, int kind, const TolerantIcon& icon, int span, QPointF taughtOffset,
              Score& score) {
-    const double half = IconSide / 2.0 * r.scale;
     const std::int64_t cap = std::max<std::int64_t>(icon.contrast, 1) / 4; // 50 %
     const auto percent = [&](std::int64_t d) {
         return 100.0 * std::sqrt(double(d) / double(icon.contrast));
@@ -214,8 +215,7 @@ void margins(const Rendering& r, int kind, const TolerantIcon& icon, int span, Q
         if (m.kind == kind)
             ofKind.push_back(&m);
     for (const Marker* m : ofKind) {
-        if (!QRectF(r.shot.rect())
-                 .contains(QRectF(m->centre - QPointF(half, half), QSizeF(2 * half, 2 * half))))
+        if (!wholeInView(r, *m))
             continue;
         std::int64_t best = std::numeric_limits<std::int64_t>::max();
         const QPointF want = m->centre + taughtOffset; // where its circle goes, as taught

@@ -159,6 +159,16 @@ PixelSpread pixelSpread(const QImage& icon, int i, int j, bool fringe) {
     return spread;
 }
 
+// The colours of the square's pixels (every role but None), columns outer.
+std::vector<std::uint32_t> squareColours(const QImage& icon, const std::vector<PixelRole>& roles) {
+    std::vector<std::uint32_t> colours;
+    for (int i = 0; i < Side; ++i)
+        for (int j = 0; j < Side; ++j)
+            if (roles[cell(i, j)] != PixelRole::None)
+                colours.push_back(pixelOf(icon, i, j));
+    return colours;
+}
+
 } // namespace
 
 std::optional<std::vector<PixelRole>> pixelRoles(const QImage& icon, int margin) {
@@ -255,11 +265,7 @@ std::optional<TolerantIcon> tolerantIcon(const QImage& icon, int margin, int tol
     const std::optional<std::vector<PixelRole>> roles = pixelRoles(icon, margin);
     if (!roles || tolerance < 1 || tolerance > MaxTolerance)
         return std::nullopt;
-    std::vector<std::uint32_t> colours;
-    for (int i = 0; i < Side; ++i)
-        for (int j = 0; j < Side; ++j)
-            if ((*roles)[cell(i, j)] != PixelRole::None)
-                colours.push_back(pixelOf(icon, i, j));
+    const std::vector<std::uint32_t> colours = squareColours(icon, *roles);
     if (flatColours(colours))
         return std::nullopt;
     TolerantIcon prepared;
@@ -304,11 +310,7 @@ bool flatTemplate(const QImage& icon, int margin) {
     const std::optional<std::vector<PixelRole>> roles = pixelRoles(icon, margin);
     if (!roles)
         return false;
-    std::vector<std::uint32_t> colours;
-    for (int i = 0; i < Side; ++i)
-        for (int j = 0; j < Side; ++j)
-            if ((*roles)[cell(i, j)] != PixelRole::None)
-                colours.push_back(pixelOf(icon, i, j));
+    const std::vector<std::uint32_t> colours = squareColours(icon, *roles);
     return flatColours(colours);
 }
 

@@ -5,11 +5,13 @@
 # shellcheck disable=SC2154 # work and bin are the caller's
 
 # start_browser <url> <device scale> <css width> <css height> [chromium flags...]: chromium
-# at the screen's top left showing the page as an app, its output in $work/browser.log.
+# at the screen's top left showing the page as an app, its output in $work/browser.log; with
+# BROWSER_WINDOW=ordinary as an ordinary browser window instead (tabs and address bar).
 # --test-type keeps the warning bar about --no-sandbox (needed as root) off the page.
 start_browser() {
-    local url=$1 scale=$2 width=$3 height=$4 browser
+    local url=$1 scale=$2 width=$3 height=$4 browser page=--app=$1
     shift 4
+    [ "${BROWSER_WINDOW:-app}" != ordinary ] || page=$url
     browser=$(command -v chromium || true)
     [ -n "$browser" ] || fail "chromium is not installed"
     "$browser" --no-sandbox --test-type --no-first-run --no-default-browser-check \
@@ -18,24 +20,33 @@ start_browser() {
         --password-store=basic --force-color-profile=srgb \
         --user-data-dir="$work/profile" --force-device-scale-factor="$scale" \
         --window-position=0,0 --window-size="$width,$height" \
-        "$@" --app="$url" >"$work/browser.log" 2>&1 &
+        "$@" "$page" >"$work/browser.log" 2>&1 &
     pids+=($!)
 }
 
 # start_ringwacht <width> <height> <x> <y>: Ringwacht in a folder of its own ($app), searching
 # slot 1 only, its window sized and placed so. Sets wid, ox and oy (the client area's corner),
 # cw and ch (its size) and view (the capture view's x, y, width and height on the screen).
+# start_ringwacht maximised: as it starts by default instead (automaximize=1), the camera
+# pressed: the window maximises itself with the first grab.
 start_ringwacht() {
+    local maximise=0
+    [ "$1" != maximised ] || maximise=1
     app="$work/app"
     mkdir -p "$app"
     cp "$bin/src/ringwacht" "$app/"
-    printf '[settings]\r\nicon1=1\r\nicon2=0\r\nicon3=0\r\nautozoom=0\r\nautomaximize=0\r\n' \
-        >"$app/Setup.ini"
+    printf '[settings]\r\nicon1=1\r\nicon2=0\r\nicon3=0\r\nautozoom=0\r\nautomaximize=%d\r\n' \
+        "$maximise" >"$app/Setup.ini"
     QT_QPA_PLATFORM=xcb "$app/ringwacht" >"$work/ringwacht.log" 2>&1 &
     pids+=($!)
     wid=$(xdotool search --sync --onlyvisible --name '^Ringwacht' | head -n1)
-    xdotool windowsize "$wid" "$1" "$2"
-    xdotool windowmove "$wid" "$3" "$4"
+    if [ "$maximise" = 1 ]; then
+        sleep 1
+        click_in "$wid" 15 19 # "Neem screenshot"
+    else
+        xdotool windowsize "$wid" "$1" "$2"
+        xdotool windowmove "$wid" "$3" "$4"
+    fi
     sleep 2 # the heartbeat sees the move and the resize; the recapture follows
     read -r ox oy < <(window_origin "$wid")
     read -r cw ch < <(xwininfo -id "$wid" |

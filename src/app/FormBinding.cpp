@@ -221,6 +221,7 @@ void TForm2::bindOwners() {
     m_live->setFollowers({
         [this] { return m_scanRun->scanning(); },
         [this] { m_scanRun->scanLive(); },
+        [this] { m_scaleBar->readAround(); },
     });
     showLive(false);
 
@@ -277,6 +278,8 @@ void TForm2::bindControls() {
     connect(sbLive, &QToolButton::clicked, this, guarded([this] { sbLiveClick(); }));
     connect(&m_live->updateTimer(), &QTimer::timeout, this,
             guarded([this] { m_live->updateDue(); }));
+    connect(&m_live->settleTimer(), &QTimer::timeout, this,
+            guarded([this] { m_live->settledDue(); }));
 }
 
 void TForm2::showIndicators() {

@@ -30,6 +30,18 @@ void ScaleBarReader::read(const QImage& grab) {
     start(grab, Where::Grab);
 }
 
+void ScaleBarReader::readAround() {
+    if (m_switchedOff || !m_reading || !m_screenAround)
+        return;
+    if (m_running) {
+        m_aroundWaiting = true;
+        return;
+    }
+    const QImage around = m_screenAround();
+    if (!around.isNull())
+        start(around, Where::ScreenAround);
+}
+
 void ScaleBarReader::start(const QImage& picture, Where where) {
     // The thread runs from the first read until the owner goes.
     if (!m_thread.isRunning())
@@ -58,6 +70,7 @@ void ScaleBarReader::finished(const Outcome& outcome, Where where) {
     if (outcome.off) {
         m_switchedOff = true;
         m_waiting = QImage();
+        m_aroundWaiting = false;
         if (!outcome.failure.isEmpty())
             emit failed(outcome.failure);
         emit readDone();
@@ -68,6 +81,7 @@ void ScaleBarReader::finished(const Outcome& outcome, Where where) {
     } else if (where == Where::Grab && m_waiting.isNull() && m_screenAround) {
         const QImage around = m_screenAround();
         if (!around.isNull()) {
+            m_aroundWaiting = false; // this read is as new
             start(around, Where::ScreenAround);
             return;
         }
@@ -77,7 +91,10 @@ void ScaleBarReader::finished(const Outcome& outcome, Where where) {
     }
     emit readDone();
     if (!m_waiting.isNull()) {
+        m_aroundWaiting = false;
         const QImage next = std::exchange(m_waiting, QImage());
         start(next, Where::Grab);
+    } else if (std::exchange(m_aroundWaiting, false)) {
+        readAround();
     }
 }

@@ -42,9 +42,14 @@ public:
 
     // Reads the scale bar on `grab` (and around it), unless scalebar is "0" or reading is off.
     void read(const QImage& grab);
+    // Reads the screen around the view again, though no new grab came (the map settled
+    // after following it live: the bar beside the view may have changed), if the last grab
+    // was to be read. After a read under way; a grab waiting goes first and reads around
+    // itself where its own picture holds no bar.
+    void readAround();
 
     // A read runs or waits.
-    bool busy() const { return m_running || !m_waiting.isNull(); }
+    bool busy() const { return m_running || !m_waiting.isNull() || m_aroundWaiting; }
     // Reading was switched off for this run: the text engine cannot work.
     bool switchedOff() const { return m_switchedOff; }
     // Whether the last grab was to be read (scalebar "1" and reading not switched off): the
@@ -77,6 +82,7 @@ private:
     std::unique_ptr<TextReader> m_textReader; // used on m_thread only
     bool m_running = false;
     QImage m_waiting;
+    bool m_aroundWaiting = false;
     bool m_switchedOff = false;
     bool m_reading = true;
 };

@@ -4,6 +4,7 @@
 #include "platform/TimerIntervals.h"
 #include "settings/SettingsFile.h"
 
+#include <algorithm>
 #include <QEvent>
 #include <QScopedValueRollback>
 #include <QWidget>
@@ -14,6 +15,8 @@ LiveFollow::LiveFollow(QWidget& window, QWidget& view, ScreenSource& screen, Rec
       m_settings(settings) {
     m_due.setSingleShot(true);
     m_due.setInterval(LiveUpdateMs);
+    m_settle.setSingleShot(true);
+    m_settle.setTimerType(Qt::PreciseTimer);
     m_view.installEventFilter(this);
 }
 
@@ -37,6 +40,7 @@ void LiveFollow::setOn(bool on) {
         } else {
             m_screen.watchBeneath(m_window, {});
             m_due.stop();
+            m_settle.stop();
         }
         applyInputHole();
         emit onChanged(on);
@@ -64,11 +68,27 @@ void LiveFollow::applyInputHole() {
 }
 
 void LiveFollow::changedBeneath(const QRect& area) {
-    if (!m_on || !area.intersects(m_recapture.captureRect()))
+    if (!m_on)
+        return;
+    const bool overView = area.intersects(m_recapture.captureRect());
+    // Beside the view a change only keeps the map unsettled: a caret blinking in the
+    // browser's address bar wakes nothing.
+    if (overView && !m_settle.isActive())
+        m_unsettledFor.start();
+    if (overView || m_settle.isActive())
+        m_settle.start(
+            int(std::clamp<qint64>(LiveSettleMaxMs - m_unsettledFor.elapsed(), 0, LiveSettleMs)));
+    if (!overView)
         return;
     ++m_changes;
     if (!m_due.isActive())
         m_due.start(LiveUpdateMs);
+}
+
+void LiveFollow::settledDue() {
+    m_settle.stop();
+    if (m_on && m_followers.settled)
+        m_followers.settled();
 }
 
 void LiveFollow::updateDue() {

@@ -3,6 +3,7 @@
 #include "platform/screen/ScreenSource.h"
 
 #include <functional>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QRect>
 #include <QTimer>
@@ -19,12 +20,17 @@ class QWidget;
 // Changes are not queued: however many arrive while a grab or a scan is under way, they bring
 // one update after it, of the screen as it is then. The setting "live" keeps the state; it is
 // read at start and written when the state changes.
+//
+// Once the map has settled after a change over the view (see LiveSettleMs), the followers
+// are told: what lies outside the view, such as the map's scale bar, has taken its new
+// state by then, though no change over the view reports it.
 class LiveFollow : public QObject {
     Q_OBJECT
 public:
     struct Followers {
-        std::function<bool()> busy;   // a scan or pick is under way: the update waits
-        std::function<void()> update; // after each live grab: the live scan
+        std::function<bool()> busy;    // a scan or pick is under way: the update waits
+        std::function<void()> update;  // after each live grab: the live scan
+        std::function<void()> settled; // the map settled: the screen around may be read
     };
     LiveFollow(QWidget& window, QWidget& view, ScreenSource& screen, Recapture& recapture,
                SettingsFile& settings);
@@ -57,6 +63,9 @@ public:
 
     // The update's timer, single-shot (see TimerIntervals.h).
     QTimer& updateTimer() { return m_due; }
+    // The settling: restarted by every change while unsettled, ends in settledDue.
+    QTimer& settleTimer() { return m_settle; }
+    void settledDue();
 
     // Counts since start: changes reported over the view, updates made, grabs that failed.
     int changes() const { return m_changes; }
@@ -80,6 +89,8 @@ private:
     SettingsFile& m_settings;
     Followers m_followers;
     QTimer m_due;
+    QTimer m_settle;
+    QElapsedTimer m_unsettledFor; // since the first change over the view while settled
     bool m_on = false;
     bool m_viewTakesInput = false;
     bool m_updating = false; // its own grab is under way

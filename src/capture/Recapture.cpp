@@ -113,11 +113,15 @@ QImage Recapture::grabHidden(const QRect& area) {
     m_screen.hideWindow(window);
     QImage screen;
     try {
-        // Keeping the screen costs one read of all of it instead of the view's area.
+        // Keeping the screen costs one read of all of it instead of the view's area; of the
+        // area's part beyond it too where the area reaches past the screen's edge (the
+        // maximised window's plan).
         const QRect whole = m_screen.primaryScreenGeometry();
-        if (m_keepScreen && !area.isEmpty() && whole.contains(area)) {
-            m_keptScreen = m_screen.grab(whole);
-            screen = m_keptScreen.copy(area.translated(-whole.topLeft()));
+        if (m_keepScreen && !area.isEmpty() && !whole.isEmpty()) {
+            const QRect read = whole.united(area);
+            const QImage all = m_screen.grab(read);
+            screen = all.copy(area.translated(-read.topLeft()));
+            m_keptScreen = read == whole ? all : all.copy(whole.translated(-read.topLeft()));
         } else if (!area.isEmpty()) {
             screen = m_screen.grab(area);
         }
@@ -165,5 +169,5 @@ QImage Recapture::screenAround() {
     if (m_lastGrabHidden)
         return std::exchange(m_keptScreen, QImage());
     const QRect whole = m_screen.primaryScreenGeometry();
-    return whole.isEmpty() ? QImage() : m_screen.grabBeneath(m_window, whole);
+    return whole.isEmpty() ? QImage() : m_screen.grabAround(m_window, whole);
 }

@@ -76,8 +76,9 @@ public:
     void setKeepScreen(bool keep) { m_keepScreen = keep; }
 
     // The primary screen without the program's window, once per grab: read beneath the
-    // window where the screen source can, else what the last grab kept of it (setKeepScreen)
-    // and then lets go of; a null image where neither can be had.
+    // window where the screen source can (ScreenSource::grabAround: bare parts may be white),
+    // else what the last grab kept of it (setKeepScreen) and then lets go of; a null image
+    // where neither can be had.
     QImage screenAround();
 
     // How long the window was off the screen during the last grab; 0 when it stayed.

@@ -19,3 +19,9 @@ constexpr int EditorWatchMs = 2000;
 // finds a scan or a grab under way waits this long before it asks again.
 constexpr int LiveUpdateMs = 0;
 constexpr int LiveBusyRetryMs = 15;
+// The map has settled once nothing changed beneath the window for LiveSettleMs after a change
+// over the view (changes elsewhere, such as the map's scale bar drawn anew after a zoom, keep
+// it unsettled meanwhile); however much keeps changing beside the view, it counts as settled
+// LiveSettleMaxMs after the first change over the view.
+constexpr int LiveSettleMs = 300;
+constexpr int LiveSettleMaxMs = 1000;

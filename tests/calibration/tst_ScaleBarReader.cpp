@@ -36,6 +36,7 @@ private slots:
     void grabThenScreenAround_data();
     void grabThenScreenAround();
     void newerGrabReplacesAWaitingOne();
+    void readAroundAgain();
     void settingOff();
     void engineFailureToldOnce();
     void noEngineIsQuiet();
@@ -135,6 +136,32 @@ void tst_ScaleBarReader::newerGrabReplacesAWaitingOne() {
     settle();
     QCOMPARE(heard, QStringList({"100 m = 100 px", "200 m = 250 px"}));
     QCOMPARE(enginesMade, 1);
+}
+
+// The map settled while following it live: the screen around is read again without a grab,
+// after the read under way; not with scalebar "0".
+void tst_ScaleBarReader::readAroundAgain() {
+    make({"100 m", "200 m", "200 m"});
+    int barOnScreen = 150;
+    reader->setScreenAround([&] { return pictureWithBar(barOnScreen); });
+    QStringList heard;
+    connect(reader.get(), &ScaleBarReader::scaleRead, this,
+            [&](const ScaleReading& reading) { heard << reading.text(); });
+    reader->read(pictureWithBar(100));
+    reader->readAround(); // waits for the grab's read
+    QVERIFY(reader->busy());
+    settle();
+    QCOMPARE(heard, QStringList({"100 m = 100 px", "200 m = 150 px"}));
+    barOnScreen = 220;
+    reader->readAround();
+    settle();
+    QCOMPARE(heard.last(), "200 m = 220 px");
+
+    settings->writeFlag(SettingKey::ScaleBar, false);
+    reader->read(pictureWithBar(100)); // the setting is taken at a grab
+    reader->readAround();
+    QVERIFY(!reader->busy());
+    QCOMPARE(heard.size(), 3);
 }
 
 void tst_ScaleBarReader::settingOff() {

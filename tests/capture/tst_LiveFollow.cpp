@@ -2,6 +2,7 @@
 #include "capture/LiveFollow.h"
 #include "capture/Recapture.h"
 #include "platform/ErrorReport.h"
+#include "platform/TimerIntervals.h"
 #include "settings/SettingsFile.h"
 #include "support/MemoryScreenSource.h"
 #include "support/TestAppDir.h"
@@ -28,10 +29,14 @@ struct LiveWindow {
         window.setGeometry(100, 100, 852, 545);
         view->setGeometry(33, 0, 819, 545);
         window.show();
-        live.setFollowers({[this] { return busy; }, [this] { ++scans; }});
+        live.setFollowers({[this] { return busy; }, [this] { ++scans; },
+                           [this] { settledAt << sinceStart.elapsed(); }});
+        sinceStart.start();
         recapture.setFollowers({{}, [this] { live.grabTaken(); }, {}});
         QObject::connect(&live.updateTimer(), &QTimer::timeout,
                          guarded([this] { live.updateDue(); }));
+        QObject::connect(&live.settleTimer(), &QTimer::timeout,
+                         guarded([this] { live.settledDue(); }));
     }
 
     // Lets the event loop run until nothing is due, for at most `ms`.
@@ -59,6 +64,8 @@ struct LiveWindow {
     LiveFollow live{window, *view, screen, recapture, settings};
     bool busy = false;
     int scans = 0;
+    QElapsedTimer sinceStart;
+    QList<qint64> settledAt; // ms since start of each time the map settled
 };
 
 } // namespace
@@ -75,6 +82,8 @@ private slots:
     void restoresTheSetting();
     void changesComeAsOneUpdate();
     void changesElsewhereWakeNothing();
+    void mapSettlesAfterTheLastChange_data();
+    void mapSettlesAfterTheLastChange();
     void busyScanDefersTheUpdate();
     void failedGrabKeepsThePicture();
     void pickTakesTheViewBack();
@@ -197,6 +206,49 @@ void tst_LiveFollow::changesElsewhereWakeNothing() {
     QCOMPARE(w.scans, 1);
     QCOMPARE(w.screen.grabbedAreas.size(), 1);
     QVERIFY(!w.live.updateTimer().isActive());
+}
+
+void tst_LiveFollow::mapSettlesAfterTheLastChange_data() {
+    QTest::addColumn<bool>("overView");       // the first change lies over the view
+    QTest::addColumn<int>("besideEveryMs");   // then changes beside it, this often; 0: none
+    QTest::addColumn<int>("besideForMs");     // for this long
+    QTest::addColumn<qint64>("settledAfter"); // ms after the first change; -1: never
+    QTest::newRow("over the view") << true << 0 << 0 << qint64(LiveSettleMs);
+    QTest::newRow("then the scale bar beside it")
+        << true << 100 << 300 << qint64(300 + LiveSettleMs);
+    QTest::newRow("beside it without end") << true << 50 << 1500 << qint64(LiveSettleMaxMs);
+    QTest::newRow("only beside it") << false << 50 << 500 << qint64(-1);
+}
+
+// After a change over the view the map settles once nothing has changed for a moment; the
+// changes beside the view (the scale bar drawn anew) keep it unsettled, never past the limit,
+// and alone never wake it.
+void tst_LiveFollow::mapSettlesAfterTheLastChange() {
+    QFETCH(bool, overView);
+    QFETCH(int, besideEveryMs);
+    QFETCH(int, besideForMs);
+    QFETCH(qint64, settledAfter);
+    LiveWindow w;
+    w.live.setOn(true);
+    w.settle();
+    const QRect view = w.viewOnScreen();
+    const QRect beside(view.right() + 20, view.bottom() - 30, 100, 20);
+    QElapsedTimer first;
+    first.start();
+    w.screen.watcher(overView ? QRect(view.center(), QSize(10, 10)) : beside);
+    while (besideEveryMs > 0 && first.elapsed() < besideForMs) {
+        QTest::qWait(besideEveryMs);
+        w.screen.watcher(beside);
+    }
+    QTest::qWait(int(std::max<qint64>(settledAfter, besideForMs)) + 400 - int(first.elapsed()));
+    if (settledAfter < 0) {
+        QVERIFY(w.settledAt.isEmpty());
+        return;
+    }
+    QCOMPARE(w.settledAt.size(), 1);
+    const qint64 after = w.settledAt.first() - (w.sinceStart.elapsed() - first.elapsed());
+    QVERIFY2(after >= settledAfter - 60 && after <= settledAfter + 250,
+             qPrintable(QStringLiteral("settled %1 ms after the first change").arg(after)));
 }
 
 void tst_LiveFollow::busyScanDefersTheUpdate() {

@@ -74,6 +74,7 @@ private slots:
     void screenAroundTheView_data();
     void screenAroundTheView();
     void maximizedGrabsTheWholeScreen();
+    void maximizedHiddenGrabKeepsTheScreen();
     void burstOfResizesGivesOneGrab();
     void heartbeatSeesMoves();
     void moveAndMoveBackGiveNoGrab();
@@ -211,6 +212,31 @@ void tst_Recapture::maximizedGrabsTheWholeScreen() {
         QCOMPARE(grab.pixel(1920 - origin.x(), 0), White);
         QCOMPARE(grab.pixel(1919, 1079), White);
     }
+}
+
+// Maximised, the grab's area reaches past the screen's right and bottom edges; a grab with the
+// window hidden still keeps the whole screen for the scale bar, in the same one read.
+void tst_Recapture::maximizedHiddenGrabKeepsTheScreen() {
+    makeWindow(true, QSize(1920, 1080));
+    w->recapture.setKeepScreen(true);
+    w->window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w->window));
+    w->recapture.takeScreenshot();
+    QTRY_VERIFY(w->window.isMaximized());
+    w->screen.grabbedAreas.clear();
+    w->recapture.takeScreenshot();
+
+    const QPoint origin = w->view->mapToGlobal(QPoint(0, 0));
+    const QRect whole(0, 0, 1920, 1080);
+    QCOMPARE(w->screen.grabbedAreas, QList<QRect>{whole.united(QRect(origin, whole.size()))});
+    const QImage& grab = w->image.view();
+    QCOMPARE(grab.pixel(0, 0), w->screen.desktop.pixel(origin));
+    QCOMPARE(grab.pixel(1919 - origin.x(), 1079 - origin.y()), w->screen.desktop.pixel(1919, 1079));
+    QCOMPARE(grab.pixel(1919, 1079), White);
+    const QImage screen = w->recapture.screenAround();
+    QCOMPARE(screen.size(), whole.size());
+    for (const QPoint at : {QPoint(0, 0), QPoint(5, 7), QPoint(1919, 1079)})
+        QCOMPARE(screen.pixel(at), w->screen.desktop.pixel(at));
 }
 
 void tst_Recapture::burstOfResizesGivesOneGrab() {

@@ -140,6 +140,12 @@ void tst_WaylandGrab::grabScanExport() {
         const QImage& grab = form.captureImage().grab();
         QCOMPARE(grab.size(), view.size());
         QCOMPARE(screen.screenPosition(view), viewAt);
+        // The same read kept the whole screen for the scale bar (asked for before the
+        // reader's answer to this grab can come, as the reader would ask).
+        const QImage around = form.recapture().screenAround();
+        QCOMPARE(around.size(), screen.primaryScreenGeometry().size());
+        QCOMPARE(around.copy(QRect(viewAt, grab.size() - QSize(1, 1))),
+                 grab.copy(0, 0, grab.width() - 1, grab.height() - 1));
         int wrong = 0;
         for (int y = 0; y < grab.height(); ++y)
             for (int x = 0; x < grab.width(); ++x) {

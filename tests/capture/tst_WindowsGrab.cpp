@@ -40,6 +40,11 @@ void tst_WindowsGrab::grabMatchesThePictureBeneath() {
     const QImage& grab = ui(form).image->grab();
     const QPoint view = window.screen->screenPosition(*ui(form).Image1);
     QCOMPARE(grab.size(), ui(form).Image1->size());
+    // The same read kept the whole screen for the scale bar (asked for before the reader's
+    // answer to this grab can come, as the reader would ask).
+    const QImage around = form.recapture().screenAround();
+    QCOMPARE(around.size(), screen.size());
+    QCOMPARE(around.convertToFormat(QImage::Format_RGB32), picture);
     int wrong = 0;
     QPoint firstWrong;
     for (int y = 0; y < grab.height(); ++y) {

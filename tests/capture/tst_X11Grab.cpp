@@ -55,6 +55,10 @@ bool inCompositorShadow(int x, int y) {
 bool secondInverted = false;
 bool secondShown = true;
 
+// The root's picture is not published: a read of the screen around takes the bare root as
+// white.
+bool rootBare = false;
+
 QRgb expectedScreen(int x, int y, const QRect& screen) {
     if (!screen.contains(x, y))
         return qRgb(255, 255, 255);
@@ -63,7 +67,7 @@ QRgb expectedScreen(int x, int y, const QRect& screen) {
         return qPremultiply(qRgba(qRed(colour), qGreen(colour), qBlue(colour), 0x80)) | 0xff000000;
     }
     if (!secondShown || !SecondWindow.contains(x, y) || SecondWindowHole.contains(x, y))
-        return patternA(x, y);
+        return rootBare ? qRgb(255, 255, 255) : patternA(x, y);
     return secondInverted ? patternB(x, y) ^ 0xffffff : patternB(x, y);
 }
 
@@ -107,6 +111,7 @@ private slots:
     void windowBeneathDrawsWhileCovered();
     void liveGrabFollowsTheWindowsBeneath();
     void withoutBackgroundPictureTheWindowHides();
+    void screenAroundTakesTheBareRootAsWhite();
     void templateCutFromGrabSurvivesRestart();
     void idleWindowDoesNotGrab();
 
@@ -328,6 +333,36 @@ void tst_X11Grab::withoutBackgroundPictureTheWindowHides() {
     ui(m_form).SpeedButton1->click();
     QCOMPARE(m_form->recapture().lastHiddenMs(), 0);
     compareWithScreen(ui(m_form).image->view(), settledViewPosition());
+}
+
+// The whole screen around the view, for the scale bar, is read beneath the window also where
+// no window covers the root and no picture of it is published: the bare parts are white.
+void tst_X11Grab::screenAroundTakesTheBareRootAsWhite() {
+    if (!x11().keepsContentsBeneath())
+        QSKIP("this server or session hides the window for every grab");
+    m_form->move(250, 150);
+    QTRY_VERIFY_WITH_TIMEOUT(m_form->pos() == QPoint(250, 150), 3000);
+    QTest::qWait(1000);
+    ui(m_form).SpeedButton1->click();
+    QCOMPARE(m_form->recapture().lastHiddenMs(), 0);
+    QVERIFY(nameRootPicture(false));
+    rootBare = true;
+    const QImage around = m_form->recapture().screenAround();
+    QVERIFY(nameRootPicture(true));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QCOMPARE(around.size(), screen.size());
+    int wrong = 0;
+    QPoint firstWrong;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x)
+            if (!inCompositorShadow(x, y) && around.pixel(x, y) != expectedScreen(x, y, screen) &&
+                wrong++ == 0)
+                firstWrong = QPoint(x, y);
+    rootBare = false;
+    QVERIFY2(wrong == 0, qPrintable(QStringLiteral("%1 pixels differ, first at %2, %3")
+                                        .arg(wrong)
+                                        .arg(firstWrong.x())
+                                        .arg(firstWrong.y())));
 }
 
 void tst_X11Grab::templateCutFromGrabSurvivesRestart() {

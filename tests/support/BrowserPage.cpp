@@ -8,8 +8,8 @@
 // the colour rgb(0, 0, 254) at the page's top left lets a test find the page on the screen.
 // With a latitude and a zoom, Leaflet (leaflet.js and leaflet.css, which the test puts beside
 // the page) lays an empty map over it, centred there, that shows only its metric and
-// imperial scale bar at the bottom left: the map's scale is then Web Mercator's at that
-// latitude and zoom.
+// imperial scale bar at the bottom left (or where the page's query names: ?bar=bottomright):
+// the map's scale is then Web Mercator's at that latitude and zoom.
 #include "support/MapFixture.h"
 
 #include <cstdio>
@@ -173,7 +173,9 @@ box(0, 0, 4, 4, 'rgb(0,0,254)');
 const map = L.map('map', {zoomSnap: 0, zoomControl: false, attributionControl: false})
     .setView([)"
              << latitude << ", 5.1], " << zoom << R"();
-L.control.scale({metric: true, imperial: true}).addTo(map);
+L.control.scale({metric: true, imperial: true,
+                 position: new URLSearchParams(location.search).get('bar') || 'bottomleft'})
+    .addTo(map);
 </script>)";
     html << "</body></html>\n";
     return 0;

@@ -9,7 +9,8 @@
 //   marker, or one on a spot of the map). Prints the counts; exit code 1 when a check fails.
 //   With <radius> (screen pixels, the true 161 m at the page's scale), the ring may lie within
 //   2 % of it instead.
-// The page (see browser_page) is found on the screen by its rgb(0, 0, 254) corner block; a
+// The page (see browser_page) is found on the screen by its rgb(0, 0, 254) corner block
+// (PAGE_ORIGIN="x y" names its place instead, and `ring_check origin <shot.png>` prints it); a
 // marker's CSS position x times the ratio is its offset from there in screen pixels. A page
 // that places markers at fractional CSS pixels (MapLibre GL) gives fractional positions; a
 // ring is then looked for with its centre up to `slack` pixels from the marker's middle.
@@ -63,6 +64,12 @@ int ringRadius(const QImage& shot, const QPoint& c, int lo, int hi, int slack) {
 
 int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "origin") {
+        const QPoint origin = pageOrigin(
+            QImage(QString::fromLocal8Bit(argv[2])).convertToFormat(QImage::Format_RGB32));
+        std::printf("%d %d\n", origin.x(), origin.y());
+        return origin.x() < 0 ? 1 : 0;
+    }
     if (argc != 10 && argc != 11) {
         std::fprintf(stderr, "usage: ring_check locate|check <shot.png> <markers.txt> <ratio> "
                              "<view x> <view y> <view w> <view h> <kind> [<radius>]\n");
@@ -75,7 +82,10 @@ int main(int argc, char* argv[]) {
     const QRect view(QByteArray(argv[5]).toInt(), QByteArray(argv[6]).toInt(),
                      QByteArray(argv[7]).toInt(), QByteArray(argv[8]).toInt());
     const int kind = QByteArray(argv[9]).toInt();
-    const QPoint origin = pageOrigin(shot);
+    // Where something covers the page's corner (Ringwacht's toolbar), the caller names it.
+    const QList<QByteArray> named = qgetenv("PAGE_ORIGIN").split(' ');
+    const QPoint origin =
+        named.size() == 2 ? QPoint(named[0].toInt(), named[1].toInt()) : pageOrigin(shot);
     if (shot.isNull() || origin.x() < 0) {
         std::fprintf(stderr, "the page is not on the screen\n");
         return 1;

@@ -42,6 +42,13 @@ public:
         return {};
     }
 
+    // As grabBeneath, for reading the screen around the view (the map's scale bar): a part
+    // that no window covers may come out white where the source cannot tell what the
+    // screen shows there, rather than voiding the whole read.
+    virtual QImage grabAround(QWidget& window, const QRect& area) {
+        return grabBeneath(window, area);
+    }
+
     // Following the map live: the screen beneath the window is read while the window stays
     // shown (grabBeneath), the capture view lets the mouse through to the window beneath, and
     // the source tells when what lies beneath changes. Why a source cannot:

@@ -178,6 +178,14 @@ bool X11ScreenSource::keepsContentsBeneath() const {
 }
 
 QImage X11ScreenSource::grabBeneath(QWidget& window, const QRect& area) {
+    return readBeneath(window, area, false);
+}
+
+QImage X11ScreenSource::grabAround(QWidget& window, const QRect& area) {
+    return readBeneath(window, area, true);
+}
+
+QImage X11ScreenSource::readBeneath(QWidget& window, const QRect& area, bool bareAsWhite) {
     m_lastWindowsComposed = 0;
     if (!keepsContentsBeneath() || !window.windowHandle())
         return {};
@@ -200,7 +208,9 @@ QImage X11ScreenSource::grabBeneath(QWidget& window, const QRect& area) {
         m_knownAncestry.reset();
     if (a.root != m_server->screen->root || a.frame == XCB_NONE)
         return {};
-    QImage pixels = m_beneath->grab(a.frame, area, listing);
+    QImage pixels = m_beneath->grab(a.frame, area, listing,
+                                    bareAsWhite ? X11WindowsBeneath::BareParts::White
+                                                : X11WindowsBeneath::BareParts::Unknown);
     if (pixels.isNull())
         return {};
     m_lastWindowsComposed = m_beneath->lastWindowsComposed();

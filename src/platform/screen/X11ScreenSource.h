@@ -35,6 +35,8 @@ public:
     ~X11ScreenSource() override;
 
     QImage grabBeneath(QWidget& window, const QRect& area) override;
+    // Bare parts of the screen (no window beneath, no background picture) are white.
+    QImage grabAround(QWidget& window, const QRect& area) override;
     void hideWindow(QWidget& window) override;
     QImage grab(const QRect& area) override;
 
@@ -76,6 +78,8 @@ public:
     static constexpr int FallbackCompositorSettleMs = 200;
 
 private:
+    QImage readBeneath(QWidget& window, const QRect& area, bool bareAsWhite);
+
     std::unique_ptr<X11Server> m_server;
     std::unique_ptr<X11WindowsBeneath> m_beneath;
     void keepAbove(uint32_t client, bool above);

@@ -129,7 +129,7 @@ xcb_pixmap_t X11WindowsBeneath::backgroundPixmap() {
 }
 
 QImage X11WindowsBeneath::grab(xcb_window_t topLevel, const QRect& area,
-                               std::optional<quint64> listing) {
+                               std::optional<quint64> listing, BareParts bare) {
     m_lastWindows = 0;
     if (!m_active || area.isEmpty())
         return {};
@@ -137,7 +137,7 @@ QImage X11WindowsBeneath::grab(xcb_window_t topLevel, const QRect& area,
     const QRect onRoot = area.intersected(rootArea);
     if (!listing) {
         m_known.reset();
-        return grabFrom(layersBeneath(topLevel, onRoot, compositorRuns()), area, rootArea);
+        return grabFrom(layersBeneath(topLevel, onRoot, compositorRuns()), area, rootArea, bare);
     }
     // A compositing manager starting or leaving creates or destroys the window that owns its
     // selection: a new listing too.
@@ -145,18 +145,18 @@ QImage X11WindowsBeneath::grab(xcb_window_t topLevel, const QRect& area,
         m_known->onRoot != onRoot)
         m_known = KnownLayers{*listing, topLevel, onRoot,
                               layersBeneath(topLevel, onRoot, compositorRuns())};
-    return grabFrom(m_known->choice, area, rootArea);
+    return grabFrom(m_known->choice, area, rootArea, bare);
 }
 
 QImage X11WindowsBeneath::grabFrom(const std::optional<LayerChoice>& choice, const QRect& area,
-                                   const QRect& rootArea) {
+                                   const QRect& rootArea, BareParts bare) {
     if (!choice || choice->unknown)
         return {};
     QImage alone = readAlone(*choice, area);
     if (!alone.isNull())
         return alone;
     const xcb_pixmap_t background = choice->uncovered.isEmpty() ? XCB_NONE : backgroundPixmap();
-    if (!choice->uncovered.isEmpty() && background == XCB_NONE)
+    if (!choice->uncovered.isEmpty() && background == XCB_NONE && bare != BareParts::White)
         return {};
     return compose(*choice, background, area, rootArea);
 }
@@ -244,11 +244,12 @@ QImage X11WindowsBeneath::compose(const LayerChoice& choice, xcb_pixmap_t backgr
                                   const QRect& area, const QRect& rootArea) {
     xcb_connection_t* c = m_server.c;
     // Every pixel of the target is drawn below: white beyond the root, the background where
-    // no window is, the windows over it.
+    // no window is (white without one), the windows over it.
     const xcb_render_picture_t target = composeTarget(area.size());
     bool complete = target != XCB_NONE;
     const QRect onRoot = area.intersected(rootArea);
-    if (complete && onRoot != area) {
+    const bool bareWhite = background == XCB_NONE && !choice.uncovered.isEmpty();
+    if (complete && (onRoot != area || bareWhite)) {
         const xcb_render_color_t white{0xffff, 0xffff, 0xffff, 0xffff};
         const xcb_rectangle_t all{0, 0, uint16_t(area.width()), uint16_t(area.height())};
         xcb_render_fill_rectangles(c, XCB_RENDER_PICT_OP_SRC, target, white, 1, &all);

@@ -26,8 +26,8 @@ struct X11Server;
 // the grab.
 //
 // What it cannot know it leaves to the caller: a part of the area that no window beneath
-// covers where the root has no background picture, a window beneath with a border, a server
-// without Composite 0.2 or RENDER 0.6.
+// covers where the root has no background picture (unless the caller takes such parts as
+// white), a window beneath with a border, a server without Composite 0.2 or RENDER 0.6.
 class X11WindowsBeneath {
 public:
     explicit X11WindowsBeneath(X11Server& server);
@@ -38,13 +38,21 @@ public:
     // Whether the server keeps the windows' contents for this connection.
     bool active() const { return m_active; }
 
+    // What a part of the area shows that no window beneath covers, where the root has no
+    // background picture: the server's own fill, which no client can read (the grab gives
+    // nothing), or white. A desktop that leaves parts bare and publishes no picture is
+    // common (a browser window that is not maximised, a background a compositor draws).
+    enum class BareParts { Unknown, White };
+
     // The pixels of `area` (root coordinates) beneath the top-level window `topLevel` (the
     // window manager's frame, a direct child of the root), Format_RGB32. Parts beyond the root
-    // are white. A null image when the area cannot be accounted for, see above.
+    // are white, and so are bare parts where `bare` says so. A null image when the area
+    // cannot be accounted for, see above.
     // `listing`, where someone follows the root's structure (X11BeneathWatch::listing): while
     // it stays the same, the windows beneath are not asked again; that saves the grab its
     // round trips but the one read.
-    QImage grab(xcb_window_t topLevel, const QRect& area, std::optional<quint64> listing = {});
+    QImage grab(xcb_window_t topLevel, const QRect& area, std::optional<quint64> listing = {},
+                BareParts bare = BareParts::Unknown);
 
     // How many windows beneath the last grab composed.
     int lastWindowsComposed() const { return m_lastWindows; }
@@ -56,7 +64,7 @@ private:
     std::optional<LayerChoice> layersBeneath(xcb_window_t topLevel, const QRect& onRoot,
                                              bool blended);
     QImage grabFrom(const std::optional<LayerChoice>& choice, const QRect& area,
-                    const QRect& rootArea);
+                    const QRect& rootArea, BareParts bare);
     // Whether a compositing manager owns the first screen's _NET_WM_CM_S0 now.
     bool compositorRuns();
     QImage readAlone(const LayerChoice& choice, const QRect& area);

@@ -8,7 +8,8 @@
 # the page, and <library>-x<scale>.txt, the kinds and where the page placed each marker (its
 # centre in CSS pixels). By default a 640 x 400 view with 22 kinds, into out/accuracy/; with
 # --stored the small part kept in the repository (tests/fixtures/accuracy/: a 320 x 240 view,
-# fewer kinds, another seed). Score a folder with ringwacht-accuracy.
+# fewer kinds, another seed). SEED=<n> draws the full corpus from another seed. Score a folder
+# with ringwacht-accuracy.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 stored=0
@@ -19,7 +20,7 @@ fi
 if [ $stored = 1 ]; then
     out=${1:-tests/fixtures/accuracy} width=320 height=240 seed=5 extra=2 per_kind=3
 else
-    out=${1:-out/accuracy} width=640 height=400 seed=3 extra=6 per_kind=5
+    out=${1:-out/accuracy} width=640 height=400 seed=${SEED:-3} extra=6 per_kind=5
 fi
 scripts/install-deps.sh build fixtures
 scripts/build.sh --preset dev >/dev/null

@@ -159,12 +159,12 @@ PixelSpread pixelSpread(const QImage& icon, int i, int j, bool fringe) {
     return spread;
 }
 
-// The colours of the square's pixels (every role but None), columns outer.
+// The colours of the square's compared pixels (every role but None and Ink), columns outer.
 std::vector<std::uint32_t> squareColours(const QImage& icon, const std::vector<PixelRole>& roles) {
     std::vector<std::uint32_t> colours;
     for (int i = 0; i < Side; ++i)
         for (int j = 0; j < Side; ++j)
-            if (roles[cell(i, j)] != PixelRole::None)
+            if (roles[cell(i, j)] != PixelRole::None && roles[cell(i, j)] != PixelRole::Ink)
                 colours.push_back(pixelOf(icon, i, j));
     return colours;
 }
@@ -187,17 +187,30 @@ std::optional<std::vector<PixelRole>> pixelRoles(const QImage& icon, int margin)
     for (int i = 0; i < side; ++i)
         for (int j = 0; j < side; ++j)
             roles[cell(i, j)] = PixelRole::Icon;
-    // Spreads the light ground from the edge pixels that `takes` takes through the pixels it
+    // Spreads `ground` (a role) from the edge pixels that `takes` takes through the pixels it
     // takes whose colour is near a seed's; returns what it spread over.
-    const auto spread = [&](const auto& takes) {
+    const auto onEdge = [&](int i, int j) {
+        return i >= 0 && j >= 0 && i < side && j < side &&
+               (i == 0 || j == 0 || i == side - 1 || j == side - 1);
+    };
+    // Whether an edge pixel's neighbour along the edge is taken too.
+    const auto edgeNeighbourTaken = [&](int i, int j, const auto& takes) {
+        for (const auto& [di, dj] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+            if (onEdge(i + di, j + dj) && takes(i + di, j + dj))
+                return true;
+        return false;
+    };
+    // With `wide`, a seed needs a neighbour along the edge that is taken too: a single light
+    // pixel in a dark edge is a blend at the icon's border, not the map.
+    const auto spread = [&](PixelRole ground, bool wide, const auto& takes) {
         std::vector<std::pair<int, int>> todo, reached;
-        std::vector<std::uint32_t> ground;
+        std::vector<std::uint32_t> seeds;
         for (int i = 0; i < side; ++i)
             for (int j = 0; j < side; ++j)
-                if ((i == 0 || j == 0 || i == side - 1 || j == side - 1) &&
-                    roles[cell(i, j)] == PixelRole::Icon && takes(i, j)) {
-                    roles[cell(i, j)] = PixelRole::Light;
-                    ground.push_back(pixelOf(icon, i, j));
+                if (onEdge(i, j) && roles[cell(i, j)] == PixelRole::Icon && takes(i, j) &&
+                    (!wide || edgeNeighbourTaken(i, j, takes))) {
+                    roles[cell(i, j)] = ground;
+                    seeds.push_back(pixelOf(icon, i, j));
                     todo.emplace_back(i, j);
                 }
         while (!todo.empty()) {
@@ -208,40 +221,58 @@ std::optional<std::vector<PixelRole>> pixelRoles(const QImage& icon, int margin)
                 const int a = i + di, b = j + dj;
                 if (a < 0 || b < 0 || a >= side || b >= side ||
                     roles[cell(a, b)] != PixelRole::Icon || !takes(a, b) ||
-                    !nearAny(pixelOf(icon, a, b), ground))
+                    !nearAny(pixelOf(icon, a, b), seeds))
                     continue;
-                roles[cell(a, b)] = PixelRole::Light;
+                roles[cell(a, b)] = ground;
                 todo.emplace_back(a, b);
             }
         }
         return reached;
     };
+    // Whether `found` lies on all four sides of the point the user picked, straight up, down,
+    // left and right: then it surrounds that point, and is the icon's.
+    const int centre = (PointedFirst + PointedLast) / 2;
+    const auto surrounds = [&](const std::vector<std::pair<int, int>>& found) {
+        std::vector<bool> isFound(size_t(Side) * Side, false);
+        for (const auto& [i, j] : found)
+            isFound[cell(i, j)] = true;
+        bool all = true;
+        for (const auto& [di, dj] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            bool met = false;
+            for (int i = centre, j = centre; i >= 0 && j >= 0 && i < side && j < side;
+                 i += di, j += dj)
+                met = met || isFound[cell(i, j)];
+            all = all && met;
+        }
+        return all;
+    };
+    const auto giveBack = [&](const std::vector<std::pair<int, int>>& found) {
+        for (const auto& [i, j] : found)
+            roles[cell(i, j)] = PixelRole::Icon;
+    };
     // The map's ground, water and parks are pale.
-    spread([&](int i, int j) {
+    spread(PixelRole::Light, true, [&](int i, int j) {
         const std::uint32_t c = pixelOf(icon, i, j);
         return !inMiddle(i, j) && mapLike(c) && pale(c);
     });
-    // A strong light colour unlike where the user pointed may be a road; but one found on all
-    // four sides of that point, straight up, down, left and right, surrounds it: the fill of
-    // an icon larger than the square.
-    const std::vector<std::pair<int, int>> strong = spread([&](int i, int j) {
+    // A strong light colour unlike where the user pointed may be a road, unless it surrounds
+    // that point: the fill of an icon larger than the square.
+    const std::vector<std::pair<int, int>> strong =
+        spread(PixelRole::Light, true, [&](int i, int j) {
+            const std::uint32_t c = pixelOf(icon, i, j);
+            return !inMiddle(i, j) && mapLike(c) && !pale(c) && !nearAny(c, middle);
+        });
+    if (surrounds(strong))
+        giveBack(strong);
+    // A dark grey unlike where the user pointed, cut by the square's edge, is the map's ink:
+    // the letters of a street's label, a building's outline; unless it surrounds that point:
+    // the icon's outline.
+    const std::vector<std::pair<int, int>> ink = spread(PixelRole::Ink, false, [&](int i, int j) {
         const std::uint32_t c = pixelOf(icon, i, j);
-        return !inMiddle(i, j) && mapLike(c) && !pale(c) && !nearAny(c, middle);
+        return !inMiddle(i, j) && !mapLike(c) && pale(c) && !nearAny(c, middle);
     });
-    std::vector<bool> isStrong(size_t(Side) * Side, false);
-    for (const auto& [i, j] : strong)
-        isStrong[cell(i, j)] = true;
-    const int centre = (PointedFirst + PointedLast) / 2;
-    bool surrounds = true;
-    for (const auto& [di, dj] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-        bool met = false;
-        for (int i = centre, j = centre; i >= 0 && j >= 0 && i < side && j < side; i += di, j += dj)
-            met = met || isStrong[cell(i, j)];
-        surrounds = surrounds && met;
-    }
-    if (surrounds)
-        for (const auto& [i, j] : strong)
-            roles[cell(i, j)] = PixelRole::Icon;
+    if (surrounds(ink))
+        giveBack(ink);
     // The square's edge is where a resampled icon's blends change the most.
     for (int i = 0; i < side; ++i)
         for (int j = 0; j < side; ++j)

@@ -23,6 +23,12 @@
 //    and further than that from every colour where the user pointed, unless they lie straight
 //    up, down, left and right of that point: then they surround it, the fill of an icon
 //    larger than the square, and stay the icon's.
+// Then the map's ink: dark pale pixels (a lightness under MapLightness, pale) further than
+// MaskDistance from every colour where the user pointed spread from the square's edge through
+// such pixels within MaskDistance of an edge pixel's colour (the letters of a street's label or
+// a grey building cut by the square), unless they surround the point as above: the icon's own
+// outline. Ink is not compared (nor counted in the contrast below): another marker of the kind
+// has other ground there.
 // Light ground may be the map or a light border of the icon: a matching window must be light
 // there (lightness LightFloor or more); its colour counts, but only up to LightCap. Every other
 // pixel is the icon's own (Icon) and is compared in colour. Those beside the light ground and
@@ -80,6 +86,7 @@ enum class PixelRole : std::uint8_t {
     Icon,   // the icon's own, compared in colour
     Fringe, // the icon's own, beside the light ground
     Light,  // light ground
+    Ink,    // the map's dark marks at the square's edge: not compared
 };
 
 // One pixel of a template's square.

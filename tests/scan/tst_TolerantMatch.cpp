@@ -5,6 +5,7 @@
 #include "support/RecordingScanHost.h"
 #include "templates/PickLoupe.h"
 
+#include <algorithm>
 #include <cmath>
 #include <QFile>
 #include <QPainter>
@@ -45,6 +46,8 @@ private slots:
     void renderings();
     void flatTemplates_data();
     void flatTemplates();
+    void mapInkAtTheEdge_data();
+    void mapInkAtTheEdge();
 };
 
 void tst_TolerantMatch::renderings_data() {
@@ -124,13 +127,12 @@ void tst_TolerantMatch::renderings() {
         for (qsizetype i = 0; i < markers.size(); ++i) {
             if (markers[i].kind != kind || !inView(markers[i]))
                 continue;
-            // Three teachings of these renderings miss a marker: the whole square weighs the
+            // Two teachings of these renderings miss a marker: the whole square weighs the
             // icon's rim, which MapLibre's and Leaflet's resampling change more than the core
             // (the broad corpus of scripts/accuracy shows the cases the core let through).
             const QByteArray tag(QTest::currentDataTag());
             if (found[i] == 0 &&
-                (tag == "maplibre-x1.png, kind 1" || tag == "maplibre-x2.png, kind 0" ||
-                 tag == "leaflet-x1.25.png, kind 0"))
+                (tag == "maplibre-x2.png, kind 0" || tag == "leaflet-x1.25.png, kind 0"))
                 QEXPECT_FAIL("", "a known miss of the whole-square match", Abort);
             QVERIFY2(found[i] == 1,
                      qPrintable(who + QStringLiteral(": %1 circles on the marker at %2,%3")
@@ -187,6 +189,71 @@ void tst_TolerantMatch::flatTemplates() {
             QVERIFY(grab.copy(hit.x + 4, hit.y + 4, 9, 9) == icon.copy(4, 4, 9, 9));
     else
         QCOMPARE(host.hits, (QList<RecordingScanHost::Hit>{{Slot::Icon1, 20, 10}}));
+}
+
+namespace {
+
+const QColor Ground(0xf2, 0xef, 0xe9);
+
+// A round red marker, 12 pixels across, in the middle of a 16 x 16 square of map ground; with
+// `outline` a dark grey ring around it.
+QImage roundMarker(bool outline) {
+    QImage square(16, 16, QImage::Format_RGB32);
+    square.fill(Ground);
+    QPainter p(&square);
+    if (outline) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x44, 0x44, 0x44));
+        p.drawEllipse(QRectF(1, 1, 14, 14));
+    }
+    p.setBrush(QColor(0xd0, 0x30, 0x30));
+    p.drawEllipse(QRectF(2, 2, 12, 12));
+    return square;
+}
+
+} // namespace
+
+void tst_TolerantMatch::mapInkAtTheEdge_data() {
+    QTest::addColumn<bool>("label");   // a street's letters lie by the taught marker's left edge
+    QTest::addColumn<bool>("outline"); // the taught marker has a dark outline, the others not
+    QTest::addColumn<bool>("matches"); // the other markers match it
+    QTest::newRow("letters at the edge are the map's") << true << false << true;
+    QTest::newRow("an outline is the icon's") << false << true << false;
+}
+
+// Dark grey cut by the square's edge and unlike the icon is the map's ink (a label's letters):
+// not compared, so the other markers of the kind, which lie elsewhere, match. A dark outline
+// that surrounds the icon stays the icon's, and a marker without it does not match.
+void tst_TolerantMatch::mapInkAtTheEdge() {
+    QFETCH(bool, label);
+    QFETCH(bool, outline);
+    QFETCH(bool, matches);
+    QImage taught = roundMarker(outline);
+    if (label) {
+        QPainter p(&taught);
+        // A letter cut by the edge, in a label's grey.
+        p.fillRect(0, 1, 2, 14, QColor(0x55, 0x55, 0x55));
+        p.fillRect(0, 1, 4, 2, QColor(0x55, 0x55, 0x55));
+        p.fillRect(0, 13, 4, 2, QColor(0x55, 0x55, 0x55));
+    }
+    const std::optional<std::vector<PixelRole>> roles = pixelRoles(taught, 4);
+    QVERIFY(roles);
+    const bool inked = std::count(roles->begin(), roles->end(), PixelRole::Ink) > 0;
+    QCOMPARE(inked, label);
+
+    QImage grab(80, 40, QImage::Format_RGB32);
+    grab.fill(Ground);
+    QPainter(&grab).drawImage(10, 12, taught);
+    QPainter(&grab).drawImage(50, 12, roundMarker(false));
+    RecordingScanHost host;
+    host.image = grab;
+    host.templates = {Bitmap(taught), Bitmap(), Bitmap(), Bitmap()};
+    host.searched = {true, false, false};
+    scanRegion({0, 79, 0, 39}, ScanOptions{4, false, false, DefaultTolerance, IconSide}, host);
+    QList<RecordingScanHost::Hit> expected{{Slot::Icon1, 10, 12}};
+    if (matches)
+        expected.append({Slot::Icon1, 50, 12});
+    QCOMPARE(host.hits, expected);
 }
 
 QTEST_GUILESS_MAIN(tst_TolerantMatch)

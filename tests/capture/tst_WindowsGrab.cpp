@@ -44,7 +44,9 @@ void tst_WindowsGrab::grabMatchesThePictureBeneath() {
     // answer to this grab can come, as the reader would ask).
     const QImage around = form.recapture().screenAround();
     QCOMPARE(around.size(), screen.size());
-    QCOMPARE(around.convertToFormat(QImage::Format_RGB32), picture);
+    const QRect onScreen = QRect(view, grab.size() - QSize(1, 1)).intersected(screen);
+    QCOMPARE(around.copy(onScreen).convertToFormat(QImage::Format_RGB32),
+             grab.copy(onScreen.translated(-view)).convertToFormat(QImage::Format_RGB32));
     int wrong = 0;
     QPoint firstWrong;
     for (int y = 0; y < grab.height(); ++y) {

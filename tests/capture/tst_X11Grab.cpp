@@ -347,7 +347,11 @@ void tst_X11Grab::screenAroundTakesTheBareRootAsWhite() {
     QCOMPARE(m_form->recapture().lastHiddenMs(), 0);
     QVERIFY(nameRootPicture(false));
     rootBare = true;
+    QElapsedTimer took;
+    took.start();
     const QImage around = m_form->recapture().screenAround();
+    qInfo("%s: the screen around read in %lld ms",
+          qPrintable(qEnvironmentVariable("RINGWACHT_TEST_SESSION")), took.elapsed());
     QVERIFY(nameRootPicture(true));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     QCOMPARE(around.size(), screen.size());

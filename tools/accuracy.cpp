@@ -154,7 +154,8 @@ bool wholeInView(const Rendering& r, const Marker& m) {
 }
 
 // Recall and precision of `hits` for markers of `kind`; with `diagnosed`, why each marker
-// missed does not match at the place the teaching puts it.
+// missed does not match at the place the teaching puts it, and how a wrong circle's place
+// matched.
 Counted count(const Rendering& r, int kind, const QList<RecordingScanHost::Hit>& hits,
               QPointF taughtOffset, const TolerantIcon* diagnosed) {
     std::vector<int> ringed(r.markers.size(), 0);
@@ -173,7 +174,11 @@ Counted count(const Rendering& r, int kind, const QList<RecordingScanHost::Hit>&
         if (on)
             ++right;
         else
-            c.faults.append(QStringLiteral("circle at %1,%2").arg(centre.x()).arg(centre.y()));
+            c.faults.append(QStringLiteral("circle at %1,%2").arg(centre.x()).arg(centre.y()) +
+                            (diagnosed ? QStringLiteral(" (") +
+                                             verdict(*diagnosed, r.shot, hit.x, hit.y) +
+                                             QStringLiteral(")")
+                                       : QString()));
     }
     int wanted = 0, found = 0;
     for (size_t m = 0; m < r.markers.size(); ++m) {

@@ -49,7 +49,9 @@ void LiveFollow::setOn(bool on) {
 }
 
 void LiveFollow::restore() {
-    const bool wanted = m_settings.flag(SettingKey::Live);
+    // Read, not written: the first start writes only its own keys; "live" is written when
+    // the button changes it.
+    const bool wanted = m_settings.peekFlag(SettingKey::Live);
     if (wanted && support() == ScreenSource::LiveSupport::Available)
         setOn(true);
 }

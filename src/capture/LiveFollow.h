@@ -19,7 +19,7 @@ class QWidget;
 //
 // Changes are not queued: however many arrive while a grab or a scan is under way, they bring
 // one update after it, of the screen as it is then. The setting "live" keeps the state; it is
-// read at start and written when the state changes.
+// read at start (a missing key is not written then) and written when the state changes.
 //
 // Once the map has settled after a change over the view (see LiveSettleMs), the followers
 // are told: what lies outside the view, such as the map's scale bar, has taken its new

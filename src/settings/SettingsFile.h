@@ -36,6 +36,9 @@ public:
     int32_t integer(SettingKey key) { return parseInteger(text(key)); }
     PixelRatioSetting pixelRatio(SettingKey key) { return parsePixelRatio(text(key)); }
     void writeFlag(SettingKey key, bool set);
+    // A flag read without writing its default where the key is missing (or holds "error"):
+    // for a key that the program reads at start but that the first start must not add.
+    bool peekFlag(SettingKey key);
 
     // Makes everything read while it lives come from one reading of the file: the first read
     // parses the file, later reads are answered from that copy, and writes go to the file and

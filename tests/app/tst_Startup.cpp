@@ -27,9 +27,17 @@ void tst_Startup::firstStart() {
     TForm2 form(screen, dir.exeName());
 
     QCOMPARE(errors.texts(), QStringList());
-    QCOMPARE(dir.readIni(), QByteArray("[settings]\r\nicon1=1\r\nicon2=0\r\nicon3=0\r\n"
-                                       "autozoom=0\r\nautomaximize=1\r\ngridresize=50\r\n"
-                                       "mousescan=10\r\n"));
+    const QByteArray firstKeys("[settings]\r\nicon1=1\r\nicon2=0\r\nicon3=0\r\n"
+                               "autozoom=0\r\nautomaximize=1\r\ngridresize=50\r\n"
+                               "mousescan=10\r\n");
+    QCOMPARE(dir.readIni(), firstKeys);
+    // Shown, with what follows the start (the live mode's state restored, the heartbeat):
+    // still those keys alone.
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::qWait(500);
+    QCOMPARE(dir.readIni(), firstKeys);
+    form.hide();
     QCOMPARE(form.settings().folder().path(), dir.path());
     QVERIFY(form.slotStore().searched(Slot::Icon1));
     QVERIFY(!form.slotStore().searched(Slot::Icon2));

@@ -156,8 +156,8 @@ void tst_LiveFollow::restoresTheSetting_data() {
     QTest::addColumn<Support>("support");
     QTest::addColumn<bool>("on");
     QTest::addColumn<QString>("written");
-    QTest::newRow("missing: off, the default written")
-        << QByteArray("") << Support::Available << false << QStringLiteral("0");
+    QTest::newRow("missing: off, nothing written")
+        << QByteArray("") << Support::Available << false << QStringLiteral("?");
     QTest::newRow("1: on") << QByteArray("[settings]\r\nlive=1\r\n") << Support::Available << true
                            << QStringLiteral("1");
     QTest::newRow("1 where it cannot: off, the wish kept")

@@ -1,8 +1,36 @@
 #!/bin/bash
 # Helpers for the end-to-end scripts that lay Ringwacht over a page in chromium (sourced, not
-# run; needs x11-input.sh). They use the caller's $work (a scratch folder), $bin (the build
-# folder), the array pids (processes to end at exit), and its functions fail and shot.
-# shellcheck disable=SC2154 # work and bin are the caller's
+# run; needs x11-input.sh). They use the caller's $bin (the build folder) and what
+# begin_session sets up.
+# shellcheck disable=SC2154 # bin is the caller's
+
+# begin_session: a scratch folder $work, gone at exit; $out for the screenshots ($OUT_DIR when
+# set, else $work); the array pids, whose processes end at exit; fail <message> (with the tail
+# of Ringwacht's log) and shot <name> (the screen into $out/<name>.png); screen_w and screen_h.
+# Ringwacht's log stays in $out.
+begin_session() {
+    work=$(mktemp -d)
+    out="${OUT_DIR:-$work}"
+    mkdir -p "$out"
+    pids=()
+    trap end_session EXIT
+    # shellcheck disable=SC2034 # the callers use them
+    read -r screen_w screen_h < <(xdpyinfo |
+        awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
+}
+end_session() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    cp "$work/ringwacht.log" "$out/" 2>/dev/null || true
+    # chromium's helper processes may still write into its profile for a moment.
+    rm -rf "$work" 2>/dev/null || { sleep 1; rm -rf "$work" 2>/dev/null; } || true
+}
+fail() {
+    echo "FAILED: $*"
+    [ ! -f "$work/ringwacht.log" ] || tail -20 "$work/ringwacht.log"
+    exit 1
+}
+shot() { import -window root "$out/$1.png"; }
 
 # start_browser <url> <device scale> <css width> <css height> [chromium flags...]: chromium
 # at the screen's top left showing the page as an app, its output in $work/browser.log; with

@@ -29,25 +29,7 @@ if [ "$latitude" = maplibre ]; then
 fi
 bin="${BUILD_DIR:?}"
 kind=${TAUGHT_KIND:-0}
-work=$(mktemp -d)
-out="${OUT_DIR:-$work}"
-mkdir -p "$out"
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    # chromium's helper processes may still write into its profile for a moment.
-    rm -rf "$work" 2>/dev/null || { sleep 1; rm -rf "$work" 2>/dev/null; } || true
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAILED: $*"
-    exit 1
-}
-shot() { import -window root "$out/$1.png"; }
-
-read -r screen_w screen_h < <(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
+begin_session
 
 # The page, as large as the screen in CSS pixels.
 mkdir -p "$work/page"

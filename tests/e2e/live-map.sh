@@ -15,26 +15,7 @@ source "$(dirname "$0")/../../scripts/lib/x11-input.sh"
 source "$(dirname "$0")/../../scripts/lib/ringwacht-session.sh"
 bin="${BUILD_DIR:?}"
 here=$(dirname "$0")/../../scripts/markers
-work=$(mktemp -d)
-out="${OUT_DIR:-$work}"
-mkdir -p "$out"
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    cp "$work/ringwacht.log" "$out/" 2>/dev/null || true
-    # chromium's helper processes may still write into its profile for a moment.
-    rm -rf "$work" 2>/dev/null || { sleep 1; rm -rf "$work" 2>/dev/null; } || true
-}
-trap cleanup EXIT
-fail() {
-    echo "FAILED: $*"
-    [ ! -f "$work/ringwacht.log" ] || tail -20 "$work/ringwacht.log"
-    exit 1
-}
-shot() { import -window root "$out/$1.png"; }
-
-read -r screen_w screen_h < <(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
+begin_session
 
 # A wallpaper published as desktops do: under a compositor the browser's window is
 # translucent (an ARGB visual), and what lies beneath it must be known to compose it.

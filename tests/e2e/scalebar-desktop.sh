@@ -20,23 +20,7 @@ layout=$2
 bin="${BUILD_DIR:?}"
 latitude=60.17
 zoom=14.6
-work=$(mktemp -d)
-out="${OUT_DIR:-$work}"
-mkdir -p "$out"
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work" 2>/dev/null || { sleep 1; rm -rf "$work" 2>/dev/null; } || true
-}
-trap cleanup EXIT
-fail() {
-    echo "FAILED: $*"
-    exit 1
-}
-shot() { import -window root "$out/$1.png"; }
-
-read -r screen_w screen_h < <(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
+begin_session
 xprop -root _XROOTPMAP_ID 2>/dev/null | grep -q 'pixmap id' &&
     fail "the root has a background picture; this test wants none"
 

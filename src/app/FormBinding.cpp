@@ -218,6 +218,18 @@ void TForm2::bindOwners() {
     // Between owners: these run in line with the grab and the beat, so an error they raise
     // ends that step.
     connect(m_live.get(), &LiveFollow::onChanged, this, &TForm2::showLive);
+    connect(m_live.get(), &LiveFollow::stopped, this, [this] {
+        showWarningMessage(this,
+                           QStringLiteral("Volg de kaart is uitgezet: Windows houdt dit venster "
+                                          "niet buiten de schermkopie, zodat niet te lezen is wat "
+                                          "eronder ligt."));
+    });
+    // While following, what lies over the view and takes the mouse keeps it: the icon panel,
+    // the loupe, the zoom marker, and the grid rectangle's rim.
+    m_live->addOverlay(*Panel2);
+    m_live->addOverlay(*Image2);
+    m_live->addOverlay(*shapezoom);
+    m_live->addOverlay(*Shape1, [this] { return m_grid->grips(); });
     m_live->setFollowers({
         [this] { return m_scanRun->scanning(); },
         [this] { m_scanRun->scanLive(); },
@@ -314,8 +326,8 @@ void TForm2::showMapState(MapState state, bool indicatorBright) {
 }
 
 // The live button: pressed while on; disabled, with the reason as its hint, where the screen
-// source cannot follow. While on, the grid rectangle cannot be dragged (the view lets the
-// mouse through), and its hint says so.
+// source cannot follow. While on, the grid rectangle is dragged by its rim only (the map
+// takes the rest), and its hint says so.
 void TForm2::showLive(bool on) {
     sbLive->setChecked(on);
     using Support = ScreenSource::LiveSupport;
@@ -344,8 +356,8 @@ void TForm2::showLive(bool on) {
                                           "van de vensters niet (Composite of DAMAGE ontbreekt)"));
         break;
     }
-    Shape1->setToolTip(on ? QStringLiteral("Het gridkader kan niet worden versleept terwijl "
-                                           "Volg de kaart aan staat")
+    Shape1->setToolTip(on ? QStringLiteral("Versleep het gridkader aan de rand; de kaart "
+                                           "erbinnen volgt de muis")
                           : QString());
 }
 

@@ -22,6 +22,8 @@ LiveFollow::LiveFollow(QWidget& window, QWidget& view, ScreenSource& screen, Rec
 
 LiveFollow::~LiveFollow() {
     m_view.removeEventFilter(this);
+    for (const Overlay& overlay : m_overlays)
+        overlay.widget->removeEventFilter(this);
     if (m_on) {
         m_screen.watchBeneath(m_window, {});
         m_screen.setInputHole(m_window, {});
@@ -35,7 +37,9 @@ void LiveFollow::setOn(bool on) {
         m_on = on;
         if (on) {
             m_screen.watchBeneath(m_window, [this](const QRect& area) { changedBeneath(area); });
-            // The picture is brought up to date at once, whatever the watch reports.
+            // The picture is brought up to date and scanned at once, whatever the watch
+            // reports.
+            m_scanDue = true;
             m_due.start(LiveUpdateMs);
         } else {
             m_screen.watchBeneath(m_window, {});
@@ -63,10 +67,32 @@ void LiveFollow::setViewTakesInput(bool takes) {
     applyInputHole();
 }
 
+void LiveFollow::addOverlay(QWidget& overlay, std::function<QRegion()> takesInput) {
+    m_overlays.push_back({&overlay, std::move(takesInput)});
+    overlay.installEventFilter(this);
+    applyInputHole();
+}
+
+QRegion LiveFollow::inputHole() const {
+    if (!m_on || m_viewTakesInput || !m_view.isVisible())
+        return {};
+    QRegion hole(QRect(m_view.mapTo(&m_window, QPoint()), m_view.size()));
+    for (const Overlay& overlay : m_overlays) {
+        QWidget& widget = *overlay.widget;
+        if (!widget.isVisible() || widget.testAttribute(Qt::WA_TransparentForMouseEvents))
+            continue;
+        const QRegion taking = overlay.takesInput ? overlay.takesInput() : QRegion(widget.rect());
+        hole -= taking.translated(widget.mapTo(&m_window, QPoint()));
+    }
+    return hole;
+}
+
 void LiveFollow::applyInputHole() {
-    const bool open = m_on && !m_viewTakesInput && m_view.isVisible();
-    m_screen.setInputHole(m_window,
-                          open ? QRect(m_view.mapTo(&m_window, QPoint()), m_view.size()) : QRect());
+    const QRegion hole = inputHole();
+    if (hole == m_hole)
+        return;
+    m_hole = hole;
+    m_screen.setInputHole(m_window, hole);
 }
 
 void LiveFollow::changedBeneath(const QRect& area) {
@@ -101,18 +127,31 @@ void LiveFollow::updateDue() {
         m_due.start(LiveBusyRetryMs);
         return;
     }
-    bool taken = false;
+    Recapture::BeneathGrab grab = Recapture::BeneathGrab::Failed;
     {
         const QScopedValueRollback<bool> updating(m_updating, true);
-        taken = m_recapture.takeGrabBeneath();
+        grab = m_recapture.takeGrabBeneath();
     }
-    if (!taken) {
+    if (grab == Recapture::BeneathGrab::Same && !m_scanDue) {
+        // Nothing beneath changed (the report was of the window's own repaint, where the
+        // system counts it): no scan, no repaint, and so no report of one.
+        ++m_sameGrabs;
+        return;
+    }
+    if (grab == Recapture::BeneathGrab::Failed) {
         // The window beneath went while it was read, or the view lies off the screen: the
         // picture stays as it was until the next change.
         ++m_failedGrabs;
+        if (support() != ScreenSource::LiveSupport::Available) {
+            // The source found that it cannot follow after all (the window shows in its own
+            // grabs): following ends, and the binding says why.
+            setOn(false);
+            emit stopped(support());
+        }
         return;
     }
     ++m_updates;
+    m_scanDue = false;
     if (m_followers.update)
         m_followers.update();
     emit updated();
@@ -131,11 +170,11 @@ void LiveFollow::grabTaken() {
 }
 
 bool LiveFollow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &m_view && m_on &&
-        (event->type() == QEvent::Resize || event->type() == QEvent::Move ||
-         event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+    const bool placed = event->type() == QEvent::Resize || event->type() == QEvent::Move ||
+                        event->type() == QEvent::Show || event->type() == QEvent::Hide;
+    if (placed && m_on) {
         applyInputHole();
-        if (!m_due.isActive())
+        if (watched == &m_view && !m_due.isActive())
             m_due.start(LiveUpdateMs);
     }
     return QObject::eventFilter(watched, event);

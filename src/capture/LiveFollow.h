@@ -6,16 +6,19 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QRect>
+#include <QRegion>
 #include <QTimer>
+#include <vector>
 
 class Recapture;
 class SettingsFile;
 class QWidget;
 
 // "Volg de kaart": the capture view follows the map live. While it is on, the view lets the
-// mouse and the wheel through to the window beneath (the toolbar, the icon panel and the
-// frame still take them), and every change the screen source reports beneath the view brings
-// a grab read beneath the window (never hidden) and the live scan, the followers' job.
+// mouse and the wheel through to the window beneath (the toolbar and the frame still take
+// them, and so do the overlays shown over the view: see addOverlay), and every change the screen
+// source reports beneath the view brings a grab read beneath the window (never hidden) and the live
+// scan, the followers' job.
 //
 // Changes are not queued: however many arrive while a grab or a scan is under way, they bring
 // one update after it, of the screen as it is then. The setting "live" keeps the state; it is
@@ -48,6 +51,16 @@ public:
     // The state the setting keeps, taken at start once the window is shown.
     void restore();
 
+    // A widget of the window that may lie over the view and takes input while shown (the
+    // icon panel, the grid rectangle): the part of it that `takesInput` gives (in the
+    // overlay's own coordinates; by default all of it) is cut out of the input hole while
+    // it is visible and not transparent for the mouse. Its showing, hiding, moving and
+    // resizing set the hole anew.
+    void addOverlay(QWidget& overlay, std::function<QRegion()> takesInput = {});
+    // The area of the window that lets input through while on (window coordinates): the
+    // view less the overlays that take it; empty while off or while the view takes input.
+    QRegion inputHole() const;
+
     // While a pick or a hand measurement waits for a click on the view, the view takes the
     // mouse again.
     void setViewTakesInput(bool takes);
@@ -67,19 +80,27 @@ public:
     QTimer& settleTimer() { return m_settle; }
     void settledDue();
 
-    // Counts since start: changes reported over the view, updates made, grabs that failed.
+    // Counts since start: changes reported over the view, updates made, grabs that failed,
+    // grabs that found every pixel as it was.
     int changes() const { return m_changes; }
     int updates() const { return m_updates; }
     int failedGrabs() const { return m_failedGrabs; }
+    int sameGrabs() const { return m_sameGrabs; }
 
 signals:
     void onChanged(bool on);
     void updated();
+    // Following ended on its own: the screen source found it cannot follow (why).
+    void stopped(ScreenSource::LiveSupport why);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct Overlay {
+        QWidget* widget;
+        std::function<QRegion()> takesInput;
+    };
     void applyInputHole();
 
     QWidget& m_window;
@@ -88,13 +109,17 @@ private:
     Recapture& m_recapture;
     SettingsFile& m_settings;
     Followers m_followers;
+    std::vector<Overlay> m_overlays;
+    QRegion m_hole; // as last set on the screen source
     QTimer m_due;
     QTimer m_settle;
     QElapsedTimer m_unsettledFor; // since the first change over the view while settled
     bool m_on = false;
     bool m_viewTakesInput = false;
     bool m_updating = false; // its own grab is under way
+    bool m_scanDue = false;  // turned on: the first update scans, also a picture as it was
     int m_changes = 0;
     int m_updates = 0;
     int m_failedGrabs = 0;
+    int m_sameGrabs = 0;
 };

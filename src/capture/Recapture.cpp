@@ -74,21 +74,24 @@ void Recapture::takeScreenshot() {
     finish(plan, std::move(screen));
 }
 
-bool Recapture::takeGrabBeneath() {
+Recapture::BeneathGrab Recapture::takeGrabBeneath() {
     if (m_grabbing)
-        return false;
+        return BeneathGrab::Failed;
     const QScopedValueRollback<bool> grabbing(m_grabbing, true);
     const CapturePlan plan = currentPlan();
     const QRect area = grabArea(plan);
     QImage screen = area.isEmpty() ? QImage() : m_screen.grabBeneath(m_window, area);
     if (screen.isNull())
-        return false;
+        return BeneathGrab::Failed;
+    QImage grab = finishGrab(plan, std::move(screen));
+    if (!m_notCaptured && area == m_lastGrabArea && grab == m_image.grab())
+        return BeneathGrab::Same;
     m_notCaptured = false;
     m_lastHiddenMs = 0;
     m_keptScreen = QImage();
     m_lastGrabHidden = false;
-    finish(plan, std::move(screen));
-    return true;
+    keepGrab(area, std::move(grab));
+    return BeneathGrab::Taken;
 }
 
 // The place is taken while the window is still mapped; a hidden window has none.
@@ -99,7 +102,12 @@ CapturePlan Recapture::currentPlan() {
 }
 
 void Recapture::finish(const CapturePlan& plan, QImage screen) {
-    m_image.setGrab(finishGrab(plan, std::move(screen)));
+    keepGrab(grabArea(plan), finishGrab(plan, std::move(screen)));
+}
+
+void Recapture::keepGrab(const QRect& area, QImage grab) {
+    m_lastGrabArea = area;
+    m_image.setGrab(grab);
     if (m_autoMaximize)
         m_window.setWindowState(m_window.windowState() | Qt::WindowMaximized);
     if (m_followers.grabTaken)

@@ -53,10 +53,13 @@ public:
     // it; otherwise it is hidden for the copy, and never left hidden, also when the grab fails.
     void takeScreenshot();
 
-    // A grab read beneath the window only, for following the map live: where the screen
-    // source cannot read beneath, nothing is taken and false returned; the window is never
-    // hidden. Also false while another grab runs.
-    bool takeGrabBeneath();
+    // A grab read beneath the window only, for following the map live; the window is never
+    // hidden. Failed where the screen source cannot read beneath and while another grab
+    // runs. Same where it reads the same area as the last grab and every pixel is as it was:
+    // then the picture is left alone (no repaint) and the followers are not called, so that
+    // a change reported for the window's own repaint brings no work.
+    enum class BeneathGrab { Taken, Same, Failed };
+    BeneathGrab takeGrabBeneath();
     // Whether a grab is under way (one that waits for the desktop runs the event loop).
     bool grabbing() const { return m_grabbing; }
 
@@ -90,6 +93,8 @@ private:
     QPoint maximizedViewOrigin();
     CapturePlan currentPlan();
     void finish(const CapturePlan& plan, QImage screen);
+    // The finished grab of a screen area becomes the picture; the followers are told.
+    void keepGrab(const QRect& area, QImage grab);
     QImage grabHidden(const QRect& area);
 
     QWidget& m_window;
@@ -106,5 +111,6 @@ private:
     qint64 m_lastHiddenMs = 0;
     bool m_keepScreen = false;
     bool m_lastGrabHidden = false;
+    QRect m_lastGrabArea; // the screen area the picture was grabbed from
     QImage m_keptScreen;
 };

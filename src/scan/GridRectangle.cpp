@@ -3,6 +3,13 @@
 GridRectangle::GridRectangle(const QRect& frame, int viewLeft, QObject* parent)
     : QObject(parent), m_frame(frame), m_viewLeft(viewLeft) {}
 
+QRegion GridRectangle::grips() const {
+    const QRect whole(QPoint(0, 0), m_frame.size());
+    const QRect inside(MoveGrip, MoveGrip, m_frame.width() - MoveGrip - m_gridHandle,
+                       m_frame.height() - MoveGrip - m_gridHandle);
+    return inside.isEmpty() ? QRegion(whole) : QRegion(whole) - inside;
+}
+
 void GridRectangle::pointerMoved(int x, int y) {
     m_pointer = QPoint(x, y);
     const bool moveZone = x < m_frame.width() - m_gridHandle && y < m_frame.height() - m_gridHandle;

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QRect>
+#include <QRegion>
 
 // The grid rectangle: a red frame over the capture view that bounds the grid scan and the
 // exported crop. The user drags it: a press inside starts the drag, and where the pointer was
@@ -22,6 +23,12 @@ public:
     // top is the client area's top: only the columns shift).
     QRect frame() const { return m_frame; }
     QRect captureArea() const { return m_frame.translated(-m_viewLeft, 0); }
+
+    // Where the frame is taken by the mouse while the view lets the mouse through to the map
+    // (live), in the frame's own coordinates: a band MoveGrip pixels wide along the top and
+    // left edges, to move it, and the resize bands; the map beneath takes the rest.
+    QRegion grips() const;
+    static constexpr int MoveGrip = 12;
 
     // The pointer moved over the frame: picks moving or resizing for a drag.
     void pointerMoved(int x, int y);

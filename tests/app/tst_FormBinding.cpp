@@ -405,18 +405,29 @@ void tst_FormBinding::liveButton() {
     QVERIFY(form.liveFollow().isOn());
     QVERIFY(ui(form).sbLive->isChecked());
     QVERIFY(f.readFile(QStringLiteral("Setup.ini")).contains("live=1"));
-    QVERIFY(ui(form).Shape1->toolTip().contains(QStringLiteral("niet worden versleept")));
+    QVERIFY(ui(form).Shape1->toolTip().contains(QStringLiteral("aan de rand")));
     QCOMPARE(f.screen.inputHoles.last(), ui(form).Image1->geometry());
     // The update: a grab beneath the window, never hidden.
     QTRY_VERIFY(form.liveFollow().updates() >= 1);
     QVERIFY(!f.screen.windowVisibleAtGrab.contains(false));
 
+    // The icon panel over the view keeps its clicks; so does the grid rectangle's rim.
+    const QRegion view(ui(form).Image1->geometry());
     ui(form).SpeedButton2->click();
+    QVERIFY(ui(form).Panel2->isVisible());
+    QCOMPARE(f.screen.inputHoles.last(), view - ui(form).Panel2->geometry());
     ui(form).Button1->click(); // "Maak icoon": the next click on the view is the pick's
-    QCOMPARE(f.screen.inputHoles.last(), QRect());
+    QCOMPARE(f.screen.inputHoles.last(), QRegion());
     form.Image1MouseMove(100, 100);
     form.Image1Click();
-    QCOMPARE(f.screen.inputHoles.last(), ui(form).Image1->geometry());
+    const QRegion panel = ui(form).Panel2->isVisible() ? ui(form).Panel2->geometry() : QRect();
+    QCOMPARE(f.screen.inputHoles.last(), view - panel);
+    ui(form).Button3->click(); // the panel's close button
+    ui(form).sbGrid->click();
+    const QRect grid = ui(form).Shape1->geometry();
+    QCOMPARE(f.screen.inputHoles.last(),
+             view - (QRegion(grid) - QRect(grid.topLeft() + QPoint(12, 12),
+                                           grid.size() - QSize(12 + 50, 12 + 50))));
 
     ui(form).sbLive->click();
     QVERIFY(!form.liveFollow().isOn());

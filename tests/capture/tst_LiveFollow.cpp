@@ -86,6 +86,10 @@ private slots:
     void mapSettlesAfterTheLastChange();
     void busyScanDefersTheUpdate();
     void failedGrabKeepsThePicture();
+    void sameGrabBringsNoWork();
+    void sourceThatCannotAfterAllEndsIt();
+    void overlaysTakeTheirInput_data();
+    void overlaysTakeTheirInput();
     void pickTakesTheViewBack();
     void resizedViewMovesTheHole();
     void otherGrabsAreScannedToo();
@@ -98,7 +102,7 @@ void tst_LiveFollow::onOpensTheViewAndFollows() {
     QVERIFY(w.live.isOn());
     QCOMPARE(changed.count(), 1);
     QCOMPARE(w.iniValue("live"), QStringLiteral("1"));
-    QCOMPARE(w.screen.inputHoles.last(), QRect(33, 0, 819, 545));
+    QCOMPARE(w.screen.inputHoles.last(), QRegion(33, 0, 819, 545));
     QVERIFY(w.screen.watcher);
     // The picture comes up to date at once: one grab beneath, the window never hidden.
     w.settle();
@@ -122,7 +126,7 @@ void tst_LiveFollow::offGivesTheViewBack() {
     w.live.setOn(false);
     QVERIFY(!w.live.isOn());
     QCOMPARE(w.iniValue("live"), QStringLiteral("0"));
-    QCOMPARE(w.screen.inputHoles.last(), QRect());
+    QCOMPARE(w.screen.inputHoles.last(), QRegion());
     QVERIFY(!w.screen.watcher);
     // An update that was due when it went off does nothing.
     w.live.updateDue();
@@ -186,6 +190,7 @@ void tst_LiveFollow::changesComeAsOneUpdate() {
     w.live.setOn(true);
     w.settle();
     const QRect view = w.viewOnScreen();
+    w.screen.desktop.fill(Qt::blue);
     for (int i = 0; i < 20; ++i)
         w.screen.watcher(QRect(view.topLeft() + QPoint(i * 10, i * 5), QSize(4, 4)));
     w.settle();
@@ -256,6 +261,7 @@ void tst_LiveFollow::busyScanDefersTheUpdate() {
     w.live.setOn(true);
     w.settle();
     w.busy = true;
+    w.screen.desktop.fill(Qt::blue);
     w.screen.watcher(w.viewOnScreen());
     w.settle(60);
     QCOMPARE(w.scans, 1);
@@ -280,13 +286,108 @@ void tst_LiveFollow::failedGrabKeepsThePicture() {
     QVERIFY(w.live.isOn());
 }
 
+// A change reported over the view where nothing changed (the window's own repaint, which
+// some systems report beneath an excluded window): the grab finds every pixel as it was and
+// brings no scan and no repaint, so it cannot report itself again.
+void tst_LiveFollow::sameGrabBringsNoWork() {
+    LiveWindow w;
+    w.live.setOn(true);
+    w.settle();
+    QSignalSpy repainted(&w.image, &CaptureImage::viewChanged);
+    const quint64 shown = w.image.grabNumber();
+    for (int i = 0; i < 3; ++i) {
+        w.screen.watcher(w.viewOnScreen());
+        w.settle();
+    }
+    QCOMPARE(w.live.sameGrabs(), 3);
+    QCOMPARE(w.scans, 1);
+    QCOMPARE(w.image.grabNumber(), shown);
+    QCOMPARE(repainted.count(), 0);
+    // One pixel changed is a change.
+    w.screen.desktop.setPixel(w.viewOnScreen().center(), qRgb(1, 2, 3));
+    w.screen.watcher(w.viewOnScreen());
+    w.settle();
+    QCOMPARE(w.scans, 2);
+    QVERIFY(repainted.count() > 0);
+}
+
+// A source that finds out while following that it cannot (on Windows: the window shows in its
+// own grab) fails its grabs; following then ends and says why.
+void tst_LiveFollow::sourceThatCannotAfterAllEndsIt() {
+    LiveWindow w;
+    QSignalSpy stopped(&w.live, &LiveFollow::stopped);
+    w.live.setOn(true);
+    w.settle();
+    w.screen.readsBeneath = false;
+    w.screen.live = Support::CannotExclude;
+    w.screen.watcher(w.viewOnScreen());
+    w.settle();
+    QVERIFY(!w.live.isOn());
+    QCOMPARE(stopped.count(), 1);
+    QCOMPARE(stopped.first().first().value<Support>(), Support::CannotExclude);
+    QCOMPARE(w.screen.inputHoles.last(), QRegion());
+    QVERIFY(!w.screen.watcher);
+}
+
+void tst_LiveFollow::overlaysTakeTheirInput_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QRegion>("hole");
+    const QRegion view(33, 0, 819, 545);
+    QTest::newRow("hidden") << "hidden" << view;
+    QTest::newRow("shown") << "shown" << view - QRegion(33, 128, 296, 169);
+    QTest::newRow("moved") << "moved" << view - QRegion(33, 300, 296, 169);
+    QTest::newRow("reaching past the view") << "past" << view - QRegion(700, 500, 296, 169);
+    QTest::newRow("transparent for the mouse") << "transparent" << view;
+    QTest::newRow("its rim only") << "rim"
+                                  << view - QRegion(100, 50, 200, 100) + QRegion(110, 60, 180, 80);
+    QTest::newRow("shown, then hidden") << "again hidden" << view;
+}
+
+// Over the view, what takes input while shown is cut out of the hole: the icon panel's
+// buttons work while following; of the grid rectangle only its rim.
+void tst_LiveFollow::overlaysTakeTheirInput() {
+    QFETCH(QString, what);
+    QFETCH(QRegion, hole);
+    LiveWindow w;
+    auto* panel = new QWidget(&w.window);
+    panel->setGeometry(33, 128, 296, 169);
+    panel->hide();
+    auto* frame = new QWidget(&w.window);
+    frame->setGeometry(100, 50, 200, 100);
+    frame->hide();
+    w.live.addOverlay(*panel);
+    w.live.addOverlay(*frame, [frame] {
+        return QRegion(frame->rect()) - QRegion(frame->rect().adjusted(10, 10, -10, -10));
+    });
+    w.live.setOn(true);
+    if (what == "shown" || what == "moved" || what == "past" || what == "again hidden")
+        panel->show();
+    if (what == "moved")
+        panel->move(33, 300);
+    if (what == "past")
+        panel->move(700, 500);
+    if (what == "again hidden")
+        panel->hide();
+    if (what == "transparent") {
+        panel->setAttribute(Qt::WA_TransparentForMouseEvents);
+        panel->show();
+    }
+    if (what == "rim")
+        frame->show();
+    QCOMPARE(w.live.inputHole(), hole);
+    QCOMPARE(w.screen.inputHoles.last(), hole);
+    // Never asked twice for the same hole.
+    for (int i = 1; i < w.screen.inputHoles.size(); ++i)
+        QVERIFY(w.screen.inputHoles[i] != w.screen.inputHoles[i - 1]);
+}
+
 void tst_LiveFollow::pickTakesTheViewBack() {
     LiveWindow w;
     w.live.setOn(true);
     w.live.setViewTakesInput(true);
-    QCOMPARE(w.screen.inputHoles.last(), QRect());
+    QCOMPARE(w.screen.inputHoles.last(), QRegion());
     w.live.setViewTakesInput(false);
-    QCOMPARE(w.screen.inputHoles.last(), QRect(33, 0, 819, 545));
+    QCOMPARE(w.screen.inputHoles.last(), QRegion(33, 0, 819, 545));
 }
 
 void tst_LiveFollow::resizedViewMovesTheHole() {
@@ -294,7 +395,7 @@ void tst_LiveFollow::resizedViewMovesTheHole() {
     w.live.setOn(true);
     w.settle();
     w.view->setGeometry(33, 0, 600, 400);
-    QCOMPARE(w.screen.inputHoles.last(), QRect(33, 0, 600, 400));
+    QCOMPARE(w.screen.inputHoles.last(), QRegion(33, 0, 600, 400));
     w.settle();
     QCOMPARE(w.screen.grabbedAreas.last(), w.viewOnScreen());
 }

@@ -28,8 +28,12 @@ private slots:
     void supportSaysWhy();
     void holeLetsThePointerThrough_data();
     void holeLetsThePointerThrough();
+    void buttonsHeldAfterTheEvent_data();
+    void buttonsHeldAfterTheEvent();
     void holeFollowsTheRealMouse();
+    void ownPixelsInTheGrabAreSeen();
     void watchReportsTheWindowsOwnMoves();
+    void watchStartsAnew();
 };
 
 // Wine (8) refuses WDA_EXCLUDEFROMCAPTURE and calls itself Windows 7: the button must then be
@@ -56,6 +60,9 @@ void tst_WindowsLive::holeLetsThePointerThrough_data() {
     QTest::newRow("the hole's edges")
         << QList<QPoint>{{40, 30}, {39, 30}, {139, 109}, {140, 109}}
         << QList<bool>{false, false, false, false} << QList<bool>{true, false, true, false};
+    QTest::newRow("the panel cut out of it")
+        << QList<QPoint>{{50, 50}, {75, 65}, {100, 80}} << QList<bool>{false, false, false}
+        << QList<bool>{true, false, true};
 }
 
 void tst_WindowsLive::holeLetsThePointerThrough() {
@@ -70,10 +77,12 @@ void tst_WindowsLive::holeLetsThePointerThrough() {
     const auto hwnd = reinterpret_cast<HWND>(window.winId());
 
     WindowsScreenSource source;
-    const QRect hole(40, 30, 100, 80);
+    // A panel over the view keeps its input.
+    const QRegion hole = QRegion(40, 30, 100, 80) - QRegion(70, 60, 20, 10);
     source.setInputHole(window, hole);
     QVERIFY(source.inputHole());
     QVERIFY(source.inputHole()->hooked());
+    QVERIFY(source.inputHole()->hookThreadId() != GetCurrentThreadId());
     QVERIFY(exStyle(window) & WS_EX_LAYERED);
     QVERIFY(exStyle(window) & WS_EX_TOPMOST);
     WindowsInputHole& input = const_cast<WindowsInputHole&>(*source.inputHole());
@@ -82,16 +91,46 @@ void tst_WindowsLive::holeLetsThePointerThrough() {
     for (int i = 0; i < pointer.size(); ++i) {
         input.pointerAt(pointer[i] + QPoint(origin.x, origin.y), held[i]);
         QCOMPARE(input.passing(), passing[i]);
-        QCOMPARE(bool(exStyle(window) & WS_EX_TRANSPARENT), passing[i]);
+        // The style follows on the GUI thread.
+        QTRY_COMPARE(bool(exStyle(window) & WS_EX_TRANSPARENT), passing[i]);
     }
 
-    source.setInputHole(window, QRect());
+    source.setInputHole(window, QRegion());
     QVERIFY(!source.inputHole());
     QCOMPARE(exStyle(window), before);
 }
 
 // The hook sees real mouse input: the pointer moved into the hole by the system makes the
 // window let input through, and the window beneath then gets it.
+void tst_WindowsLive::buttonsHeldAfterTheEvent_data() {
+    QTest::addColumn<unsigned>("message");
+    QTest::addColumn<unsigned>("xButton");
+    QTest::addColumn<unsigned>("heldBefore"); // left 1, right 2, middle 4, X1 8, X2 16
+    QTest::addColumn<bool>("held");
+    QTest::newRow("a move, nothing held") << unsigned(WM_MOUSEMOVE) << 0u << 0u << false;
+    QTest::newRow("a move, left held") << unsigned(WM_MOUSEMOVE) << 0u << 1u << true;
+    QTest::newRow("left pressed") << unsigned(WM_LBUTTONDOWN) << 0u << 0u << true;
+    QTest::newRow("left let go") << unsigned(WM_LBUTTONUP) << 0u << 1u << false;
+    QTest::newRow("left let go, right still held") << unsigned(WM_LBUTTONUP) << 0u << 3u << true;
+    QTest::newRow("second extra button let go")
+        << unsigned(WM_XBUTTONUP) << unsigned(XBUTTON2) << 16u << false;
+    QTest::newRow("first extra let go, second held")
+        << unsigned(WM_XBUTTONUP) << unsigned(XBUTTON1) << 16u << true;
+    // The release went to a secure desktop: the next move finds nothing held.
+    QTest::newRow("a release never seen") << unsigned(WM_MOUSEMOVE) << 0u << 0u << false;
+    QTest::newRow("the wheel, middle held") << unsigned(WM_MOUSEWHEEL) << 0u << 4u << true;
+}
+
+// The buttons' state comes from the system at each event, with the event's own press or
+// release on top (the system's state does not hold it yet when the hook sees it).
+void tst_WindowsLive::buttonsHeldAfterTheEvent() {
+    QFETCH(unsigned, message);
+    QFETCH(unsigned, xButton);
+    QFETCH(unsigned, heldBefore);
+    QFETCH(bool, held);
+    QCOMPARE(WindowsInputHole::buttonsHeldAfter(message, xButton, heldBefore), held);
+}
+
 void tst_WindowsLive::holeFollowsTheRealMouse() {
     QWidget beneath;
     beneath.setGeometry(100, 100, 500, 400);
@@ -115,8 +154,16 @@ void tst_WindowsLive::holeFollowsTheRealMouse() {
     move.mi.dx = LONG(inside.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1));
     move.mi.dy = LONG(inside.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1));
     move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    // The GUI thread busy (a grab, a scan): the hook decides all the same, on its thread,
+    // and the window's style follows once the GUI thread is free.
     QCOMPARE(SendInput(1, &move, sizeof move), UINT(1));
-    QTRY_VERIFY(source.inputHole()->passing());
+    QElapsedTimer busy;
+    busy.start();
+    while (!source.inputHole()->passing() && busy.elapsed() < 2000)
+        Sleep(10);
+    QVERIFY(source.inputHole()->passing());
+    QVERIFY(!source.inputHole()->stylePassing());
+    QTRY_VERIFY(source.inputHole()->stylePassing());
     QCOMPARE(WindowFromPoint(inside), reinterpret_cast<HWND>(beneath.winId()));
 
     // The wheel through the hole: without desktop duplication (Wine) that is what tells the
@@ -135,8 +182,31 @@ void tst_WindowsLive::holeFollowsTheRealMouse() {
         QTRY_COMPARE(reports, 1 + WindowsDesktopWatch::AfterInputReports);
     }
     source.watchBeneath(window, {});
-    source.setInputHole(window, QRect());
+    source.setInputHole(window, QRegion());
     QCOMPARE(WindowFromPoint(inside), hwnd);
+}
+
+// The check that the window is kept out of its own grabs: a grab of its place that shows its
+// own pixels is seen as such (Wine keeps no window out), one of another picture is not.
+void tst_WindowsLive::ownPixelsInTheGrabAreSeen() {
+    QWidget window;
+    window.setGeometry(200, 150, 300, 200);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, QColor(200, 40, 160));
+    window.setPalette(palette);
+    window.setAutoFillBackground(true);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(200);
+    WindowsScreenSource source;
+    const QImage own = window.grab().toImage();
+    const QImage screen = source.grab(QRect(window.mapToGlobal(QPoint()), window.size()));
+    QVERIFY(WindowsScreenSource::showsOwnPixels(screen, own));
+    QImage other = own.convertToFormat(QImage::Format_RGB32);
+    other.fill(Qt::darkGreen);
+    QVERIFY(!WindowsScreenSource::showsOwnPixels(other, own));
+    if (underWine())
+        QVERIFY(!WindowsScreenSource::exclusionHolds(window, QRegion(40, 0, 260, 200)));
 }
 
 // Wine has no desktop duplication; the window's own moves are reported all the same.
@@ -153,6 +223,30 @@ void tst_WindowsLive::watchReportsTheWindowsOwnMoves() {
     window.move(260, 190);
     QTRY_VERIFY(reported.contains(window.frameGeometry()));
     QVERIFY(reported.contains(before));
+}
+
+// A display change makes the watch anew; it goes on reporting the window's moves after it,
+// and input through the window is reported where no monitor is duplicated.
+void tst_WindowsLive::watchStartsAnew() {
+    QWidget window;
+    window.setGeometry(200, 150, 300, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QList<QRect> reported;
+    WindowsDesktopWatch watch(window, [&](const QRect& area) { reported << area; });
+    const bool duplicating = watch.duplicating();
+    watch.restart();
+    QCOMPARE(watch.restarts(), 1);
+    QCOMPARE(watch.duplicating(), duplicating);
+    QVERIFY(reported.contains(window.frameGeometry()));
+    reported.clear();
+    window.move(240, 170);
+    QTRY_VERIFY(reported.contains(window.frameGeometry()));
+    if (!watch.duplicates(window.frameGeometry())) {
+        reported.clear();
+        watch.inputThrough();
+        QCOMPARE(reported, QList<QRect>{window.frameGeometry()});
+    }
 }
 
 QTEST_MAIN(tst_WindowsLive)

@@ -13,6 +13,8 @@ private slots:
     void cursorZones();
     void dragOver_data();
     void dragOver();
+    void gripsWhileLive_data();
+    void gripsWhileLive();
 
 private:
     std::unique_ptr<GridRectangle> grid;
@@ -33,6 +35,37 @@ void tst_GridRectangle::init() {
 
 void tst_GridRectangle::cleanup() {
     grid.reset();
+}
+
+void tst_GridRectangle::gripsWhileLive_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<bool>("grip");
+    QTest::addColumn<bool>("resizes"); // what a drag from there does, where it is a grip
+    QTest::newRow("top band") << QSize(353, 299) << QPoint(100, 5) << true << false;
+    QTest::newRow("left band") << QSize(353, 299) << QPoint(11, 100) << true << false;
+    QTest::newRow("right resize band") << QSize(353, 299) << QPoint(310, 100) << true << true;
+    QTest::newRow("bottom resize band") << QSize(353, 299) << QPoint(100, 250) << true << true;
+    QTest::newRow("inside: the map's") << QSize(353, 299) << QPoint(12, 12) << false << false;
+    QTest::newRow("inside, by the resize band")
+        << QSize(353, 299) << QPoint(302, 248) << false << false;
+    QTest::newRow("too small for an inside") << QSize(60, 60) << QPoint(15, 15) << true << true;
+}
+
+// While live the map takes what the frame lets through; the rim keeps moving and resizing it.
+void tst_GridRectangle::gripsWhileLive() {
+    QFETCH(QSize, size);
+    QFETCH(QPoint, at);
+    QFETCH(bool, grip);
+    QFETCH(bool, resizes);
+    GridRectangle frame(QRect(QPoint(152, 38), size), 33);
+    frame.setGridHandle(50);
+    QCOMPARE(frame.grips().contains(at), grip);
+    QVERIFY(QRegion(0, 0, size.width(), size.height()).contains(frame.grips().boundingRect()));
+    if (grip) {
+        frame.pointerMoved(at.x(), at.y());
+        QCOMPARE(frame.resizing(), resizes);
+    }
 }
 
 void tst_GridRectangle::cursorZones_data() {

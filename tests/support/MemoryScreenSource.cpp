@@ -45,7 +45,7 @@ QImage MemoryScreenSource::grab(const QRect& area) {
     return result;
 }
 
-void MemoryScreenSource::setInputHole(QWidget& window, const QRect& hole) {
+void MemoryScreenSource::setInputHole(QWidget& window, const QRegion& hole) {
     m_window = &window;
     inputHoles.append(hole);
 }

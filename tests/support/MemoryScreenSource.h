@@ -21,7 +21,7 @@ public:
     // Following live: what the source says it can, the input holes asked for in order, and
     // the watch's report function (null when not watching), for a test to call.
     LiveSupport live = LiveSupport::NotOnThisDesktop;
-    QList<QRect> inputHoles;
+    QList<QRegion> inputHoles;
     std::function<void(const QRect&)> watcher;
 
     QPoint screenPosition(const QWidget& widget) const override;
@@ -30,7 +30,7 @@ public:
     QImage grabBeneath(QWidget& window, const QRect& area) override;
     void hideWindow(QWidget& window) override;
     LiveSupport liveSupport() const override { return live; }
-    void setInputHole(QWidget& window, const QRect& hole) override;
+    void setInputHole(QWidget& window, const QRegion& hole) override;
     void watchBeneath(QWidget& window, const std::function<void(const QRect&)>& changed) override;
     QImage grab(const QRect& area) override;
 

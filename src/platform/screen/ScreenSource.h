@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <QWidget>
 
 // What the program needs of the window system to copy the screen beneath its window.
@@ -64,7 +65,7 @@ public:
     // coordinates) to whatever lies beneath, and keeps the window above the others so that
     // a click beneath does not raise that over it. An empty hole takes every event again
     // and lets the window be stacked as before.
-    virtual void setInputHole(QWidget& window, const QRect& hole) {
+    virtual void setInputHole(QWidget& window, const QRegion& hole) {
         (void)window;
         (void)hole;
     }

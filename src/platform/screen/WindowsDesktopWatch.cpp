@@ -1,7 +1,9 @@
 #include "platform/screen/WindowsDesktopWatch.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QRegion>
+#include <QScreen>
 #include <QWidget>
 
 #include <d3d11.h>
@@ -63,6 +65,26 @@ WindowsDesktopWatch::WindowsDesktopWatch(QWidget& window, std::function<void(con
             m_afterInput.stop();
         report(m_window.frameGeometry());
     });
+    const auto watchScreen = [this](QScreen* screen) {
+        connect(screen, &QScreen::geometryChanged, this, [this] { restartSoon(); });
+        connect(screen, &QScreen::orientationChanged, this, [this] { restartSoon(); });
+    };
+    for (QScreen* screen : QGuiApplication::screens())
+        watchScreen(screen);
+    connect(qApp, &QGuiApplication::screenAdded, this, [this, watchScreen](QScreen* screen) {
+        watchScreen(screen);
+        restartSoon();
+    });
+    connect(qApp, &QGuiApplication::screenRemoved, this, [this] { restartSoon(); });
+    start();
+}
+
+WindowsDesktopWatch::~WindowsDesktopWatch() {
+    stop();
+}
+
+void WindowsDesktopWatch::start() {
+    m_stop = false;
     ComPtr<IDXGIFactory1> factory;
     if (FAILED(CreateDXGIFactory1(__uuidof(IDXGIFactory1),
                                   reinterpret_cast<void**>(factory.GetAddressOf()))))
@@ -71,18 +93,59 @@ WindowsDesktopWatch::WindowsDesktopWatch(QWidget& window, std::function<void(con
     for (UINT a = 0; factory->EnumAdapters1(a, adapter.ReleaseAndGetAddressOf()) == S_OK; ++a) {
         ComPtr<IDXGIOutput> output;
         for (UINT o = 0; adapter->EnumOutputs(o, output.ReleaseAndGetAddressOf()) == S_OK; ++o)
-            watchOutput(adapter.Get(), output.Get());
+            watchOutput(factory.Get(), adapter.Get(), output.Get());
     }
 }
 
-WindowsDesktopWatch::~WindowsDesktopWatch() {
+void WindowsDesktopWatch::stop() {
     m_stop = true;
     for (std::thread& thread : m_threads)
         thread.join();
+    m_threads.clear();
+    const std::lock_guard<std::mutex> locked(m_duplicatedLock);
+    m_duplicated = QRegion();
+}
+
+void WindowsDesktopWatch::restart() {
+    m_restartPending = false;
+    ++m_restarts;
+    stop();
+    start();
+    // What the view shows may have moved or changed with the displays.
+    report(m_window.frameGeometry());
+}
+
+// Several signals come for one change: the watch is made anew once, after them.
+void WindowsDesktopWatch::restartSoon() {
+    if (m_restartPending)
+        return;
+    m_restartPending = true;
+    QMetaObject::invokeMethod(
+        this, [this] { restart(); }, Qt::QueuedConnection);
+}
+
+bool WindowsDesktopWatch::duplicating() const {
+    const std::lock_guard<std::mutex> locked(m_duplicatedLock);
+    return !m_duplicated.isEmpty();
+}
+
+bool WindowsDesktopWatch::duplicates(const QRect& area) const {
+    const std::lock_guard<std::mutex> locked(m_duplicatedLock);
+    return (QRegion(area) - m_duplicated).isEmpty();
+}
+
+void WindowsDesktopWatch::setDuplicated(const QRect& monitor, bool duplicated) {
+    const std::lock_guard<std::mutex> locked(m_duplicatedLock);
+    if (duplicated)
+        m_duplicated += monitor;
+    else
+        m_duplicated -= monitor;
 }
 
 // Duplicates one monitor and starts its thread; nothing where the system refuses.
-void WindowsDesktopWatch::watchOutput(void* adapterPointer, void* outputPointer) {
+void WindowsDesktopWatch::watchOutput(void* factoryPointer, void* adapterPointer,
+                                      void* outputPointer) {
+    ComPtr<IDXGIFactory1> factory(static_cast<IDXGIFactory1*>(factoryPointer));
     auto* adapter = static_cast<IDXGIAdapter1*>(adapterPointer);
     auto* output = static_cast<IDXGIOutput*>(outputPointer);
     DXGI_OUTPUT_DESC description{};
@@ -99,23 +162,40 @@ void WindowsDesktopWatch::watchOutput(void* adapterPointer, void* outputPointer)
     ComPtr<IDXGIOutputDuplication> duplication;
     if (FAILED(output1->DuplicateOutput(device.Get(), duplication.GetAddressOf())))
         return;
-    m_duplicating = true;
 
     const QRect monitor = toQRect(description.DesktopCoordinates);
+    setDuplicated(monitor, true);
     // A turned monitor's rectangles are in its unturned picture: such a monitor reports itself
     // whole on every frame.
     const bool turned = description.Rotation != DXGI_MODE_ROTATION_IDENTITY &&
                         description.Rotation != DXGI_MODE_ROTATION_UNSPECIFIED;
     const auto hwnd = reinterpret_cast<HWND>(m_window.winId());
-    m_threads.emplace_back([this, output1, device, duplication, monitor, turned, hwnd]() mutable {
+    m_threads.emplace_back([this, factory, output1, device, duplication, monitor, turned,
+                            hwnd]() mutable {
         const QRect whole(QPoint(0, 0), monitor.size());
         std::vector<BYTE> buffer;
         while (!m_stop) {
             if (!duplication) {
                 Sleep(RetryMs);
-                if (SUCCEEDED(output1->DuplicateOutput(device.Get(), duplication.GetAddressOf())))
+                // A display change: the monitors are enumerated anew, on the GUI thread.
+                if (!factory->IsCurrent()) {
+                    QMetaObject::invokeMethod(
+                        this, [this] { restartSoon(); }, Qt::QueuedConnection);
+                    return;
+                }
+                const HRESULT again =
+                    output1->DuplicateOutput(device.Get(), duplication.GetAddressOf());
+                if (SUCCEEDED(again)) {
+                    setDuplicated(monitor, true);
                     QMetaObject::invokeMethod(
                         this, [this, monitor] { report(monitor); }, Qt::QueuedConnection);
+                } else if (again != E_ACCESSDENIED && again != DXGI_ERROR_SESSION_DISCONNECTED) {
+                    // Not a passing refusal (the secure desktop): the device or the monitor
+                    // is gone, or cannot be duplicated any longer.
+                    QMetaObject::invokeMethod(
+                        this, [this] { restartSoon(); }, Qt::QueuedConnection);
+                    return;
+                }
                 continue;
             }
             DXGI_OUTDUPL_FRAME_INFO info{};
@@ -124,7 +204,10 @@ void WindowsDesktopWatch::watchOutput(void* adapterPointer, void* outputPointer)
             if (got == DXGI_ERROR_WAIT_TIMEOUT)
                 continue;
             if (FAILED(got)) {
-                duplication.Reset(); // access lost: duplicate again
+                // Access lost (a mode change, the secure desktop) or the device removed: the
+                // monitor falls back on the input's reports until it is duplicated again.
+                duplication.Reset();
+                setDuplicated(monitor, false);
                 continue;
             }
             // Only the pointer moved: nothing beneath changed.
@@ -146,7 +229,7 @@ void WindowsDesktopWatch::watchOutput(void* adapterPointer, void* outputPointer)
 }
 
 void WindowsDesktopWatch::inputThrough() {
-    if (m_duplicating)
+    if (duplicates(m_window.frameGeometry()))
         return;
     report(m_window.frameGeometry());
     m_afterInputLeft = AfterInputReports;

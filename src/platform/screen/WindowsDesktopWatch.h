@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <QObject>
 #include <QRect>
+#include <QRegion>
 #include <QTimer>
 #include <thread>
 #include <vector>
@@ -19,10 +21,16 @@ class QWidget;
 // and resizes are reported from its Move and Resize events, old and new area both.
 // Written by hand: neither Qt nor another kept library tells where the screen changed.
 //
-// Where duplication cannot be had (a remote session, some graphics drivers, Wine),
-// `duplicating` is false; then the window's own moves are reported, and input that went
-// through the window to the map (inputThrough) reports the window's area at once and a few
-// times more over the next second, while the map glides and redraws its tiles.
+// Where duplication cannot be had (a remote session, some graphics drivers, Wine), for one
+// monitor or all, input that went through the window to the map (inputThrough) reports the
+// window's area at once and a few times more over the next second, while the map glides and
+// redraws its tiles, whenever the window lies on a monitor that is not duplicated.
+//
+// The displays change: a mode change, a turned monitor, one added or removed, a lost device.
+// Duplication then ends with an error, or the factory that enumerated the monitors is no
+// longer current; and Qt tells of screens added, removed and changed. Each brings the watch
+// anew from a fresh enumeration. Access lost for a while (the secure desktop of a UAC prompt)
+// is waited out on the same monitor.
 class WindowsDesktopWatch : public QObject {
     Q_OBJECT
 public:
@@ -30,7 +38,12 @@ public:
     ~WindowsDesktopWatch() override;
 
     // Whether at least one monitor's frames are being watched.
-    bool duplicating() const { return m_duplicating; }
+    bool duplicating() const;
+    // Whether the frames of every monitor under `area` (screen pixels) are being watched.
+    bool duplicates(const QRect& area) const;
+    // The watch anew from a fresh enumeration (also for tests). Counts how often.
+    void restart();
+    int restarts() const { return m_restarts; }
 
     // Input went through the window to what lies beneath. Without duplication, the report.
     void inputThrough();
@@ -41,8 +54,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void watchOutput(void* adapter, void* output);
+    void start();
+    void stop();
+    void watchOutput(void* factory, void* adapter, void* output);
     void report(const QRect& area);
+    void restartSoon();
+    void setDuplicated(const QRect& monitor, bool duplicated);
 
     QWidget& m_window;
     std::function<void(const QRect&)> m_changed;
@@ -51,5 +68,8 @@ private:
     int m_afterInputLeft = 0;
     std::atomic<bool> m_stop{false};
     std::vector<std::thread> m_threads;
-    bool m_duplicating = false;
+    mutable std::mutex m_duplicatedLock;
+    QRegion m_duplicated; // the monitors whose frames are watched now
+    bool m_restartPending = false;
+    int m_restarts = 0;
 };

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
+#include <future>
+#include <mutex>
+#include <QObject>
 #include <QPoint>
-#include <QRect>
+#include <QRegion>
 #include <QWidget>
+#include <thread>
 
 // Lets the mouse and the wheel through a part of the program's top-level window to whatever
 // lies beneath, on Windows. Windows passes input through a whole top-level window only (a
@@ -16,44 +21,76 @@
 // toolbar. Written by hand because neither Qt nor the system has input shapes for part of a
 // window on Windows.
 //
+// The hook runs on a thread of its own with its own message loop. Windows calls a low-level
+// hook through the message loop of the thread that set it, and every mouse event of the whole
+// system waits for it; on the GUI thread a grab, a scale bar read or a scan would hold them
+// all, and past LowLevelHooksTimeout Windows removes the hook without a word. The hook thread
+// only decides and posts: the window's style is changed on the GUI thread (a style change
+// sends messages to the window's thread and would wait for it), and input that went through
+// is reported there.
+//
+// Whether a button is held is asked of the system (GetAsyncKeyState) at every event, not
+// counted from presses and releases: a release the hook never sees (a UAC prompt, the lock
+// screen) would otherwise keep the window in its state for good.
+//
 // One hole at a time per process (the hook is process wide). The window's styles are given
 // back as they were when the hole goes.
-class WindowsInputHole {
+class WindowsInputHole : public QObject {
+    Q_OBJECT
 public:
     // `hole` in the window's client coordinates (physical pixels, as Qt's window
     // coordinates are in this program).
-    WindowsInputHole(QWidget& window, const QRect& hole);
-    ~WindowsInputHole();
+    WindowsInputHole(QWidget& window, const QRegion& hole);
+    ~WindowsInputHole() override;
     WindowsInputHole(const WindowsInputHole&) = delete;
     WindowsInputHole& operator=(const WindowsInputHole&) = delete;
 
-    void setHole(const QRect& hole) { m_hole = hole; }
-    // Called from the hook for input that went through the hole to the window beneath: the
-    // wheel, a button let go, the pointer moved with a button held.
+    void setHole(const QRegion& hole);
+    QRegion hole() const;
+    // Called on the GUI thread for input that went through the hole to the window beneath:
+    // the wheel, a button let go, the pointer moved with a button held.
     void setInputThrough(std::function<void()> inputThrough) {
         m_inputThrough = std::move(inputThrough);
     }
-    void inputThrough() const {
-        if (m_inputThrough)
-            m_inputThrough();
-    }
-    QRect hole() const { return m_hole; }
 
-    // The pointer at a screen point, with or without a button held: what the hook reports.
-    // Makes the window transparent for input over the hole and solid elsewhere.
+    // The pointer at a screen point, with or without a button held (what the hook reports,
+    // on its thread; tests call it on theirs): decides whether the window lets input through
+    // and has the GUI thread set the window's style for it.
     void pointerAt(const QPoint& screen, bool buttonHeld);
-    // Whether the window now lets input through.
-    bool passing() const { return m_passing; }
+    // What the last pointerAt decided.
+    bool passing() const { return m_passing.load(); }
+    // Whether the window's style now lets input through (set on the GUI thread).
+    bool stylePassing() const { return m_stylePassing; }
     // Whether the system took the mouse hook; without it the window never lets input through.
     bool hooked() const { return m_hooked; }
+    // The hook's thread, for tests: it must not be the GUI thread.
+    unsigned long hookThreadId() const { return m_hookThreadId; }
+
+    // Whether a mouse button is held once the hook's event `message` (WM_LBUTTONDOWN ...) has
+    // taken effect, given the buttons the system says are held before it: `heldBefore` bits
+    // 0 to 4 for the logical left, right, middle, first and second extra button; `xButton` is
+    // XBUTTON1 or XBUTTON2 for the extra buttons' messages.
+    static bool buttonsHeldAfter(unsigned message, unsigned xButton, unsigned heldBefore);
+    // The logical buttons held now, as buttonsHeldAfter takes them (physical buttons as
+    // GetAsyncKeyState reports them, swapped where the user swapped them).
+    static unsigned buttonsHeldNow();
+
+    // Called by the hook, on its thread.
+    void hookEvent(unsigned message, const QPoint& screen, unsigned xButton);
 
 private:
-    void setPassing(bool passing);
+    void applyStyle();
+    void reportInputThrough();
+    void runHookThread(std::promise<bool>* started);
 
-    QWidget& m_window;
-    QRect m_hole;
+    void* m_hwnd; // HWND
+    mutable std::mutex m_holeLock;
+    QRegion m_hole;
     std::function<void()> m_inputThrough;
     long long m_originalExStyle = 0;
-    bool m_passing = false;
+    std::atomic<bool> m_passing{false};
+    bool m_stylePassing = false;
     bool m_hooked = false;
+    std::thread m_hookThread;
+    unsigned long m_hookThreadId = 0;
 };

@@ -18,9 +18,14 @@
 
 namespace {
 
+// Whether the copy takes the layered windows too (CAPTUREBLT): tooltips and menus as the user
+// sees them. The live grab leaves them out: with it the system hides the pointer for every
+// copy, which flickers at the live rate, and the program's own tooltips would come in.
+enum class Layered { Taken, Left };
+
 // Copies `part` of the screen (physical pixels) into `target` at `at`. False when the
 // screen cannot be read.
-bool copyScreen(const QRect& part, QImage& target, const QPoint& at) {
+bool copyScreen(const QRect& part, QImage& target, const QPoint& at, Layered layered) {
     HDC screen = GetDC(nullptr);
     if (!screen)
         return false;
@@ -37,9 +42,9 @@ bool copyScreen(const QRect& part, QImage& target, const QPoint& at) {
     bool ok = memory && bitmap && bits;
     if (ok) {
         HGDIOBJ previous = SelectObject(memory, bitmap);
-        // CAPTUREBLT includes layered windows (tooltips, menus) as the user sees them.
+        const DWORD operation = layered == Layered::Taken ? SRCCOPY | CAPTUREBLT : SRCCOPY;
         ok = BitBlt(memory, 0, 0, part.width(), part.height(), screen, part.x(), part.y(),
-                    SRCCOPY | CAPTUREBLT) != 0;
+                    operation) != 0;
         GdiFlush();
         if (ok) {
             // A DIB's 32-bit pixels are blue, green, red, unused: QImage's RGB32 order.
@@ -59,10 +64,11 @@ bool copyScreen(const QRect& part, QImage& target, const QPoint& at) {
     return ok;
 }
 
-QImage grabOnce(const QRect& area) {
-    QImage result =
-        grabScreensOntoWhite(area, [](QScreen&, const QRect& part, QImage& canvas,
-                                      const QPoint& at) { return copyScreen(part, canvas, at); });
+QImage grabOnce(const QRect& area, Layered layered = Layered::Taken) {
+    QImage result = grabScreensOntoWhite(
+        area, [layered](QScreen&, const QRect& part, QImage& canvas, const QPoint& at) {
+            return copyScreen(part, canvas, at, layered);
+        });
     if (result.isNull())
         throw EScreenGrabError(
             QStringLiteral("The screen cannot be read (error %1)").arg(GetLastError()));
@@ -104,10 +110,50 @@ WindowsScreenSource::~WindowsScreenSource() = default;
 
 ScreenSource::LiveSupport WindowsScreenSource::liveSupport() const {
     static const bool excludes = systemExcludesFromCapture();
-    return excludes ? LiveSupport::Available : LiveSupport::CannotExclude;
+    return excludes && !m_exclusionFailed ? LiveSupport::Available : LiveSupport::CannotExclude;
 }
 
-void WindowsScreenSource::setInputHole(QWidget& window, const QRect& hole) {
+bool WindowsScreenSource::showsOwnPixels(const QImage& screen, const QImage& own) {
+    if (screen.size() != own.size() || screen.isNull())
+        return false;
+    const QImage a = screen.convertToFormat(QImage::Format_RGB32);
+    const QImage b = own.convertToFormat(QImage::Format_RGB32);
+    qint64 same = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            same += (p[x] & 0xffffff) == (q[x] & 0xffffff);
+    }
+    return same * 100 >= qint64(a.width()) * a.height() * OwnPixelsPercent;
+}
+
+bool WindowsScreenSource::exclusionHolds(QWidget& window, const QRegion& hole) {
+    const auto hwnd = reinterpret_cast<HWND>(window.winId());
+    DWORD affinity = WDA_NONE;
+    if (!GetWindowDisplayAffinity(hwnd, &affinity) || affinity != WDA_EXCLUDEFROMCAPTURE)
+        return false;
+    // The part of the window that is not the hole (the toolbar): the view shows what lies
+    // beneath it, the rest only the window itself.
+    const QRect beside = (QRegion(window.rect()) - QRegion(hole.boundingRect())).boundingRect();
+    POINT origin{0, 0};
+    ClientToScreen(hwnd, &origin);
+    const QRect onScreen =
+        beside.translated(origin.x, origin.y) & QGuiApplication::primaryScreen()->virtualGeometry();
+    if (onScreen.width() < 8 || onScreen.height() < 8)
+        return true; // nothing to tell by
+    DwmFlush();      // the affinity holds from the next composed frame
+    QImage screen;
+    try {
+        screen = grabOnce(onScreen, Layered::Left);
+    } catch (const EScreenGrabError&) {
+        return true;
+    }
+    const QImage own = window.grab(onScreen.translated(-origin.x, -origin.y)).toImage();
+    return !showsOwnPixels(screen, own);
+}
+
+void WindowsScreenSource::setInputHole(QWidget& window, const QRegion& hole) {
     if (!window.windowHandle())
         return;
     const auto hwnd = reinterpret_cast<HWND>(window.winId());
@@ -117,8 +163,8 @@ void WindowsScreenSource::setInputHole(QWidget& window, const QRect& hole) {
             SetWindowDisplayAffinity(hwnd, WDA_NONE);
         m_excluded = false;
     } else {
-        if (!m_excluded)
-            m_excluded = SetWindowDisplayAffinity(hwnd, WDA_EXCLUDEFROMCAPTURE) != 0;
+        // The hole makes the window layered; the affinity is set after, on the window as it
+        // will stay, and looked for in a grab: a layered window can lose it.
         if (m_hole)
             m_hole->setHole(hole);
         else
@@ -127,6 +173,14 @@ void WindowsScreenSource::setInputHole(QWidget& window, const QRect& hole) {
             if (m_watch)
                 m_watch->inputThrough();
         });
+        if (!m_excluded && !m_exclusionFailed) {
+            m_excluded = SetWindowDisplayAffinity(hwnd, WDA_EXCLUDEFROMCAPTURE) != 0;
+            if (!m_excluded || !exclusionHolds(window, hole)) {
+                SetWindowDisplayAffinity(hwnd, WDA_NONE);
+                m_excluded = false;
+                m_exclusionFailed = true; // grabs beneath fail; following ends with a word
+            }
+        }
     }
     // Straight to the system: Qt would set the window's extended styles anew for a changed
     // flag, and drop the layered style the hole needs.
@@ -146,7 +200,7 @@ QImage WindowsScreenSource::grabBeneath(QWidget& window, const QRect& area) {
     if (!m_excluded)
         return {};
     try {
-        return grabOnce(area);
+        return grabOnce(area, Layered::Left);
     } catch (const EScreenGrabError&) {
         return {};
     }

@@ -34,10 +34,19 @@ public:
     // window of its own.
     LiveSupport liveSupport() const override;
     // An open hole also keeps the window out of the screen copies and above the others.
-    void setInputHole(QWidget& window, const QRect& hole) override;
+    void setInputHole(QWidget& window, const QRegion& hole) override;
     void watchBeneath(QWidget& window, const std::function<void(const QRect&)>& changed) override;
     // While the window is kept out of the screen copies: the grab, with the window shown.
     QImage grabBeneath(QWidget& window, const QRect& area) override;
+
+    // Whether a grab of the window's own place shows its own pixels (`own`, as it renders
+    // itself): at least OwnPixelsPercent of them alike. Then the system does not keep the
+    // window out of its screen copies, whatever it says.
+    static bool showsOwnPixels(const QImage& screen, const QImage& own);
+    static constexpr int OwnPixelsPercent = 90;
+    // Whether the window, excluded from the screen copies, is missing from a grab of its
+    // place beside the hole (found on the screen, after the next composed frame).
+    static bool exclusionHolds(QWidget& window, const QRegion& hole);
 
     // The open hole, if any (for tests).
     const WindowsInputHole* inputHole() const { return m_hole.get(); }
@@ -48,8 +57,9 @@ public:
     static constexpr int MaxStableWaitMs = 500;
 
 private:
-    bool m_waitForStable = false; // the last hide had no composition to wait for
-    bool m_excluded = false;      // the window is kept out of the screen copies
+    bool m_waitForStable = false;   // the last hide had no composition to wait for
+    bool m_excluded = false;        // the window is kept out of the screen copies
+    bool m_exclusionFailed = false; // set, yet the window showed in a grab: no live following
     std::unique_ptr<WindowsInputHole> m_hole;
     std::unique_ptr<WindowsDesktopWatch> m_watch;
 };

@@ -223,7 +223,7 @@ ScreenSource::LiveSupport X11ScreenSource::liveSupport() const {
                                                            : LiveSupport::NoBeneathRead;
 }
 
-void X11ScreenSource::setInputHole(QWidget& window, const QRect& hole) {
+void X11ScreenSource::setInputHole(QWidget& window, const QRegion& hole) {
     xcb_connection_t* c = m_server->c;
     if (!c || !window.windowHandle())
         return;

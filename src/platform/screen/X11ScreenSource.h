@@ -47,7 +47,7 @@ public:
     // above the others (_NET_WM_STATE_ABOVE) while the hole is open, so that a click on the
     // window beneath does not raise that over it.
     LiveSupport liveSupport() const override;
-    void setInputHole(QWidget& window, const QRect& hole) override;
+    void setInputHole(QWidget& window, const QRegion& hole) override;
     void watchBeneath(QWidget& window, const std::function<void(const QRect&)>& changed) override;
 
     // Whether grabs can read beneath the window without hiding it.

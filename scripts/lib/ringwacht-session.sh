@@ -34,12 +34,16 @@ shot() { import -window root "$out/$1.png"; }
 
 # start_browser <url> <device scale> <css width> <css height> [chromium flags...]: chromium
 # at the screen's top left showing the page as an app, its output in $work/browser.log; with
-# BROWSER_WINDOW=ordinary as an ordinary browser window instead (tabs and address bar).
+# BROWSER_WINDOW=ordinary as an ordinary browser window instead (tabs and address bar), with
+# BROWSER_WINDOW=kiosk full screen (as after F11, without the bar that offers to leave it).
 # --test-type keeps the warning bar about --no-sandbox (needed as root) off the page.
 start_browser() {
-    local url=$1 scale=$2 width=$3 height=$4 browser page=--app=$1
+    local url=$1 scale=$2 width=$3 height=$4 browser page=("--app=$1")
     shift 4
-    [ "${BROWSER_WINDOW:-app}" != ordinary ] || page=$url
+    case "${BROWSER_WINDOW:-app}" in
+    ordinary) page=("$url") ;;
+    kiosk) page=(--kiosk "$url") ;;
+    esac
     browser=$(command -v chromium || true)
     [ -n "$browser" ] || fail "chromium is not installed"
     "$browser" --no-sandbox --test-type --no-first-run --no-default-browser-check \
@@ -48,7 +52,7 @@ start_browser() {
         --password-store=basic --force-color-profile=srgb \
         --user-data-dir="$work/profile" --force-device-scale-factor="$scale" \
         --window-position=0,0 --window-size="$width,$height" \
-        "$@" "$page" >"$work/browser.log" 2>&1 &
+        "$@" "${page[@]}" >"$work/browser.log" 2>&1 &
     pids+=($!)
 }
 

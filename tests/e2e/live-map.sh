@@ -8,6 +8,9 @@
 # markers' new places; within a second every marker of the taught kind inside the view must
 # have its ring there, and no ring may be left at a place a marker left. A zoom must bring
 # rings at the scale bar's new scale. Screenshots stay in $OUT_DIR when it is set.
+# With BROWSER_WINDOW=kiosk the browser is full screen (as after F11): the window manager
+# stacks it above every window once it has the focus, and Ringwacht must stay over it all the
+# same, through every drag and zoom.
 set -euo pipefail
 # shellcheck source=scripts/lib/x11-input.sh
 source "$(dirname "$0")/../../scripts/lib/x11-input.sh"
@@ -46,6 +49,8 @@ report_past() {
 wait_for 60 report_past 0 || { tail -20 "$work/browser.log"; fail "the page did not report"; }
 sleep 1
 shot 1-page
+PAGE_ORIGIN=$("$bin/tests/ring_check" origin "$out/1-page.png") || fail "the page is not shown"
+export PAGE_ORIGIN
 
 start_ringwacht 1100 760 300 150
 click() { click_in "$wid" "$@"; }
@@ -70,6 +75,18 @@ shot 3-live
 "$bin/tests/ring_check" check "$out/3-live.png" "$work/markers.txt" 1 "${view[@]}" 0 "$radius" ||
     fail "rings once live"
 
+# Ringwacht above the browser in the window manager's stacking order (bottom to top).
+on_top() {
+    local browser id i=0 ri=-1 bi=-1
+    browser=$(xdotool search --onlyvisible --class chromium | head -n1)
+    for id in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //' | tr ',' ' '); do
+        [ "$((id))" != "$wid" ] || ri=$i
+        [ "$((id))" != "$browser" ] || bi=$i
+        i=$((i + 1))
+    done
+    [ "$ri" -gt "$bi" ] || fail "$1: Ringwacht is not above the browser"
+}
+
 # checks_after <name>: the page's new report, then within a second the rings at the new
 # places and none left at the old ones (old places of the taught kind now far from any
 # marker of it count as a kind of their own, which must have no ring).
@@ -88,6 +105,7 @@ checks_after() {
                    if (far) print 3, $2, $3 }' \
         "$work/markers.txt" "$work/old.txt" >"$work/check.txt"
     cp "$work/check.txt" "$out/$1.txt"
+    on_top "$1"
     "$bin/tests/ring_check" check "$out/$1.png" "$work/check.txt" 1 "${view[@]}" 0 "$radius" ||
         fail "$1: rings after the move"
 }

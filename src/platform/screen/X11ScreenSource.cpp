@@ -2,6 +2,7 @@
 
 #include "platform/screen/ScreenCanvas.h"
 #include "platform/screen/X11BeneathWatch.h"
+#include "platform/screen/X11FullScreen.h"
 #include "platform/screen/X11Server.h"
 #include "platform/screen/X11WindowsBeneath.h"
 
@@ -242,6 +243,32 @@ void X11ScreenSource::setInputHole(QWidget& window, const QRegion& hole) {
                              client, 0, 0, uint32_t(rectangles.size()), rectangles.data());
     }
     keepAbove(client, !hole.isEmpty());
+    m_holeOpen = !hole.isEmpty();
+    m_holeMiddle = hole.boundingRect().center();
+    keepOverFullScreen(window);
+    xcb_flush(c);
+}
+
+// While the hole is open: transient for the full-screen window beneath the view's middle, if
+// there is one, and for nothing otherwise. Set again each time it is looked at: Qt clears the
+// hint when it shows the window.
+void X11ScreenSource::keepOverFullScreen(QWidget& window) {
+    xcb_connection_t* c = m_server->c;
+    const auto client = static_cast<xcb_window_t>(window.winId());
+    xcb_window_t target = XCB_NONE;
+    if (m_holeOpen) {
+        const X11Ancestry a = x11Ancestry(c, client);
+        if (a.frame != XCB_NONE)
+            target = x11FullScreenAt(c, a.root, a.frame, screenPosition(window) + m_holeMiddle);
+    }
+    if (target == XCB_NONE && m_transientFor == XCB_NONE)
+        return;
+    if (target != XCB_NONE)
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, client, XCB_ATOM_WM_TRANSIENT_FOR,
+                            XCB_ATOM_WINDOW, 32, 1, &target);
+    else
+        xcb_delete_property(c, client, XCB_ATOM_WM_TRANSIENT_FOR);
+    m_transientFor = target;
     xcb_flush(c);
 }
 
@@ -296,5 +323,14 @@ void X11ScreenSource::watchBeneath(QWidget& window,
     m_watch.reset();
     if (!changed || !window.windowHandle())
         return;
-    m_watch = std::make_unique<X11BeneathWatch>(static_cast<xcb_window_t>(window.winId()), changed);
+    // The windows beneath changed place or order: a full-screen window may have come or gone
+    // beneath the view, or been raised over the window.
+    m_watch = std::make_unique<X11BeneathWatch>(
+        static_cast<xcb_window_t>(window.winId()), [this, &window, changed](const QRect& area) {
+            if (m_watch && m_watch->listing() != m_listingSeen) {
+                m_listingSeen = m_watch->listing();
+                keepOverFullScreen(window);
+            }
+            changed(area);
+        });
 }

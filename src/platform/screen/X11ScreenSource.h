@@ -45,7 +45,11 @@ public:
     // window, because window managers (openbox among them) give the frame the client's input
     // shape and so would otherwise take the title bar's input away too. The window is kept
     // above the others (_NET_WM_STATE_ABOVE) while the hole is open, so that a click on the
-    // window beneath does not raise that over it.
+    // window beneath does not raise that over it. Over a full-screen window that is not
+    // enough: a focused full-screen window is stacked above every window kept above. So while
+    // the hole is open and a full-screen window lies beneath the view's middle, the window is
+    // made transient for it (WM_TRANSIENT_FOR), which window managers keep above its parent in
+    // the parent's layer; looked at again whenever the windows beneath change place or order.
     LiveSupport liveSupport() const override;
     void setInputHole(QWidget& window, const QRegion& hole) override;
     void watchBeneath(QWidget& window, const std::function<void(const QRect&)>& changed) override;
@@ -60,6 +64,9 @@ public:
     qint64 lastUnmapWaitMs() const { return m_lastUnmapWaitMs; }
     qint64 lastSettleMs() const { return m_lastSettleMs; }
     bool lastSawCompositor() const { return m_lastSawCompositor; }
+
+    // The full-screen window the program's window is now transient for (0: none).
+    uint32_t transientFor() const { return m_transientFor; }
 
     static constexpr int MaxUnmapWaitMs = 1000;
     // Nothing drawn for this long after the frame's area is covered: the screen is at rest.
@@ -83,8 +90,13 @@ private:
     std::unique_ptr<X11Server> m_server;
     std::unique_ptr<X11WindowsBeneath> m_beneath;
     void keepAbove(uint32_t client, bool above);
+    void keepOverFullScreen(QWidget& window);
 
     std::unique_ptr<X11BeneathWatch> m_watch;
+    QPoint m_holeMiddle; // window coordinates; while the hole is open
+    bool m_holeOpen = false;
+    uint32_t m_transientFor = 0; // the full-screen client the window is transient for
+    quint64 m_listingSeen = 0;   // the watch's listing when last looked at
     // The own window's frame as last found, and for which of the watch's listings.
     struct KnownAncestry { // windows as the X server numbers them (xcb_window_t)
         quint64 listing = 0;

@@ -75,6 +75,10 @@ shot 3-live
 "$bin/tests/ring_check" check "$out/3-live.png" "$work/markers.txt" 1 "${view[@]}" 0 "$radius" ||
     fail "rings once live"
 
+# While live the icon panel over the view takes its own clicks: slot 1 taught again.
+rm "$app/icon1.bmp"
+teach_slot1 "$px" "$py" 3-live-teaching
+
 # Ringwacht above the browser in the window manager's stacking order (bottom to top).
 on_top() {
     local browser id i=0 ri=-1 bi=-1

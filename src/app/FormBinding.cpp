@@ -50,6 +50,9 @@ const char* const FlatIconHint =
     "Dit icoon is één effen kleur: het wordt alleen gevonden waar de kleuren precies gelijk "
     "zijn, zonder tolerantie. Knip een icoon met zijn tekening erin.";
 
+// The hint of a slot without an icon.
+const char* const EmptySlotHint = "Leeg: klik om een icoon te leren";
+
 } // namespace
 
 void TForm2::createOwners(ScreenSource& screen) {
@@ -100,10 +103,13 @@ void TForm2::bindOwners() {
     connect(m_slots.get(), &SlotStore::templateChanged, this, [this](Slot slot) {
         const QImage& icon = m_slots->templateOf(slot).image();
         GetIconButton(slot)->showTemplate(icon);
-        // A flat icon would match every patch of its colour: the scan compares it exactly.
+        // An empty slot says how it is filled. A flat icon would match every patch of its
+        // colour: the scan compares it exactly.
         if (!isZoomSlot(slot))
-            GetIconButton(slot)->setToolTip(
-                flatTemplate(icon, ScanMargin) ? QString::fromUtf8(FlatIconHint) : QString());
+            GetIconButton(slot)->setToolTip(icon.isNull() ? QString::fromUtf8(EmptySlotHint)
+                                            : flatTemplate(icon, ScanMargin)
+                                                ? QString::fromUtf8(FlatIconHint)
+                                                : QString());
     });
     connect(m_slots.get(), &SlotStore::flagsShown, this, [this] { showIndicators(); });
 

@@ -150,10 +150,16 @@ void tst_FormBinding::slotButtonsShowTemplates() {
     const BmpFixture big = directBmp(32, 32, 24);
     f.writeFile("icon2.bmp", big.bytes);
     TForm2& form = f.start();
+    const QString empty = QStringLiteral("Leeg: klik om een icoon te leren");
     QCOMPARE(form.GetIconButton(Slot::Icon2)->glyph(), big.expected);
+    QVERIFY(form.GetIconButton(Slot::Icon2)->toolTip().isEmpty());
     QVERIFY(form.GetIconButton(Slot::Icon1)->glyph().isNull());
+    // An empty slot says how to fill it, from the start and once cleared.
+    QCOMPARE(form.GetIconButton(Slot::Icon1)->toolTip(), empty);
+    QCOMPARE(form.GetIconButton(Slot::Icon3)->toolTip(), empty);
     form.slotStore().clearTemplate(Slot::Icon2);
     QVERIFY(form.GetIconButton(Slot::Icon2)->glyph().isNull());
+    QCOMPARE(form.GetIconButton(Slot::Icon2)->toolTip(), empty);
     // A flat icon is matched exactly, and its button says so.
     QImage flat(16, 16, QImage::Format_RGB32);
     flat.fill(QColor(0xe8, 0xe4, 0xd8));

@@ -60,16 +60,18 @@ void tst_MainWindowLayout::controls_data() {
     row("Shape4", "Panel1", {0, 288, 30, 22}, true);
     row("Shape3", "Panel1", {0, 260, 30, 22}, true);
     row("Shape2", "Panel1", {0, 232, 30, 22}, false);
+    // Without templates the slot buttons say how to fill them.
+    const QString EmptySlot = QStringLiteral("Leeg: klik om een icoon te leren");
     row("SpeedButton1", "Panel1", {4, 8, 23, 22}, false, "Neem screenshot", true);
     row("lbSchaal", "Panel1", {0, 96, 32, 13}, false);
-    row("SpeedButton2", "Panel1", {4, 232, 23, 22}, false);
+    row("SpeedButton2", "Panel1", {4, 232, 23, 22}, false, EmptySlot, true);
     row("sb_oog", "Panel1", {4, 424, 23, 22}, false, "Start scan", true);
     row("sbGrid", "Panel1", {4, 374, 23, 22}, false, "Gridscan", true);
     row("sbFull", "Panel1", {4, 396, 23, 22}, false, "Volledig scherm scan", true);
     row("sbMuis", "Panel1", {4, 352, 23, 22}, false, "Muispointer scan", true);
     row("SpeedButton3", "Panel1", {4, 488, 23, 22}, false, "Save & edit", true);
-    row("SpeedButton4", "Panel1", {4, 260, 23, 22}, false);
-    row("SpeedButton5", "Panel1", {4, 288, 23, 22}, false);
+    row("SpeedButton4", "Panel1", {4, 260, 23, 22}, false, EmptySlot, true);
+    row("SpeedButton5", "Panel1", {4, 288, 23, 22}, false, EmptySlot, true);
     row("SpeedButton6", "Panel1", {4, 68, 23, 22}, false, "", true);
     row("sbStop", "Panel1", {4, 424, 23, 22}, true, "Stop scan", true);
     row("TrackBar1", "Panel1", {4, 110, 33, 103}, false, "Schaal", true);

@@ -1,11 +1,40 @@
+#include "app/CommandLine.h"
 #include "app/uRingwacht.h"
+#include "platform/ConsoleOutput.h"
 #include "platform/ProcessSetup.h"
 #include "platform/screen/DesktopScale.h"
 #include "platform/screen/ScreenSourceFactory.h"
 
+#include <cstdio>
 #include <QApplication>
+#include <QCoreApplication>
+
+namespace {
+
+bool answersCommandLine(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return answerCommandLine(arguments, QString()).answered;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
+    // --version and --help are answered without a display.
+    if (answersCommandLine(argc, argv)) {
+        const QCoreApplication console(argc, argv);
+        QStringList arguments = QCoreApplication::arguments();
+        arguments.removeFirst();
+        const CommandLineAnswer answer =
+            answerCommandLine(arguments, QCoreApplication::applicationFilePath());
+        if (answer.answered) {
+            attachConsoleOutput();
+            std::fputs(answer.text.toLocal8Bit().constData(), stdout);
+            std::fflush(stdout);
+            return answer.exitCode;
+        }
+    }
     // The window is laid out in screen pixels and the capture view shows the grab one pixel
     // per screen pixel, so the platform must not scale the window.
     // The desktop's QT_SCALE_FACTOR only tells how the browser beneath draws the map.

@@ -15,7 +15,7 @@ QString programVersion() {
 namespace {
 
 QString filesText(const QString& programFile) {
-    const ProgramFolder folder = ProgramFolder::ofProgramFile(programFile);
+    const ProgramFolder folder = ProgramFolder::forProgram(programFile);
     return QStringLiteral("Map: %1\nInstellingen: %2\n")
         .arg(QDir::toNativeSeparators(folder.path()),
              QDir::toNativeSeparators(folder.file(QStringLiteral("Setup.ini"))));

@@ -71,7 +71,9 @@ void TForm2::FormCreate() {
     m_recapture->rememberPosition();
     m_recapture->setNotCaptured(true);
     m_calibration->setMapUnknown(false);
-    m_settings->setFolder(ProgramFolder::ofProgramFile(m_programFile));
+    const ProgramFolder folder = ProgramFolder::forProgram(m_programFile);
+    folder.make(); // where it cannot be made, the first write says so
+    m_settings->setFolder(folder);
     removeStrayTemporaries(m_settings->folder().path(), programFileNames(), StrayTemporaryAgeMs);
     m_iconPick->reset();
     m_marker->setScaleMeters(200);

@@ -2,11 +2,30 @@
 
 #include <QString>
 
-// The folder the program file lies in, where every file of the program is read and written.
-// A value: made once from the program file's path at start-up and copied to whoever needs it.
+// The folder where every file of the program is read and written: the folder the program
+// file lies in, as for a build folder or the unpacked zip (portable: the files travel with the
+// program). An installed program (laid out as the Debian package and `cmake --install` lay it
+// out: bin/ringwacht with share/applications/<AppId>.desktop beside bin/) keeps them in the
+// user's data folder instead (~/.local/share/Ringwacht/ on Linux): a system's program folder is
+// not the user's to write, also where it could (as root). A value: made once from the program
+// file's path at start-up and copied to whoever needs it.
 class ProgramFolder {
 public:
     ProgramFolder() = default;
+
+    // The application's id, the name of its desktop entry and metadata.
+    static constexpr const char* AppId = "nl.ringwacht.Ringwacht";
+
+    // The folder the program at `programFile` uses: the user's data folder `userData` (with
+    // or without its trailing separator) where it is installed, its own folder otherwise.
+    static ProgramFolder forProgram(const QString& programFile,
+                                    const QString& userData = userDataFolder());
+    // Whether the program file lies in an installed layout (see above).
+    static bool installed(const QString& programFile);
+    // The user's data folder for Ringwacht, as the system names it; not made here.
+    static QString userDataFolder();
+    // Makes the folder where it does not exist yet; false where that fails.
+    bool make() const;
 
     // Everything up to and including the last '/' (or '\' on Windows paths) of the program
     // file's path; an empty folder for a path without a separator.

@@ -203,20 +203,10 @@ QImage disabled(const QImage& glyph) {
 }
 
 QIcon programIcon() {
+    // Rendered from data/ringwacht.svg by the build.
     QIcon icon;
-    for (int size : {16, 32, 64}) {
-        QImage img = canvas(size);
-        QPainter p(&img);
-        begin(p);
-        const double s = size / 16.0;
-        p.setPen(QPen(Red, 1.6 * s));
-        p.setBrush(QColor(255, 200, 200, 160));
-        p.drawEllipse(QPointF(8 * s, 8 * s), 6.8 * s, 6.8 * s);
-        p.setPen(QPen(QColor(0x1b, 0x5e, 0x20), 0.8 * s));
-        p.setBrush(QColor(0x4c, 0xaf, 0x50));
-        p.drawRect(QRectF(5.5 * s, 5.5 * s, 5 * s, 5 * s));
-        icon.addPixmap(QPixmap::fromImage(img));
-    }
+    for (int size : {16, 32, 48, 64, 256})
+        icon.addFile(QStringLiteral(":/icons/ringwacht-%1.png").arg(size), QSize(size, size));
     return icon;
 }
 

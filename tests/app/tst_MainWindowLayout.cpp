@@ -126,6 +126,14 @@ void tst_MainWindowLayout::stackingOrder() {
 
 void tst_MainWindowLayout::window() {
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Ringwacht"));
+    // The icon rendered from data/ringwacht.svg, sharp at every size it is shown at: the red
+    // ring at the edge, the green box in the middle.
+    const QIcon icon = m_form->windowIcon();
+    for (int size : {16, 32, 256})
+        QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+    const QImage big = icon.pixmap(256, 256).toImage();
+    QCOMPARE(QColor(big.pixel(128, 128)).name(), QStringLiteral("#4caf50"));
+    QVERIFY(qRed(big.pixel(128, 16)) > 180 && qGreen(big.pixel(128, 16)) < 60);
     QCOMPARE(m_form->size(), QSize(852, 545));
     QCOMPARE(m_form->pos(), QPoint(0, 0));
     QCOMPARE(m_form->GetIconButton(Slot::Icon1), ui(m_form).SpeedButton2);

@@ -1,5 +1,5 @@
 #!/bin/bash
-# install-deps.sh <build|test|demo|bench|fixtures|windows|wayland|lint>...
+# install-deps.sh <build|test|package|demo|bench|fixtures|windows|wayland|lint>...
 # Installs the Debian packages the given tasks need, when they are missing. Runs apt-get as
 # root (directly, or through sudo).
 set -euo pipefail
@@ -17,6 +17,7 @@ for task in "$@"; do
         # Node.js of the machine's own already brings one.
         command -v npm >/dev/null || packages+=(npm)
         ;;
+    package) packages+=(dpkg-dev fakeroot file lintian appstream desktop-file-utils) ;;
     demo) packages+=(xvfb xauth openbox x11-utils imagemagick xdotool bc) ;;
     bench) packages+=(libbenchmark-dev libopencv-imgproc-dev) ;;
     fixtures)

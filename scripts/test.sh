@@ -5,6 +5,8 @@
 #    their own, among them Ringwacht over a map page in chromium at device scale 1 and 2, and
 #    the Wayland grab through the screenshot portal in headless sway sessions;
 #  - the layers of src/: no include runs upward, no two folders use each other;
+#  - the Debian package made of that build: lintian, AppStream and the desktop entry clean, and
+#    the program unpacked from it started on a virtual X server with a fresh home;
 #  - the Windows build (MinGW-w64 against the prebuilt Qt for MinGW beside the repository, see
 #    scripts/build-qt-mingw.sh) with its tests under Wine: the window tests, the grab end to end
 #    and the zip a user downloads. Without the prebuilt Qt these stages are skipped with a note;
@@ -29,12 +31,15 @@ stage() {
     echo "=== $name: $(($(date +%s) - t0)) s"
 }
 
-stage "packages" scripts/install-deps.sh build test windows wayland lint
+stage "packages" scripts/install-deps.sh build test package windows wayland lint
 stage "format" scripts/check-format.sh
 stage "layers" scripts/check-layers.sh
 stage "shellcheck" shellcheck -x scripts/*.sh scripts/lib/*.sh scripts/scalebar/*.sh scripts/accuracy/*.sh tests/support/*.sh tests/e2e/*.sh .ci/run
 stage "GCC build" scripts/build.sh --preset dev
 stage "GCC tests" ctest --preset dev
+stage "Debian package" scripts/package-deb.sh
+stage "Debian package test" tests/support/with-xserver.sh openbox tests/e2e/debian-package.sh \
+    "$(ls -t dist/ringwacht_*_amd64.deb | head -n1)"
 if [ "$windows" = yes ] || scripts/build-qt-mingw.sh --available >/dev/null; then
     stage "Qt for Windows" scripts/build-qt-mingw.sh
     RINGWACHT_QT_MINGW=$(scripts/build-qt-mingw.sh)

@@ -12,9 +12,20 @@ void CaptureView::showImage(const CaptureImage* image) {
     update();
 }
 
+void CaptureView::setGuide(ViewGuide guide) {
+    if (guide == m_guide)
+        return;
+    m_guide = guide;
+    update();
+}
+
 void CaptureView::paintEvent(QPaintEvent* event) {
-    if (!m_image || m_image->view().isNull())
+    const bool shown = m_image && !m_image->view().isNull();
+    if (!shown && m_guide == ViewGuide::None)
         return;
     QPainter p(this);
-    p.drawImage(event->rect().topLeft(), m_image->view(), event->rect());
+    if (shown)
+        p.drawImage(event->rect().topLeft(), m_image->view(), event->rect());
+    if (m_guide != ViewGuide::None)
+        paintViewGuide(p, rect(), m_guide);
 }

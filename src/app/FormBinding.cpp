@@ -105,6 +105,7 @@ void TForm2::bindOwners() {
         GetIconButton(slot)->showTemplate(icon);
         // An empty slot says how it is filled. A flat icon would match every patch of its
         // colour: the scan compares it exactly.
+        showGuide();
         if (!isZoomSlot(slot))
             GetIconButton(slot)->setToolTip(icon.isNull() ? QString::fromUtf8(EmptySlotHint)
                                             : flatTemplate(icon, ScanMargin)
@@ -250,6 +251,7 @@ void TForm2::bindOwners() {
             m_scaleBar->read(m_image->grab());
             // A grab with the window hidden reads the whole screen only for the scale bar.
             m_recapture->setKeepScreen(m_scaleBar->reading());
+            showGuide();
             m_live->grabTaken();
         },
         [this] { m_calibration->showMapState(); },
@@ -298,6 +300,17 @@ void TForm2::bindControls() {
             guarded([this] { m_live->updateDue(); }));
     connect(&m_live->settleTimer(), &QTimer::timeout, this,
             guarded([this] { m_live->settledDue(); }));
+}
+
+// The newcomer's guide: the first steps until the first grab, then the line on teaching an
+// icon until a slot holds one.
+void TForm2::showGuide() {
+    bool taught = false;
+    for (Slot slot : IconSlots)
+        taught = taught || !m_slots->templateOf(slot).image().isNull();
+    Image1->setGuide(m_recapture->notCaptured() ? ViewGuide::FirstSteps
+                     : taught                   ? ViewGuide::None
+                                                : ViewGuide::TeachLine);
 }
 
 void TForm2::showIndicators() {

@@ -70,6 +70,7 @@ QStringList programFileNames() {
 void TForm2::FormCreate() {
     m_recapture->rememberPosition();
     m_recapture->setNotCaptured(true);
+    showGuide();
     m_calibration->setMapUnknown(false);
     const ProgramFolder folder = ProgramFolder::forProgram(m_programFile);
     folder.make(); // where it cannot be made, the first write says so

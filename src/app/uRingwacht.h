@@ -154,6 +154,7 @@ private:
     void bindOwners();
     void bindControls();
     void showIndicators();
+    void showGuide();
     void showMapState(MapState state, bool indicatorBright);
     void showScale(int position, const QString& caption, const QString& hint);
     void showLive(bool on);

@@ -1,5 +1,6 @@
 #include "app/controls/MessageDialog.h"
 #include "app/controls/TextQuestion.h"
+#include "app/ViewGuide.h"
 #include "capture/LiveFollow.h"
 #include "support/BmpFixtures.h"
 #include "support/ErrorRecorder.h"
@@ -43,6 +44,7 @@ private slots:
     void saveAndEditInAnUnwritableFolderShowsTheBox();
     void liveButton_data();
     void liveButton();
+    void newcomersGuide();
 };
 
 void tst_FormBinding::unknownBlinksAndForcesPointerMode() {
@@ -440,6 +442,74 @@ void tst_FormBinding::liveButton() {
     QVERIFY(f.readFile(QStringLiteral("Setup.ini")).contains("live=0"));
     QCOMPARE(f.screen.inputHoles.last(), QRect());
     QVERIFY(ui(form).Shape1->toolTip().isEmpty());
+}
+
+namespace {
+
+int pixelsLike(const QImage& image, const QRect& area, const std::function<bool(QRgb)>& like) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += like(image.pixel(x, y));
+    return count;
+}
+
+// RINGWACHT_DOCS_SHOTS names a folder: the window is saved there as the README shows it.
+void saveForDocs(QWidget& window, const char* name) {
+    const QString folder = qEnvironmentVariable("RINGWACHT_DOCS_SHOTS");
+    if (!folder.isEmpty())
+        window.grab().save(QDir(folder).filePath(QLatin1String(name)));
+}
+
+} // namespace
+
+// The newcomer's guide: the first steps in the view until the first grab (as the window opens
+// with automaximize=1: grey, waiting for the camera), then one line along the view's top
+// until an icon is taught; gone once one is, back when the last is cleared.
+void tst_FormBinding::newcomersGuide() {
+    FormFixture f;
+    TForm2& form = f.start();
+    form.show();
+    CaptureView& view = *ui(form).Image1;
+    QCOMPARE(view.guide(), ViewGuide::FirstSteps);
+    QImage shown = view.grab().toImage();
+    // The panel's red edge and its dark text, the camera's picture among them.
+    const auto red = [](QRgb c) { return qRed(c) > 180 && qGreen(c) < 60 && qBlue(c) < 60; };
+    const auto dark = [](QRgb c) { return qGray(c) < 80; };
+    QVERIFY(pixelsLike(shown, view.rect(), red) > 500);
+    QVERIFY(pixelsLike(shown, view.rect(), dark) > 1000);
+    QVERIFY(viewGuideTexts(ViewGuide::FirstSteps).join(' ').contains("Maak icoon"));
+    saveForDocs(form, "first-start.png");
+
+    QImage screen(1280, 800, QImage::Format_RGB32);
+    screen.fill(QColor(0xe8, 0xe4, 0xd8));
+    f.screen.desktop = screen;
+    ui(form).SpeedButton1->click();
+    QCOMPARE(view.guide(), ViewGuide::TeachLine);
+    shown = view.grab().toImage();
+    const QRect band(0, 0, view.width(), 10);
+    const QRect below(0, 40, view.width(), view.height() - 40);
+    QVERIFY(pixelsLike(shown, band, dark) > band.width() * band.height() / 2);
+    QCOMPARE(pixelsLike(shown, below, [](QRgb c) { return QColor(c) != QColor(0xe8, 0xe4, 0xd8); }),
+             0);
+
+    QImage icon(16, 16, QImage::Format_RGB32);
+    icon.fill(Qt::blue);
+    icon.setPixel(8, 8, qRgb(255, 255, 0));
+    form.slotStore().setTemplate(Slot::Icon2, Bitmap(icon));
+    QCOMPARE(view.guide(), ViewGuide::None);
+    shown = view.grab().toImage();
+    QCOMPARE(pixelsLike(shown, view.rect(),
+                        [](QRgb c) { return QColor(c) != QColor(0xe8, 0xe4, 0xd8); }),
+             0);
+    form.slotStore().clearTemplate(Slot::Icon2);
+    QCOMPARE(view.guide(), ViewGuide::TeachLine);
+    if (qEnvironmentVariableIsSet("RINGWACHT_DOCS_SHOTS")) {
+        // Over a map, as the README shows it.
+        f.screen.desktop = makeSampleMap(1280, 800, 40, 8, false).map.picture;
+        ui(form).SpeedButton1->click();
+        saveForDocs(form, "teach-line.png");
+    }
 }
 
 QTEST_MAIN(tst_FormBinding)

@@ -83,14 +83,14 @@ Recapture::BeneathGrab Recapture::takeGrabBeneath() {
     QImage screen = area.isEmpty() ? QImage() : m_screen.grabBeneath(m_window, area);
     if (screen.isNull())
         return BeneathGrab::Failed;
-    QImage grab = finishGrab(plan, std::move(screen));
+    const QImage grab = finishGrab(plan, std::move(screen));
     if (!m_notCaptured && area == m_lastGrabArea && grab == m_image.grab())
         return BeneathGrab::Same;
     m_notCaptured = false;
     m_lastHiddenMs = 0;
     m_keptScreen = QImage();
     m_lastGrabHidden = false;
-    keepGrab(area, std::move(grab));
+    keepGrab(area, grab);
     return BeneathGrab::Taken;
 }
 
@@ -105,7 +105,7 @@ void Recapture::finish(const CapturePlan& plan, QImage screen) {
     keepGrab(grabArea(plan), finishGrab(plan, std::move(screen)));
 }
 
-void Recapture::keepGrab(const QRect& area, QImage grab) {
+void Recapture::keepGrab(const QRect& area, const QImage& grab) {
     m_lastGrabArea = area;
     m_image.setGrab(grab);
     if (m_autoMaximize)

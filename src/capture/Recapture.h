@@ -94,7 +94,7 @@ private:
     CapturePlan currentPlan();
     void finish(const CapturePlan& plan, QImage screen);
     // The finished grab of a screen area becomes the picture; the followers are told.
-    void keepGrab(const QRect& area, QImage grab);
+    void keepGrab(const QRect& area, const QImage& grab);
     QImage grabHidden(const QRect& area);
 
     QWidget& m_window;

@@ -39,7 +39,7 @@ stage "GCC build" scripts/build.sh --preset dev
 stage "GCC tests" ctest --preset dev
 stage "Debian package" scripts/package-deb.sh
 stage "Debian package test" tests/support/with-xserver.sh openbox tests/e2e/debian-package.sh \
-    "$(ls -t dist/ringwacht_*_amd64.deb | head -n1)"
+    "$(scripts/package-deb.sh --path)"
 if [ "$windows" = yes ] || scripts/build-qt-mingw.sh --available >/dev/null; then
     stage "Qt for Windows" scripts/build-qt-mingw.sh
     RINGWACHT_QT_MINGW=$(scripts/build-qt-mingw.sh)

@@ -42,13 +42,21 @@ std::vector<Step> firstSteps() {
     };
 }
 
+// The font `factor` times as large, whether it is sized in points or (as the window's are) in
+// pixels.
+QFont scaled(QFont font, double factor) {
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * factor);
+    else if (font.pixelSize() > 0)
+        font.setPixelSize(qRound(font.pixelSize() * factor));
+    return font;
+}
+
 void paintFirstSteps(QPainter& p, const QRect& view) {
     const std::vector<Step> steps = firstSteps();
-    QFont text = p.font();
-    text.setPointSizeF(text.pointSizeF() * 1.15);
-    QFont title = text;
+    const QFont text = scaled(p.font(), 1.15);
+    QFont title = scaled(text, 1.4);
     title.setBold(true);
-    title.setPointSizeF(text.pointSizeF() * 1.4);
     const QFontMetrics titleMetrics(title);
     const QFontMetrics textMetrics(text);
     // Room for two toolbar buttons (22 pixels, 4 apart) beside each step.

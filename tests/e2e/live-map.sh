@@ -3,7 +3,8 @@
 # "Volg de kaart" over a real Leaflet map in Debian's chromium, on the current X display (a
 # window manager running, with or without a compositor): scripts/markers/leaflet-live.html,
 # the map as large as the screen, cache markers of three kinds at whole CSS pixels. Ringwacht
-# is taught one kind off its own view, the live mode is turned on, and then the map is dragged
+# is taught one kind off its own view, the live mode is turned on (and the kind taught again
+# through the icon panel over the view, which keeps its clicks), and then the map is dragged
 # and zoomed through Ringwacht's view with real X input. After each move the page reports its
 # markers' new places; within a second every marker of the taught kind inside the view must
 # have its ring there, and no ring may be left at a place a marker left. A zoom must bring

@@ -11,29 +11,28 @@
 
 namespace {
 
-bool answersCommandLine(int argc, char* argv[]) {
+// The command line without the program's name, read before any application object exists.
+QStringList commandLine(int argc, char* argv[]) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    return answerCommandLine(arguments, QString()).answered;
+    return arguments;
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
     // --version and --help are answered without a display.
-    if (answersCommandLine(argc, argv)) {
+    const QStringList arguments = commandLine(argc, argv);
+    if (asksCommandLineOption(arguments)) {
+        // The program file's path needs an application object; no display for it.
         const QCoreApplication console(argc, argv);
-        QStringList arguments = QCoreApplication::arguments();
-        arguments.removeFirst();
         const CommandLineAnswer answer =
             answerCommandLine(arguments, QCoreApplication::applicationFilePath());
-        if (answer.answered) {
-            attachConsoleOutput();
-            std::fputs(answer.text.toLocal8Bit().constData(), stdout);
-            std::fflush(stdout);
-            return answer.exitCode;
-        }
+        attachConsoleOutput();
+        std::fputs(answer.text.toLocal8Bit().constData(), stdout);
+        std::fflush(stdout);
+        return answer.exitCode;
     }
     // The window is laid out in screen pixels and the capture view shows the grab one pixel
     // per screen pixel, so the platform must not scale the window.

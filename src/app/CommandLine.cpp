@@ -14,6 +14,15 @@ QString programVersion() {
 
 namespace {
 
+bool asksHelp(const QStringList& arguments) {
+    return arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"));
+}
+
+bool asksVersion(const QStringList& arguments) {
+    return arguments.contains(QStringLiteral("--version")) ||
+           arguments.contains(QStringLiteral("-v"));
+}
+
 QString filesText(const QString& programFile) {
     const ProgramFolder folder = ProgramFolder::forProgram(programFile);
     return QStringLiteral("Map: %1\nInstellingen: %2\n")
@@ -23,9 +32,13 @@ QString filesText(const QString& programFile) {
 
 } // namespace
 
+bool asksCommandLineOption(const QStringList& arguments) {
+    return asksHelp(arguments) || asksVersion(arguments);
+}
+
 CommandLineAnswer answerCommandLine(const QStringList& arguments, const QString& programFile) {
     const QString version = QStringLiteral("Ringwacht %1\n").arg(programVersion());
-    if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h")))
+    if (asksHelp(arguments))
         return {true,
                 version +
                     QStringLiteral(
@@ -39,7 +52,7 @@ CommandLineAnswer answerCommandLine(const QStringList& arguments, const QString&
                         "uitsnede staan in deze map:\n") +
                     filesText(programFile),
                 0};
-    if (arguments.contains(QStringLiteral("--version")) || arguments.contains(QStringLiteral("-v")))
+    if (asksVersion(arguments))
         return {true, version + filesText(programFile), 0};
     return {};
 }

@@ -13,6 +13,9 @@ struct CommandLineAnswer {
     int exitCode = 0;
 };
 
+// Whether the command line (without the program's name) asks one of the options above.
+bool asksCommandLineOption(const QStringList& arguments);
+
 // `arguments` without the program's name; `programFile` the program file's path.
 CommandLineAnswer answerCommandLine(const QStringList& arguments, const QString& programFile);
 

@@ -39,6 +39,7 @@ void tst_CommandLine::answers() {
     const CommandLineAnswer answer =
         answerCommandLine(arguments, QStringLiteral("/opt/rw/ringwacht"));
     QCOMPARE(answer.answered, answered);
+    QCOMPARE(asksCommandLineOption(arguments), answered);
     QCOMPARE(answer.exitCode, 0);
     for (const QString& part : printed)
         QVERIFY2(answer.text.contains(part), qPrintable(answer.text));

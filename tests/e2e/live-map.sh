@@ -11,7 +11,8 @@
 # rings at the scale bar's new scale. Screenshots stay in $OUT_DIR when it is set.
 # With BROWSER_WINDOW=kiosk the browser is full screen (as after F11): the window manager
 # stacks it above every window once it has the focus, and Ringwacht must stay over it all the
-# same, through every drag and zoom.
+# same, through every drag and zoom. With RINGWACHT_WINDOW=maximised Ringwacht starts as it
+# does by default (automaximize=1, the camera pressed) instead of as a window inside the map.
 set -euo pipefail
 # shellcheck source=scripts/lib/x11-input.sh
 source "$(dirname "$0")/../../scripts/lib/x11-input.sh"
@@ -53,7 +54,11 @@ shot 1-page
 PAGE_ORIGIN=$("$bin/tests/ring_check" origin "$out/1-page.png") || fail "the page is not shown"
 export PAGE_ORIGIN
 
-start_ringwacht 1100 760 300 150
+if [ "${RINGWACHT_WINDOW:-window}" = maximised ]; then
+    start_ringwacht maximised
+else
+    start_ringwacht 1100 760 300 150
+fi
 click() { click_in "$wid" "$@"; }
 
 # Teach slot 1 a marker of kind 0 off the view.

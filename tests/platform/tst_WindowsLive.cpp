@@ -16,6 +16,13 @@ bool underWine() {
     return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version");
 }
 
+// Shows the window at `geometry` and waits until the system has it on the screen.
+bool shownAt(QWidget& window, const QRect& geometry) {
+    window.setGeometry(geometry);
+    window.show();
+    return QTest::qWaitForWindowExposed(&window);
+}
+
 LONG_PTR exStyle(QWidget& window) {
     return GetWindowLongPtrW(reinterpret_cast<HWND>(window.winId()), GWL_EXSTYLE);
 }
@@ -70,9 +77,7 @@ void tst_WindowsLive::holeLetsThePointerThrough() {
     QFETCH(QList<bool>, held);
     QFETCH(QList<bool>, passing);
     QWidget window;
-    window.setGeometry(200, 150, 300, 200);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(shownAt(window, QRect(200, 150, 300, 200)));
     const LONG_PTR before = exStyle(window);
     const auto hwnd = reinterpret_cast<HWND>(window.winId());
 
@@ -133,13 +138,9 @@ void tst_WindowsLive::buttonsHeldAfterTheEvent() {
 
 void tst_WindowsLive::holeFollowsTheRealMouse() {
     QWidget beneath;
-    beneath.setGeometry(100, 100, 500, 400);
-    beneath.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&beneath));
+    QVERIFY(shownAt(beneath, QRect(100, 100, 500, 400)));
     QWidget window;
-    window.setGeometry(200, 150, 300, 200);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(shownAt(window, QRect(200, 150, 300, 200)));
     WindowsScreenSource source;
     source.setInputHole(window, QRect(40, 30, 100, 80));
     const auto hwnd = reinterpret_cast<HWND>(window.winId());
@@ -212,9 +213,7 @@ void tst_WindowsLive::ownPixelsInTheGrabAreSeen() {
 // Wine has no desktop duplication; the window's own moves are reported all the same.
 void tst_WindowsLive::watchReportsTheWindowsOwnMoves() {
     QWidget window;
-    window.setGeometry(200, 150, 300, 200);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(shownAt(window, QRect(200, 150, 300, 200)));
     QList<QRect> reported;
     WindowsDesktopWatch watch(window, [&](const QRect& area) { reported << area; });
     if (underWine())
@@ -229,9 +228,7 @@ void tst_WindowsLive::watchReportsTheWindowsOwnMoves() {
 // and input through the window is reported where no monitor is duplicated.
 void tst_WindowsLive::watchStartsAnew() {
     QWidget window;
-    window.setGeometry(200, 150, 300, 200);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(shownAt(window, QRect(200, 150, 300, 200)));
     QList<QRect> reported;
     WindowsDesktopWatch watch(window, [&](const QRect& area) { reported << area; });
     const bool duplicating = watch.duplicating();

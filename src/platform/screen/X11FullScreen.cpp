@@ -2,15 +2,7 @@
 
 #include "platform/screen/X11Server.h"
 
-#include <cstring>
-
 namespace {
-
-xcb_atom_t atom(xcb_connection_t* c, const char* name) {
-    const ReplyPtr reply(xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
 
 bool hasProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property) {
     const ReplyPtr reply(xcb_get_property_reply(
@@ -36,8 +28,8 @@ xcb_window_t clientIn(xcb_connection_t* c, xcb_window_t window, xcb_atom_t wmSta
 }
 
 bool fullScreen(xcb_connection_t* c, xcb_window_t client) {
-    const xcb_atom_t state = atom(c, "_NET_WM_STATE");
-    const xcb_atom_t full = atom(c, "_NET_WM_STATE_FULLSCREEN");
+    const xcb_atom_t state = x11Atom(c, "_NET_WM_STATE");
+    const xcb_atom_t full = x11Atom(c, "_NET_WM_STATE_FULLSCREEN");
     const ReplyPtr reply(xcb_get_property_reply(
         c, xcb_get_property(c, 0, client, state, XCB_ATOM_ATOM, 0, 64), nullptr));
     if (!reply || reply->type != XCB_ATOM_ATOM || reply->format != 32)
@@ -54,6 +46,7 @@ bool fullScreen(xcb_connection_t* c, xcb_window_t client) {
 
 xcb_window_t x11FullScreenAt(xcb_connection_t* c, xcb_window_t root, xcb_window_t ownFrame,
                              const QPoint& at) {
+    const xcb_atom_t wmState = x11Atom(c, "WM_STATE");
     X11WindowsBelow windows(c, root, XCB_NONE);
     for (int i = windows.count() - 1; i >= 0; --i) {
         if (windows.window(i) == ownFrame)
@@ -63,7 +56,7 @@ xcb_window_t x11FullScreenAt(xcb_connection_t* c, xcb_window_t root, xcb_window_
             continue;
         // The topmost managed window there decides: full screen or not (a tooltip or menu
         // over it is no client of the window manager's).
-        const xcb_window_t client = clientIn(c, windows.window(i), atom(c, "WM_STATE"), 3);
+        const xcb_window_t client = clientIn(c, windows.window(i), wmState, 3);
         if (!client)
             continue;
         return fullScreen(c, client) ? client : xcb_window_t(XCB_NONE);

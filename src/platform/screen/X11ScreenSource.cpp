@@ -7,7 +7,6 @@
 #include "platform/screen/X11WindowsBeneath.h"
 
 #include <algorithm>
-#include <cstring>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainter>
@@ -280,13 +279,8 @@ void X11ScreenSource::keepOverFullScreen(QWidget& window) {
 void X11ScreenSource::keepAbove(uint32_t client, bool above) {
     xcb_connection_t* c = m_server->c;
     const xcb_window_t root = m_server->screen->root;
-    const auto atom = [c](const char* name) {
-        const ReplyPtr reply(xcb_intern_atom_reply(
-            c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr));
-        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    };
-    const xcb_atom_t state = atom("_NET_WM_STATE");
-    const xcb_atom_t stateAbove = atom("_NET_WM_STATE_ABOVE");
+    const xcb_atom_t state = x11Atom(c, "_NET_WM_STATE");
+    const xcb_atom_t stateAbove = x11Atom(c, "_NET_WM_STATE_ABOVE");
     if (state == XCB_ATOM_NONE || stateAbove == XCB_ATOM_NONE)
         return;
     const ReplyPtr tree(xcb_query_tree_reply(c, xcb_query_tree(c, client), nullptr));

@@ -1,5 +1,7 @@
 #include "platform/screen/X11Server.h"
 
+#include <cstring>
+
 #include "platform/screen/X11ShmPool.h"
 
 #include <poll.h>
@@ -44,6 +46,12 @@ X11Ancestry x11Ancestry(xcb_connection_t* c, xcb_window_t window) {
         current = tree->parent;
     }
     return result;
+}
+
+xcb_atom_t x11Atom(xcb_connection_t* c, const char* name) {
+    const ReplyPtr reply(xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 bool x11CompositorRuns(xcb_connection_t* c, int screenNumber) {

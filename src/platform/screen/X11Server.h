@@ -64,6 +64,10 @@ struct X11Ancestry {
 };
 X11Ancestry x11Ancestry(xcb_connection_t* c, xcb_window_t window);
 
+// The atom of that name, made where the server has none yet; XCB_ATOM_NONE where the server
+// does not answer. One round trip.
+xcb_atom_t x11Atom(xcb_connection_t* c, const char* name);
+
 // Whether a compositing manager runs on the screen of that number: it owns the selection
 // _NET_WM_CM_S<screenNumber>.
 bool x11CompositorRuns(xcb_connection_t* c, int screenNumber);

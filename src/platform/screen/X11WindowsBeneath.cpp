@@ -81,16 +81,9 @@ X11WindowsBeneath::X11WindowsBeneath(X11Server& server) : m_server(server) {
     const xcb_query_extension_reply_t* shape = xcb_get_extension_data(c, &xcb_shape_id);
     m_shape = shape && shape->present;
 
-    const char name[] = "_XROOTPMAP_ID";
-    const ReplyPtr atom(xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr));
-    if (atom)
-        m_rootPixmapAtom = atom->atom;
-    const char selection[] = "_NET_WM_CM_S0"; // the selection of the first screen, ours
-    const ReplyPtr compositorAtom(xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, uint16_t(std::strlen(selection)), selection), nullptr));
-    if (compositorAtom)
-        m_compositorSelection = compositorAtom->atom;
+    m_rootPixmapAtom = x11Atom(c, "_XROOTPMAP_ID");
+    // The selection of the first screen, ours.
+    m_compositorSelection = x11Atom(c, "_NET_WM_CM_S0");
 
     xcb_generic_error_t* error =
         xcb_request_check(c, xcb_composite_redirect_subwindows_checked(

@@ -82,6 +82,8 @@ struct Score {
     double recall = 1, precision = 1;
     double needed = 0;                                      // percent
     double wrong = std::numeric_limits<double>::infinity(); // percent
+    double wholeNeeded = 0;                                 // the same for the whole icon
+    double wholeWrong = std::numeric_limits<double>::infinity();
     int exactMismatch = 0;
     int teachings = 0;
     void worst(const Score& o) {
@@ -89,21 +91,25 @@ struct Score {
         precision = std::min(precision, o.precision);
         needed = std::max(needed, o.needed);
         wrong = std::min(wrong, o.wrong);
+        wholeNeeded = std::max(wholeNeeded, o.wholeNeeded);
+        wholeWrong = std::min(wholeWrong, o.wholeWrong);
         exactMismatch += o.exactMismatch;
         teachings += o.teachings;
     }
 };
 
-QList<RecordingScanHost::Hit> scan(const QImage& shot, const QImage& pick, int tolerance,
-                                   int span) {
+QList<RecordingScanHost::Hit> scan(const QImage& shot, const QImage& pick, const QImage& whole,
+                                   int tolerance, int ratio) {
     RecordingScanHost host;
     host.image = shot;
     host.templates = {Bitmap(pick), Bitmap(), Bitmap(), Bitmap()};
+    host.wholeIcons = {whole, QImage(), QImage(), QImage()};
     host.searched = {true, false, false};
     ScanOptions options;
     options.margin = ScanMargin;
     options.tolerance = tolerance;
-    options.iconSpan = span;
+    options.iconSpan = IconSide * ratio;
+    options.pixelRatio = ratio;
     scanRegion({0, shot.width() - 1, 0, shot.height() - 1}, options, host);
     return host.hits;
 }
@@ -209,8 +215,21 @@ Counted count(const Rendering& r, int kind, const QList<RecordingScanHost::Hit>&
 
 // The largest difference a marker of the kind needed and the smallest a wrong place gave, in
 // percent of the template's contrast.
-void margins(const Rendering& r, int kind, const TolerantIcon& icon, int span, QPointF taughtOffset,
-             Score& score) {
+void margins(const Rendering& r, int kind, const TolerantIcon& icon, const TolerantIcon* whole,
+             int ratio, QPointF taughtOffset, Score& score) {
+    const int span = IconSide * ratio;
+    const auto* bits = reinterpret_cast<const std::uint32_t*>(r.shot.constBits());
+    const qsizetype stride = r.shot.bytesPerLine() / 4;
+    // The whole icon's difference at (x, y) in percent; 0 without a whole icon.
+    const auto wholePercent = [&](int x, int y) {
+        if (!whole)
+            return 0.0;
+        const auto d = wholeIconDifference(*whole, ratio, bits, stride, r.shot.width(),
+                                           r.shot.height(), x, y,
+                                           std::numeric_limits<std::int64_t>::max());
+        return d ? 100.0 * std::sqrt(double(*d) / double(whole->contrast))
+                 : std::numeric_limits<double>::infinity();
+    };
     const std::int64_t cap = std::max<std::int64_t>(icon.contrast, 1) / 4; // 50 %
     const auto percent = [&](std::int64_t d) {
         return 100.0 * std::sqrt(double(d) / double(icon.contrast));
@@ -223,13 +242,19 @@ void margins(const Rendering& r, int kind, const TolerantIcon& icon, int span, Q
         if (!wholeInView(r, *m))
             continue;
         std::int64_t best = std::numeric_limits<std::int64_t>::max();
+        double bestWhole = std::numeric_limits<double>::infinity();
         const QPointF want = m->centre + taughtOffset; // where its circle goes, as taught
         for (int x = int(want.x()) - 10; x <= int(want.x()) - 5; ++x)
             for (int y = int(want.y()) - 10; y <= int(want.y()) - 5; ++y)
                 if (QLineF(QPointF(x + 7.5, y + 7.5), want).length() <= 2.0)
                     if (const auto d = tolerantDifference(icon, r.shot, x, y,
-                                                          std::numeric_limits<std::int64_t>::max()))
+                                                          std::numeric_limits<std::int64_t>::max())) {
                         best = std::min(best, *d);
+                        if (*d <= icon.limit)
+                            bestWhole = std::min(bestWhole, wholePercent(x, y));
+                    }
+        if (whole)
+            score.wholeNeeded = std::max(score.wholeNeeded, bestWhole);
         score.needed = std::max(score.needed, best == std::numeric_limits<std::int64_t>::max()
                                                   ? std::numeric_limits<double>::infinity()
                                                   : percent(best));
@@ -244,8 +269,11 @@ void margins(const Rendering& r, int kind, const TolerantIcon& icon, int span, Q
                 return std::max(std::abs(m->centre.x() - centre.x()),
                                 std::abs(m->centre.y() - centre.y())) >= span;
             });
-            if (far)
-                score.wrong = std::min(score.wrong, percent(*d));
+            if (!far)
+                continue;
+            score.wrong = std::min(score.wrong, percent(*d));
+            if (whole && *d <= icon.limit)
+                score.wholeWrong = std::min(score.wholeWrong, wholePercent(x, y));
         }
 }
 
@@ -305,7 +333,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
     int tolerance = DefaultTolerance, teachers = 4;
-    bool detail = false, quick = false;
+    bool detail = false, quick = false, middleOnly = false;
     QString baseline;
     QString folderName;
     for (qsizetype k = 0; k < args.size(); ++k) {
@@ -315,6 +343,8 @@ int main(int argc, char* argv[]) {
             teachers = args[++k].toInt();
         else if (args[k] == QLatin1String("--detail"))
             detail = true;
+        else if (args[k] == QLatin1String("--middle-only"))
+            middleOnly = true;
         else if (args[k] == QLatin1String("--quick"))
             quick = true;
         else if (args[k] == QLatin1String("--baseline") && k + 1 < args.size())
@@ -342,7 +372,6 @@ int main(int argc, char* argv[]) {
         }
         const double wholeScale = std::floor(r.scale);
         const int ratio = wholeScale == r.scale ? int(wholeScale) : 1;
-        const int span = IconSide * ratio;
         std::map<QString, Score> row;
         for (int kind = 0; kind < r.kindNames.size(); ++kind) {
             const QString family = r.families[kind];
@@ -366,16 +395,22 @@ int main(int argc, char* argv[]) {
                     ++flat;
                     continue;
                 }
-                const QList<RecordingScanHost::Hit> hits = scan(r.shot, pick, tolerance, span);
+                // At a map pixel ratio of 2 the whole icon is taught with it, as the pick does.
+                const QImage whole =
+                    ratio >= 2 && !middleOnly ? cutWholeIcon(r.shot, pointer, ratio) : QImage();
+                const QList<RecordingScanHost::Hit> hits =
+                    scan(r.shot, pick, whole, tolerance, ratio);
                 const std::optional<TolerantIcon> icon =
                     tolerantIcon(pick, ScanMargin, std::max(tolerance, 1));
+                const std::optional<TolerantIcon> wholeIcon =
+                    wholeTolerantIcon(whole, ratio, ScanMargin, std::max(tolerance, 1));
                 const QPointF offset = QPointF(pointer) + QPointF(0.5, 0.5) - m.centre;
                 const Counted c = count(r, kind, hits, offset, icon ? &*icon : nullptr);
                 s.recall = c.recall;
                 s.precision = c.precision;
                 if (icon && !quick)
-                    margins(r, kind, *icon, span, offset, s);
-                const QList<RecordingScanHost::Hit> exact = scan(r.shot, pick, 0, span);
+                    margins(r, kind, *icon, wholeIcon ? &*wholeIcon : nullptr, ratio, offset, s);
+                const QList<RecordingScanHost::Hit> exact = scan(r.shot, pick, whole, 0, ratio);
                 const Counted e = count(r, kind, exact, offset, nullptr);
                 if (e.recall == 1 && e.precision == 1 && !(exact == hits))
                     s.exactMismatch = 1;
@@ -394,7 +429,7 @@ int main(int argc, char* argv[]) {
     out << QStringLiteral("%1").arg(QStringLiteral("rendering"), -16);
     for (const QString& f : families)
         out << QStringLiteral("%1").arg(f, 9);
-    out << "   needed    wrong  exact\n";
+    out << "   needed    wrong  exact  whole needed/wrong\n";
     bool perfect = true;
     for (const auto& [name, row] : rows) {
         out << QStringLiteral("%1").arg(name, -16);
@@ -404,10 +439,11 @@ int main(int argc, char* argv[]) {
                 it == row.end() ? QStringLiteral("-") : cell(it->second), 9);
         }
         const Score& all = row.at(QString());
-        out << QStringLiteral("%1%2%3\n")
-                   .arg(all.needed, 8, 'f', 1)
-                   .arg(all.wrong, 9, 'f', 1)
-                   .arg(all.exactMismatch, 7);
+        out << QStringLiteral("%1%2%3").arg(all.needed, 8, 'f', 1).arg(all.wrong, 9, 'f', 1).arg(
+            all.exactMismatch, 7);
+        if (all.wholeNeeded > 0 || std::isfinite(all.wholeWrong))
+            out << QStringLiteral("%1/%2").arg(all.wholeNeeded, 14, 'f', 1).arg(all.wholeWrong, 0, 'f', 1);
+        out << '\n';
         perfect = perfect && all.recall == 1 && all.precision == 1 && all.exactMismatch == 0;
     }
     out << QStringLiteral("all %1 teachings (and %5 of one flat colour, not scored): needed at "
@@ -417,6 +453,12 @@ int main(int argc, char* argv[]) {
                .arg(total.wrong, 0, 'f', 1)
                .arg(DefaultTolerance)
                .arg(flat);
+    if (total.wholeNeeded > 0 || std::isfinite(total.wholeWrong))
+        out << QStringLiteral("whole icons: needed at most %1 %, wrong places that passed the "
+                              "middle at least %2 %, matched at %3 %\n")
+                   .arg(total.wholeNeeded, 0, 'f', 1)
+                   .arg(total.wholeWrong, 0, 'f', 1)
+                   .arg(wholeTolerance(tolerance));
     if (!baseline.isEmpty())
         return atLeastBaseline(baseline, rows, families) ? 0 : 1;
     return perfect ? 0 : 1;

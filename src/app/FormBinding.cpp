@@ -66,6 +66,7 @@ void TForm2::createOwners(ScreenSource& screen) {
     m_pixelRatio = std::make_unique<MapPixelRatio>(
         *m_settings, [this] { return desktopScaleAt(m_recapture->captureRect()); });
     m_marker = std::make_unique<CacheMarker>(*m_image, *m_settings, *m_pixelRatio);
+    m_iconPick->setPixelRatio([this] { return m_pixelRatio->ratio(); });
     m_calibration = std::make_unique<MapCalibration>(*m_image, *m_settings, *m_pixelRatio,
                                                      shapezoom->size(), Image1->x());
     m_calibration->setDebugFont(font());

@@ -36,6 +36,9 @@
 namespace {
 
 constexpr int BlockColumns = 1024;
+// The rank of a window whose core square equals the template's but whose square does not
+// match: after every match that does.
+constexpr int64_t ExactRank = std::numeric_limits<int64_t>::max() / 2;
 constexpr uint32_t NoProbe = 0xFFFFFFFFu; // no masked pixel equals it
 constexpr uint32_t ColourMask = 0x00FFFFFFu;
 
@@ -54,6 +57,8 @@ struct SlotCore {
     std::vector<uint32_t> colours;
     qint64 sourceKey = 0;                 // the template image's cache key the colours came from
     std::optional<TolerantIcon> tolerant; // set when the slot is matched tolerantly
+    std::optional<TolerantIcon> whole;    // and its whole icon, when it has one
+    qint64 wholeKey = 0;                  // the whole icon's cache key
 };
 
 // A tolerant match held back until no better one of its icon can come.
@@ -254,8 +259,10 @@ private:
         if (m_coreFirst < 0 || icon.width() <= m_coreLast || icon.height() <= m_coreLast)
             return wasActive;
         const QImage& image = icon.image();
+        const QImage& whole = m_host.slotWholeIcon(slot);
         core.active = true;
-        const bool reloaded = !wasActive || image.cacheKey() != oldKey;
+        const bool reloaded =
+            !wasActive || image.cacheKey() != oldKey || whole.cacheKey() != core.wholeKey;
         if (!reloaded) {
             core.probe = oldProbe; // and its place, until the probes are chosen again
             return false;
@@ -265,9 +272,14 @@ private:
             for (int j = m_coreFirst; j <= m_coreLast; ++j)
                 core.colours.push_back(image.pixel(i, j) & ColourMask);
         core.tolerant.reset();
+        core.whole.reset();
         if (m_options.tolerance > 0)
             core.tolerant = tolerantIcon(image, m_options.margin, m_options.tolerance);
+        if (core.tolerant)
+            core.whole = wholeTolerantIcon(whole, m_options.pixelRatio, m_options.margin,
+                                           m_options.tolerance);
         core.sourceKey = image.cacheKey();
+        core.wholeKey = whole.cacheKey();
         core.probe = core.colours.front();
         core.probeX = m_coreFirst;
         core.probeY = m_coreFirst;
@@ -284,10 +296,24 @@ private:
     }
 
     // The difference of the window at (x, y) from a tolerant template's icon, when the window
-    // matches it; nothing when it does not.
-    std::optional<int64_t> tolerantDifference(const TolerantIcon& icon, int x, int y) const {
-        return ::tolerantDifference(icon, m_capture.bits, m_capture.stride, m_capture.width,
-                                    m_capture.height, x, y, icon.limit);
+    // matches it (and the slot's whole icon, when it has one); nothing when it does not. A core
+    // square equal to the template's always matches, with the square's difference however
+    // large (or ExactRank), so that of the equal cores in a flat patch the icon's best wins.
+    std::optional<int64_t> tolerantDifference(const SlotCore& core, int x, int y) const {
+        if (coreMatches(core, x, y)) {
+            const std::optional<int64_t> whole =
+                ::tolerantDifference(*core.tolerant, m_capture.bits, m_capture.stride,
+                                     m_capture.width, m_capture.height, x, y, ExactRank);
+            return whole ? *whole : ExactRank;
+        }
+        const std::optional<int64_t> difference =
+            ::tolerantDifference(*core.tolerant, m_capture.bits, m_capture.stride,
+                                 m_capture.width, m_capture.height, x, y, core.tolerant->limit);
+        if (difference && core.whole &&
+            !wholeIconMatches(*core.whole, m_options.pixelRatio, m_capture.bits,
+                              m_capture.stride, m_capture.width, m_capture.height, x, y))
+            return std::nullopt;
+        return difference;
     }
 
     // Holds a tolerant match back, unless a better one of its icon is held already; a match
@@ -448,7 +474,7 @@ private:
             if (!core.active || !probeMatches(core, x, y))
                 continue;
             if (core.tolerant) {
-                const std::optional<int64_t> difference = tolerantDifference(*core.tolerant, x, y);
+                const std::optional<int64_t> difference = tolerantDifference(core, x, y);
                 if (!difference)
                     continue;
                 hold(core.slot, x, y, *difference);

@@ -24,12 +24,16 @@ class Bitmap;
 
 //
 // With a tolerance, a template's icon is found by the tolerant match (TolerantMatch.h), and
-// one icon gives one hit per slot: of a slot's matches closer than iconSpan in both
-// directions, only the one with the smallest difference (the first in scan order among equal
+// also wherever its core square is equal to the template's, as without one (its difference
+// then the square's, with no limit, or after all others where the square does not match at
+// all; no whole icon is asked for). One icon gives one hit per slot: of a slot's matches
+// closer than iconSpan in both directions, only the one with the smallest difference (the first in scan order among equal
 // ones) is a hit; a match that a better one has put out puts out no other. A match is held
 // back until the scan has gone iconSpan - 1 columns past it, or until the scan ends or is
 // stopped; then the hits held back that are final are reported in scan order (columns, rows,
-// slots), before the next column starts. With stopAtFirst a
+// slots), before the next column starts. At a pixelRatio of 2 or more a slot with a whole
+// icon of that ratio (16 pixelRatio pixels square) matches only where the whole icon passes
+// too (TolerantMatch.h); a slot without one is matched by its template alone. With stopAtFirst a
 // match skips the other slots at its position, in zoom mode too. A flat template (one colour)
 // is matched exactly, its hits reported at once as without a tolerance.
 
@@ -48,6 +52,12 @@ public:
     virtual ~ScanHost() = default;
     virtual const QImage& capture() = 0; // the grab, Format_RGB32
     virtual const Bitmap& slotTemplate(Slot slot) = 0;
+    // The whole icon taught with the slot's template (see TolerantMatch.h); a null image when
+    // there is none.
+    virtual const QImage& slotWholeIcon(Slot /*slot*/) {
+        static const QImage none;
+        return none;
+    }
     virtual bool slotSearched(Slot slot) = 0; // the search flag of an icon slot
     virtual void columnStarted(int x) = 0;
     virtual void hit(Slot slot, int x, int y) = 0; // a hit's action; may throw
@@ -60,6 +70,7 @@ struct ScanOptions {
     bool zoomMode = false;    // search the zoom slot only
     int tolerance = 0;        // percent, 1 to MaxTolerance; 0 compares exactly
     int iconSpan = 16;        // tolerant matches closer than this in both directions are one icon
+    int pixelRatio = 1;       // the map's: whole icons of this ratio are matched
 };
 
 void scanRegion(const ScanRegion& region, const ScanOptions& options, ScanHost& host);

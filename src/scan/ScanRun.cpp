@@ -55,6 +55,7 @@ public:
 
     const QImage& capture() override { return m_run.m_image.grab(); }
     const Bitmap& slotTemplate(Slot slot) override { return m_run.m_slots.templateOf(slot); }
+    const QImage& slotWholeIcon(Slot slot) override { return m_run.m_slots.wholeIconOf(slot); }
     bool slotSearched(Slot slot) override { return m_run.m_slots.searched(slot); }
     void columnStarted(int x) override { m_column = x; }
     void hit(Slot slot, int x, int y) override {
@@ -150,7 +151,8 @@ void ScanRun::scan(const ScanRegion& region, int margin, bool stopAtFirst, bool 
     } catch (const EConvertError&) {
         refused = std::current_exception();
     }
-    options.iconSpan = IconSide * std::max(1, m_pixelRatio.ratio());
+    options.pixelRatio = std::max(1, m_pixelRatio.ratio());
+    options.iconSpan = IconSide * options.pixelRatio;
 
     const QScopedValueRollback<bool> scanning(m_scanning, true);
     m_lastPumps = 0;

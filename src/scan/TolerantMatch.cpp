@@ -171,10 +171,12 @@ std::vector<std::uint32_t> squareColours(const QImage& icon, const std::vector<P
 
 } // namespace
 
-std::optional<std::vector<PixelRole>> pixelRoles(const QImage& icon, int margin) {
+std::optional<std::vector<PixelRole>> pixelRoles(const QImage& icon, int margin, IconCut cut) {
     if (!hasCore(icon, margin))
         return std::nullopt;
-    const int side = std::min({squareSide(icon), icon.width(), icon.height()});
+    // A whole icon is shrunk from a full square; only the loupe's pick leaves a white rim.
+    const int side = std::min(
+        {cut == IconCut::Whole ? Side : squareSide(icon), icon.width(), icon.height()});
     // The colours right where the user pointed.
     std::vector<std::uint32_t> middle;
     for (int i = PointedFirst; i <= PointedLast; ++i)
@@ -256,13 +258,14 @@ std::optional<std::vector<PixelRole>> pixelRoles(const QImage& icon, int margin)
         return !inMiddle(i, j) && mapLike(c) && pale(c);
     });
     // A strong light colour unlike where the user pointed may be a road, unless it surrounds
-    // that point: the fill of an icon larger than the square.
+    // that point: the fill of an icon larger than the square. A whole square holds all of its
+    // icon, so there it is the map's.
     const std::vector<std::pair<int, int>> strong =
         spread(PixelRole::Light, true, [&](int i, int j) {
             const std::uint32_t c = pixelOf(icon, i, j);
             return !inMiddle(i, j) && mapLike(c) && !pale(c) && !nearAny(c, middle);
         });
-    if (surrounds(strong))
+    if (cut == IconCut::Middle && surrounds(strong))
         giveBack(strong);
     // A dark grey unlike where the user pointed, cut by the square's edge, is the map's ink:
     // the letters of a street's label, a building's outline; unless it surrounds that point:
@@ -292,8 +295,9 @@ std::optional<std::vector<PixelRole>> pixelRoles(const QImage& icon, int margin)
     return roles;
 }
 
-std::optional<TolerantIcon> tolerantIcon(const QImage& icon, int margin, int tolerance) {
-    const std::optional<std::vector<PixelRole>> roles = pixelRoles(icon, margin);
+std::optional<TolerantIcon> tolerantIcon(const QImage& icon, int margin, int tolerance,
+                                         IconCut cut) {
+    const std::optional<std::vector<PixelRole>> roles = pixelRoles(icon, margin, cut);
     if (!roles || tolerance < 1 || tolerance > MaxTolerance)
         return std::nullopt;
     const std::vector<std::uint32_t> colours = squareColours(icon, *roles);
@@ -389,4 +393,81 @@ std::optional<std::int64_t> tolerantDifference(const TolerantIcon& icon, const Q
                                                int y, std::int64_t cap) {
     return tolerantDifference(icon, reinterpret_cast<const std::uint32_t*>(grab.constBits()),
                               grab.bytesPerLine() / 4, grab.width(), grab.height(), x, y, cap);
+}
+
+QImage shrunkIcon(const QImage& whole, int ratio) {
+    if (ratio < 1 || whole.width() != Side * ratio || whole.height() != Side * ratio)
+        return {};
+    const QImage source = whole.convertToFormat(QImage::Format_RGB32);
+    QImage shrunk(Side, Side, QImage::Format_RGB32);
+    const int count = ratio * ratio;
+    for (int j = 0; j < Side; ++j) {
+        auto* out = reinterpret_cast<std::uint32_t*>(shrunk.scanLine(j));
+        for (int i = 0; i < Side; ++i) {
+            std::array<int, 3> sums{};
+            for (int b = 0; b < ratio; ++b) {
+                const auto* in =
+                    reinterpret_cast<const std::uint32_t*>(source.constScanLine(j * ratio + b));
+                for (int a = 0; a < ratio; ++a)
+                    for (int k = 0; k < 3; ++k)
+                        sums[size_t(k)] += int((in[i * ratio + a] >> (8 * k)) & 0xFF);
+            }
+            std::uint32_t pixel = 0xFF000000u;
+            for (int k = 0; k < 3; ++k)
+                pixel |= std::uint32_t((sums[size_t(k)] + count / 2) / count) << (8 * k);
+            out[i] = pixel;
+        }
+    }
+    return shrunk;
+}
+
+std::optional<TolerantIcon> wholeTolerantIcon(const QImage& whole, int ratio, int margin,
+                                              int tolerance) {
+    if (ratio < 2)
+        return std::nullopt;
+    const QImage shrunk = shrunkIcon(whole, ratio);
+    if (shrunk.isNull())
+        return std::nullopt;
+    return tolerantIcon(shrunk, margin, std::min(wholeTolerance(tolerance), MaxTolerance),
+                        IconCut::Whole);
+}
+
+std::optional<std::int64_t> wholeIconDifference(const TolerantIcon& whole, int ratio,
+                                                const std::uint32_t* bits, qsizetype stride,
+                                                int width, int height, int x, int y,
+                                                std::int64_t cap) {
+    if (ratio < 1)
+        return std::nullopt;
+    const int left = x - wholeIconOffset(ratio), top = y - wholeIconOffset(ratio);
+    // Only the pixels the whole template compares are shrunk; a block not wholly in the grab
+    // takes the template's own colour, so that it neither adds to the difference nor moves
+    // the colour.
+    std::array<std::uint32_t, size_t(Side) * Side> shrunk{};
+    const int count = ratio * ratio;
+    for (const TolerantPixel& p : whole.pixels) {
+        const int blockLeft = left + p.i * ratio, blockTop = top + p.j * ratio;
+        std::uint32_t& out = shrunk[cell(p.j, p.i)]; // rows of 16 pixels
+        if (blockLeft < 0 || blockTop < 0 || blockLeft + ratio > width ||
+            blockTop + ratio > height) {
+            out = p.colour;
+            continue;
+        }
+        std::array<int, 3> sums{};
+        for (int b = 0; b < ratio; ++b) {
+            const std::uint32_t* in = bits + qsizetype(blockTop + b) * stride + blockLeft;
+            for (int a = 0; a < ratio; ++a)
+                for (int k = 0; k < 3; ++k)
+                    sums[size_t(k)] += int((in[a] >> (8 * k)) & 0xFF);
+        }
+        out = 0;
+        for (int k = 0; k < 3; ++k)
+            out |= std::uint32_t((sums[size_t(k)] + count / 2) / count) << (8 * k);
+    }
+    return tolerantDifference(whole, shrunk.data(), Side, Side, Side, 0, 0, cap);
+}
+
+bool wholeIconMatches(const TolerantIcon& whole, int ratio, const std::uint32_t* bits,
+                      qsizetype stride, int width, int height, int x, int y) {
+    return wholeIconDifference(whole, ratio, bits, stride, width, height, x, y, whole.limit)
+        .has_value();
 }

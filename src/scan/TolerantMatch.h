@@ -1,5 +1,7 @@
 #pragma once
 
+#include "templates/PickLoupe.h"
+
 #include <cstdint>
 #include <optional>
 #include <QImage>
@@ -63,6 +65,18 @@
 //    resampling moves them both ways.
 // A template whose square has a contrast under MinContrast per pixel (a flat colour) would
 // match every patch of that colour: it is not matched tolerantly (the exact match serves).
+//
+// The whole icon. At a map pixel ratio N of 2 or more the browser draws an icon 16 N pixels
+// wide, and the 16 x 16 template covers only its middle: another kind that differs from it in
+// its outline, its border or a colour shift too small for ColourShift there passes for it.
+// Teaching then also cuts the whole icon, the 16 N x 16 N square whose middle is the
+// template's square (wholeIconSquare in PickLoupe.h), and a tolerant match must also pass
+// for it. It is compared at the page's own pixels: shrunk to 16 x 16 (each pixel the mean of
+// an N x N block, rounded; shrunkIcon), with the rules above (a Whole cut: light ground in a
+// whole square is always the map's, since the square holds all of the icon), at
+// wholeTolerance(tolerance). Where a window's whole square leaves the grab (an icon cut by
+// the view's edge), the shrunk pixels whose block does not lie wholly in the grab count as
+// equal to the template's.
 
 constexpr int MaxTolerance = 100;
 constexpr int DefaultTolerance = 20; // the setting's default
@@ -80,6 +94,16 @@ constexpr int LightChannel = 100;
 // the best of them is a hit. An icon is IconSide pixels at a map pixel ratio of 1 and grows
 // with it (a map drawn at 2 draws its icons twice as large).
 constexpr int IconSide = 16;
+
+// What a template square holds: the middle of an icon (perhaps larger than the square), or a
+// whole icon shrunk to the page's pixels.
+enum class IconCut : std::uint8_t { Middle, Whole };
+
+// The tolerance the whole icon is matched at: resampling at N times the page's pixels and
+// shrinking back blurs a whole icon more than the middle.
+constexpr int wholeTolerance(int tolerance) {
+    return tolerance + tolerance / 2;
+}
 
 enum class PixelRole : std::uint8_t {
     None,   // not part of the square
@@ -111,11 +135,36 @@ struct TolerantIcon {
 
 // The role of each of `icon`'s 16 x 16 pixels (index i * 16 + j), as above; nothing when the
 // template has no complete core square.
-std::optional<std::vector<PixelRole>> pixelRoles(const QImage& icon, int margin);
+std::optional<std::vector<PixelRole>> pixelRoles(const QImage& icon, int margin,
+                                                 IconCut cut = IconCut::Middle);
 
 // `icon` (any format) prepared for the tolerant match at `tolerance` percent (1 to
 // MaxTolerance); nothing when the template is flat or has no complete core square.
-std::optional<TolerantIcon> tolerantIcon(const QImage& icon, int margin, int tolerance);
+std::optional<TolerantIcon> tolerantIcon(const QImage& icon, int margin, int tolerance,
+                                         IconCut cut = IconCut::Middle);
+
+// A whole icon of 16 `ratio` x 16 `ratio` pixels (any format) shrunk to 16 x 16 (Format_RGB32):
+// pixel (i, j) is the mean of the block from (i, j) times `ratio`, each channel rounded to the
+// nearest (halves up). A null image when `whole` is not that size or `ratio` is under 1.
+QImage shrunkIcon(const QImage& whole, int ratio);
+
+// A whole icon cut at map pixel ratio `ratio` prepared for the tolerant match at `tolerance`
+// percent: shrunk and made a Whole template at wholeTolerance(tolerance). Nothing when
+// `ratio` is under 2, the cut is not 16 `ratio` pixels square, or it is flat.
+std::optional<TolerantIcon> wholeTolerantIcon(const QImage& whole, int ratio, int margin,
+                                              int tolerance);
+
+// Whether the window at (x, y) of the grab (as for tolerantDifference) passes for `whole`, the
+// whole icon at map pixel ratio `ratio`: its whole square, from (x, y) less
+// wholeIconOffset(ratio) on both axes, shrunk (blocks outside the grab as the template's
+// pixels), matches with a difference within `whole`'s limit.
+bool wholeIconMatches(const TolerantIcon& whole, int ratio, const std::uint32_t* bits,
+                      qsizetype stride, int width, int height, int x, int y);
+// The shrunk whole square's difference, when it matches with at most `cap`.
+std::optional<std::int64_t> wholeIconDifference(const TolerantIcon& whole, int ratio,
+                                                const std::uint32_t* bits, qsizetype stride,
+                                                int width, int height, int x, int y,
+                                                std::int64_t cap);
 
 // Whether `icon`'s square has too little contrast for the tolerant match. A template without a
 // complete core square is not flat (it matches nothing either way).

@@ -26,6 +26,8 @@ void IconPick::follow(int x, int y) {
     emit loupeMoved(loupePosition(pointer));
     drawLoupe(m_loupe, m_image.grab(), pointer);
     copyPickSquare(m_pickBitmap, m_image.grab(), pointer);
+    const int ratio = m_pixelRatio ? m_pixelRatio() : 1;
+    m_wholeIcon = ratio >= 2 ? cutWholeIcon(m_image.grab(), pointer, ratio) : QImage();
     m_shown = true;
     emit loupeChanged();
 }
@@ -33,7 +35,7 @@ void IconPick::follow(int x, int y) {
 bool IconPick::commit() {
     if (!m_running || !m_shown)
         return false;
-    m_slots.setTemplate(m_slot, Bitmap(m_pickBitmap));
+    m_slots.setTemplate(m_slot, Bitmap(m_pickBitmap), m_wholeIcon);
     m_running = false;
     emit runningChanged(false);
     m_slots.save();

@@ -2,6 +2,7 @@
 
 #include "templates/SlotTable.h"
 
+#include <functional>
 #include <QImage>
 #include <QObject>
 #include <QPoint>
@@ -16,12 +17,18 @@ class SlotStore;
 // before the loupe has shown anything for this pick writes nothing: no template is ever
 // replaced by one the user has not seen.
 //
+// At a map pixel ratio of 2 or more (setPixelRatio) the pick also cuts the whole icon around
+// the pointer (PickLoupe.h), and the commit gives it to the slot with the template.
+//
 // While a pick runs, whatever lies over the capture view should let the pointer through to
 // it, so the loupe follows the pointer and a click commits everywhere over the view.
 class IconPick : public QObject {
     Q_OBJECT
 public:
     IconPick(SlotStore& slotStore, const CaptureImage& image, QObject* parent = nullptr);
+
+    // Where the map's pixel ratio is read at every pointer move; 1 until it is set.
+    void setPixelRatio(std::function<int()> ratio) { m_pixelRatio = std::move(ratio); }
 
     // Starts a pick for slot; a pick already running goes over to it.
     void start(Slot slot);
@@ -41,7 +48,12 @@ public:
 
     // The last 16 x 16 square picked; empty before the first loupe update.
     const QImage& pickBitmap() const { return m_pickBitmap; }
-    void reset() { m_pickBitmap = QImage(); }
+    // The whole icon cut with it; a null image at a map pixel ratio of 1.
+    const QImage& wholeIcon() const { return m_wholeIcon; }
+    void reset() {
+        m_pickBitmap = QImage();
+        m_wholeIcon = QImage();
+    }
 
 signals:
     void runningChanged(bool running);
@@ -57,4 +69,6 @@ private:
     bool m_shown = false; // the loupe has shown a square since the pick started
     QImage m_loupe;
     QImage m_pickBitmap;
+    QImage m_wholeIcon;
+    std::function<int()> m_pixelRatio;
 };

@@ -8,6 +8,25 @@ QRect pickSourceSquare(const QPoint& pointer) {
     return QRect(pointer - QPoint(7, 7), QSize(PickSquare, PickSquare));
 }
 
+QRect wholeIconSquare(const QPoint& pointer, int ratio) {
+    const int offset = wholeIconOffset(ratio);
+    return QRect(pointer - QPoint(7 + offset, 7 + offset),
+                 QSize(PickSize * ratio, PickSize * ratio));
+}
+
+QImage cutWholeIcon(const QImage& capture, const QPoint& pointer, int ratio) {
+    const QRect square = wholeIconSquare(pointer, ratio);
+    QImage whole(square.size(), QImage::Format_RGB32);
+    whole.fill(Qt::white);
+    const QRect inside = square & capture.rect();
+    if (!inside.isEmpty()) {
+        QPainter p(&whole);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(inside.topLeft() - square.topLeft(), capture, inside);
+    }
+    return whole;
+}
+
 QPoint loupePosition(const QPoint& pointer) {
     return pointer + QPoint(100, 0);
 }

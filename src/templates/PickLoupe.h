@@ -15,6 +15,18 @@ constexpr int PickSquare = 15;
 // The source square around pointer (capture coordinates): (X - 7, Y - 7) to (X + 7, Y + 7).
 QRect pickSourceSquare(const QPoint& pointer);
 
+// The whole icon at a map pixel ratio `ratio` (1 or more): the 16 `ratio` pixels square
+// around the pointer whose middle is the source square, from (X - 7, Y - 7) less
+// wholeIconOffset(ratio) on both axes. At ratio 1 it is the pick bitmap's square.
+constexpr int wholeIconOffset(int ratio) {
+    return PickSize / 2 * (ratio - 1);
+}
+QRect wholeIconSquare(const QPoint& pointer, int ratio);
+
+// The whole icon cut from the capture: the whole icon's square, capture pixels outside the
+// grab white; Format_RGB32.
+QImage cutWholeIcon(const QImage& capture, const QPoint& pointer, int ratio);
+
 // Where the loupe goes in the window's client area for a pointer at capture position
 // `pointer`: 100 pixels right of it in client terms (the capture view starts at client
 // column 33, so 67 pixels right of the pointer on the screen), on the pointer's row.

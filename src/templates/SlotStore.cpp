@@ -22,9 +22,14 @@ QString SlotStore::filePath(size_t index) const {
     return m_settings.folder().file(QLatin1String(Slots[index].fileName));
 }
 
-void SlotStore::setTemplate(Slot slot, const Bitmap& icon) {
+QString SlotStore::wholeFilePath(size_t index) const {
+    return m_settings.folder().file(QLatin1String(Slots[index].wholeFileName));
+}
+
+void SlotStore::setTemplate(Slot slot, const Bitmap& icon, const QImage& wholeIcon) {
     const size_t i = slotIndex(slot);
     m_templates[i] = icon;
+    m_wholeIcons[i] = icon.isEmpty() ? QImage() : wholeIcon;
     m_mayWrite[i] = true; // what the user gave the slot, or what its file held
     emit templateChanged(slot);
 }
@@ -54,7 +59,7 @@ QList<TemplateLoadFailure> SlotStore::startUp() {
         const QString file = filePath(i);
         try {
             if (QFile::exists(file))
-                setTemplate(Slots[i].slot, Bitmap::loadFromFile(file));
+                setTemplate(Slots[i].slot, Bitmap::loadFromFile(file), loadWholeIcon(i));
             m_mayWrite[i] = true;
         } catch (const Exception& e) {
             // One bad file must not cost the user the other templates or the rest of
@@ -71,9 +76,28 @@ void SlotStore::publishFlags() {
         m_settings.writeFlag(FlagKeys[i], m_flags[i]);
 }
 
+QImage SlotStore::loadWholeIcon(size_t index) const {
+    const QString file = wholeFilePath(index);
+    if (!QFile::exists(file))
+        return {};
+    try {
+        return Bitmap::loadFromFile(file).image();
+    } catch (const Exception&) {
+        return {}; // the template alone still finds the icon
+    }
+}
+
 void SlotStore::save() const {
     for (size_t i = 0; i < Slots.size(); ++i) {
-        if (m_mayWrite[i])
-            m_templates[i].saveToFile(filePath(i));
+        if (!m_mayWrite[i])
+            continue;
+        m_templates[i].saveToFile(filePath(i));
+        QFile whole(wholeFilePath(i));
+        if (!m_wholeIcons[i].isNull())
+            Bitmap(m_wholeIcons[i]).saveToFile(whole.fileName());
+        else if (whole.exists() && !whole.remove())
+            throw EFileError(QStringLiteral("Cannot delete file \"%1\". %2")
+                                 .arg(QDir::toNativeSeparators(whole.fileName()),
+                                      whole.errorString()));
     }
 }

@@ -29,13 +29,20 @@ QString templateLoadFailuresText(const QList<TemplateLoadFailure>& failures);
 // folder (a 0-byte file is an empty template). They are read at start-up and written by
 // save(). A slot's file is written only when the slot holds what its file had or what the
 // user gave it since: a file start-up could not read is left as it is.
+//
+// A template taught at a map pixel ratio of 2 or more comes with the whole icon (PickLoupe.h),
+// kept in icon1-heel.bmp and so on beside it: read at start-up when it is there (a file that
+// cannot be read is left out: the template alone still serves), written with its template,
+// and removed when its slot is written without one.
 class SlotStore : public QObject {
     Q_OBJECT
 public:
     explicit SlotStore(SettingsFile& settings, QObject* parent = nullptr);
 
     const Bitmap& templateOf(Slot slot) const { return m_templates[slotIndex(slot)]; }
-    void setTemplate(Slot slot, const Bitmap& icon);
+    // The whole icon taught with the template; a null image when there is none.
+    const QImage& wholeIconOf(Slot slot) const { return m_wholeIcons[slotIndex(slot)]; }
+    void setTemplate(Slot slot, const Bitmap& icon, const QImage& wholeIcon = QImage());
     void clearTemplate(Slot slot) { setTemplate(slot, Bitmap()); }
 
     // The search flag of an icon slot, or the auto-zoom flag of the zoom slot.
@@ -67,9 +74,12 @@ signals:
 
 private:
     QString filePath(size_t index) const;
+    QString wholeFilePath(size_t index) const;
+    QImage loadWholeIcon(size_t index) const;
 
     SettingsFile& m_settings;
     std::array<Bitmap, 4> m_templates;
+    std::array<QImage, 4> m_wholeIcons;
     std::array<bool, 4> m_flags{};
     std::array<bool, 4> m_mayWrite{};
 };

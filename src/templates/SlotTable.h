@@ -10,14 +10,15 @@ enum class Slot { Icon1, Icon2, Icon3, Zoom };
 
 struct SlotInfo {
     Slot slot;
-    const char* fileName; // template file in the program folder
+    const char* fileName;      // template file in the program folder
+    const char* wholeFileName; // the whole icon taught with it, at the map's pixel ratio
 };
 
 constexpr std::array<SlotInfo, 4> Slots{{
-    {Slot::Icon1, "icon1.bmp"},
-    {Slot::Icon2, "icon2.bmp"},
-    {Slot::Icon3, "icon3.bmp"},
-    {Slot::Zoom, "zoom.bmp"},
+    {Slot::Icon1, "icon1.bmp", "icon1-heel.bmp"},
+    {Slot::Icon2, "icon2.bmp", "icon2-heel.bmp"},
+    {Slot::Icon3, "icon3.bmp", "icon3-heel.bmp"},
+    {Slot::Zoom, "zoom.bmp", "zoom-heel.bmp"},
 }};
 
 // The cache-icon slots, in scan order.

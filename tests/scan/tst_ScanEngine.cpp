@@ -371,7 +371,8 @@ void tst_ScanEngine::tolerantLimits_data() {
 
 // A copy of the icon changed just up to the limits, or just beyond one: found exactly when
 // within both, by the engine and the plain loop alike. The difference is put into one icon
-// pixel that is not steady, moved outside its range in its channels as far as it goes.
+// pixel of the core square that is not steady (a core equal to the template's is always
+// found), moved outside its range in its channels as far as it goes.
 void tst_ScanEngine::tolerantLimits() {
     QFETCH(int, over);
     QFETCH(int, shifted);
@@ -391,7 +392,8 @@ void tst_ScanEngine::tolerantLimits() {
             const TolerantPixel& p = prepared->pixels[k];
             const bool steady = std::find(prepared->steady.begin(), prepared->steady.end(),
                                           int(k)) != prepared->steady.end();
-            if (p.role != PixelRole::Icon || steady)
+            const bool inCore = p.i >= 4 && p.i <= 12 && p.j >= 4 && p.j <= 12;
+            if (p.role != PixelRole::Icon || steady || !inCore)
                 continue;
             qint64 room = 0;
             for (const int shift : {0, 8, 16}) {

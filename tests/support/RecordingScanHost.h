@@ -22,6 +22,7 @@ public:
     QImage image;                    // the grab: what the scan reads
     QImage view;                     // what hits draw on
     std::array<Bitmap, 4> templates; // by slotIndex: the icon slots and the zoom slot
+    std::array<QImage, 4> wholeIcons; // by slotIndex; null where a slot has none
     std::array<bool, 3> searched{};  // the icon slots
     QList<Hit> hits;
     QList<int> columns;
@@ -30,6 +31,7 @@ public:
 
     const QImage& capture() override { return image; }
     const Bitmap& slotTemplate(Slot slot) override { return templates[slotIndex(slot)]; }
+    const QImage& slotWholeIcon(Slot slot) override { return wholeIcons[slotIndex(slot)]; }
     bool slotSearched(Slot slot) override { return searched[slotIndex(slot)]; }
     void columnStarted(int x) override { columns.append(x); }
     void hit(Slot slot, int x, int y) override {

@@ -59,6 +59,7 @@ struct TolerantPosition {
     struct Prepared {
         std::optional<TolerantIcon> icon;
         std::vector<std::array<std::pair<int, int>, 3>> ranges; // per mask pixel and channel
+        QImage shrunk; // a whole icon's template, shrunk
     };
     std::map<qint64, Prepared> prepared;
     struct Held {
@@ -68,12 +69,74 @@ struct TolerantPosition {
     };
     QList<Held> held;
 
+    std::map<qint64, Prepared> preparedWhole;
+
+    // A whole icon (or a window's whole square) shrunk to 16 x 16: each pixel the rounded
+    // mean of its block, read pixel by pixel.
+    // Blocks not wholly in `source` take `fill`'s pixel.
+    static QImage shrunk(const QImage& source, int left, int top, int ratio,
+                         const QImage& fill = QImage()) {
+        QImage out(16, 16, QImage::Format_RGB32);
+        const int n = ratio * ratio;
+        for (int i = 0; i < 16; ++i)
+            for (int j = 0; j < 16; ++j) {
+                if (!source.rect().contains(
+                        QRect(left + i * ratio, top + j * ratio, ratio, ratio))) {
+                    out.setPixel(i, j, fill.pixel(i, j));
+                    continue;
+                }
+                int r = 0, g = 0, b = 0;
+                for (int a = 0; a < ratio; ++a)
+                    for (int c = 0; c < ratio; ++c) {
+                        const QRgb v = source.pixel(left + i * ratio + a, top + j * ratio + c);
+                        r += qRed(v);
+                        g += qGreen(v);
+                        b += qBlue(v);
+                    }
+                out.setPixel(i, j, qRgb((r + n / 2) / n, (g + n / 2) / n, (b + n / 2) / n));
+            }
+        return out;
+    }
+
     const Prepared& preparedOf(Slot slot) {
         const QImage& icon = host.slotTemplate(slot).image();
         auto it = prepared.find(icon.cacheKey());
         if (it != prepared.end())
             return it->second;
-        Prepared p{tolerantIcon(icon, options.margin, options.tolerance), {}};
+        return prepared
+            .emplace(icon.cacheKey(),
+                     prepare(icon, tolerantIcon(icon, options.margin, options.tolerance)))
+            .first->second;
+    }
+
+    // The slot's whole icon prepared at the scan's pixel ratio; no icon when it has none.
+    const Prepared& preparedWholeOf(Slot slot) {
+        const QImage& whole = host.slotWholeIcon(slot);
+        auto it = preparedWhole.find(whole.cacheKey());
+        if (it != preparedWhole.end())
+            return it->second;
+        const int ratio = options.pixelRatio;
+        Prepared p;
+        if (ratio >= 2 && !whole.isNull() && whole.size() == QSize(16 * ratio, 16 * ratio)) {
+            const QImage small = shrunk(whole, 0, 0, ratio);
+            p = prepare(small, tolerantIcon(small, options.margin,
+                                            std::min(wholeTolerance(options.tolerance), MaxTolerance),
+                                            IconCut::Whole));
+            p.shrunk = small;
+        }
+        return preparedWhole.emplace(whole.cacheKey(), std::move(p)).first->second;
+    }
+
+    // Whether the window at (x, y) passes for the whole icon.
+    bool wholeMatches(const Prepared& whole, int x, int y) const {
+        const int ratio = options.pixelRatio;
+        const int left = x - 8 * (ratio - 1), top = y - 8 * (ratio - 1);
+        return difference(whole, shrunk(host.capture(), left, top, ratio, whole.shrunk), 0, 0,
+                          whole.icon->limit) >= 0;
+    }
+
+    static Prepared prepare(const QImage& icon, std::optional<TolerantIcon> tolerant) {
+        Prepared p{std::move(tolerant), {}, {}};
         for (size_t k = 0; p.icon && k < p.icon->pixels.size(); ++k) {
             const int i = p.icon->pixels[k].i, j = p.icon->pixels[k].j;
             const bool fringe = p.icon->pixels[k].role == PixelRole::Fringe;
@@ -96,13 +159,13 @@ struct TolerantPosition {
             }
             p.ranges.push_back(range);
         }
-        return prepared.emplace(icon.cacheKey(), std::move(p)).first->second;
+        return p;
     }
 
-    // The square's difference at (x, y), or -1 where it does not match.
-    qint64 difference(const Prepared& p, int x, int y) const {
+    // The square's difference at (x, y) of `capture`, or -1 where it does not match.
+    static qint64 difference(const Prepared& p, const QImage& capture, int x, int y,
+                             qint64 limit) {
         const TolerantIcon& icon = *p.icon;
-        const QImage& capture = host.capture();
         if (!capture.rect().contains(QRect(QPoint(x + icon.left, y + icon.top),
                                            QPoint(x + icon.right, y + icon.bottom))))
             return -1; // the square leaves the grab
@@ -141,13 +204,13 @@ struct TolerantPosition {
                          (lightness < LightFloor ? 3 * (LightFloor - lightness) : 0);
             }
             sum += excess * excess;
-            if (sum > icon.limit)
+            if (sum > limit)
                 return -1; // the rest can only add to it
         }
         for (const qint64 total : shift)
             if (std::abs(total) > qint64(ColourShift) * icon.iconPixels)
                 return -1;
-        return sum <= icon.limit ? sum : -1;
+        return sum <= limit ? sum : -1;
     }
 
     void hold(Slot slot, int x, int y, qint64 d) {
@@ -182,7 +245,7 @@ void scanRegionOracle(const ScanRegion& region, const ScanOptions& options, Scan
     if (region.x1 < region.x0)
         return;
     Position at{host, options};
-    TolerantPosition tolerant{host, options, {}, {}};
+    TolerantPosition tolerant{host, options, {}, {}, {}};
     // A slot matched tolerantly: held back; true when it matched.
     const auto matchedTolerantly = [&](Slot slot, bool& tolerantSlot) {
         tolerantSlot = false;
@@ -192,8 +255,20 @@ void scanRegionOracle(const ScanRegion& region, const ScanOptions& options, Scan
         if (!prepared.icon)
             return false;
         tolerantSlot = true;
-        const qint64 d = tolerant.difference(prepared, at.x, at.y);
+        // A core square equal to the template's is the best match there is.
+        if (at.iconMatches(slot)) {
+            const qint64 square = tolerant.difference(prepared, host.capture(), at.x, at.y,
+                                                      std::numeric_limits<qint64>::max());
+            tolerant.hold(slot, at.x, at.y,
+                          square >= 0 ? square : std::numeric_limits<qint64>::max() / 2);
+            return true;
+        }
+        const qint64 d = tolerant.difference(prepared, host.capture(), at.x, at.y,
+                                             prepared.icon->limit);
         if (d < 0)
+            return false;
+        const TolerantPosition::Prepared& whole = tolerant.preparedWholeOf(slot);
+        if (whole.icon && !tolerant.wholeMatches(whole, at.x, at.y))
             return false;
         tolerant.hold(slot, at.x, at.y, d);
         return true;

@@ -83,6 +83,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int drawX = in.range(-4, 20);
     const int drawY = in.range(-4, 20);
     const int drawColour = in.range(0, 3);
+    // Tolerant at a map pixel ratio: whole icons made from the templates (some of another
+    // size, which count for nothing), a few planted in the capture.
+    if (tolerant) {
+        options.pixelRatio = in.range(1, 3);
+        for (size_t slot = 0; slot < 4; ++slot) {
+            const int kind = in.range(0, 2);
+            const QImage& icon = engine.templates[slot].image();
+            if (kind > 0 && !icon.isNull()) {
+                const int side = 16 * options.pixelRatio + (kind == 2 ? 1 : 0);
+                engine.wholeIcons[slot] = icon.scaled(side, side);
+            }
+        }
+        for (int k = in.range(0, 2); k > 0 && !engine.image.isNull(); --k) {
+            const QImage& whole = engine.wholeIcons[size_t(in.range(0, 3))];
+            QPainter(&engine.image).drawImage(in.range(-8, width), in.range(-8, height), whole);
+        }
+    }
     if (drawOnHit)
         engine.onHit = [=](RecordingScanHost& h, const RecordingScanHost::Hit& hit) {
             if (h.image.isNull())
@@ -99,9 +116,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (qEnvironmentVariableIsSet("SCAN_FUZZ_EXPLAIN")) {
             fprintf(stderr,
                     "w %d h %d margin %d stop %d zoom %d draw %d tolerance %d icon span %d "
-                    "region %d..%d x %d..%d\n",
+                    "ratio %d region %d..%d x %d..%d\n",
                     width, height, options.margin, options.stopAtFirst, options.zoomMode, drawOnHit,
-                    options.tolerance, options.iconSpan, region.x0, region.x1, region.y0,
+                    options.tolerance, options.iconSpan, options.pixelRatio, region.x0, region.x1, region.y0,
                     region.y1);
             for (int s = 0; s < 4; ++s)
                 fprintf(stderr, "template %d: %dx%d searched %d\n", s,

@@ -1,6 +1,7 @@
 // Scores the tolerant match on a corpus of real browser renderings of cache markers
 // (scripts/accuracy/make-corpus.sh): every kind is taught once from each of several of its
-// markers in turn, as the pick loupe cuts a template, and the whole rendering is scanned.
+// markers in turn, as the pick loupe cuts a template (and at a whole display scale of 2 or
+// more, the map's pixel ratio, the whole icon), and the whole rendering is scanned.
 // For every teaching:
 //   recall     the markers of the kind wholly in view that got a circle;
 //   precision  the circles that sit on a marker of the kind (their centre within 2 pixels of
@@ -8,7 +9,10 @@
 //   needed     the largest difference, in percent of the template's contrast, that a marker
 //              of the kind needed at its best place within 2 pixels of its centre;
 //   wrong      the smallest difference a place gave that lies a whole icon or more from every
-//              marker of the kind.
+//              marker of the kind;
+//   whole      with a whole icon, the same two for it: the largest a marker of the kind needed
+//              at its places within 2 pixels that pass for the template, and the smallest a
+//              wrong place that passes for the template gave ("inf": none passed).
 // Prints one table: a row per rendering (map library and display scale), a column per design
 // family with the worst recall / precision of its kinds' teachings, the largest needed and
 // the smallest wrong difference ("inf" needed: a marker that matches at no place near where
@@ -17,9 +21,10 @@
 // teachings where it does not).
 //
 // Usage: ringwacht-accuracy [--tolerance N] [--teachers N] [--detail] [--quick]
-//                           [--baseline table.txt] <folder>
+//                           [--middle-only] [--baseline table.txt] <folder>
 // --detail names every teaching's faults (and why a missed marker did not match), --quick
-// leaves the margins out. Exits with 1 when any cell is below 100 % or the exact match is not
+// leaves the margins out, --middle-only teaches no whole icons (as a template read from a
+// file). Exits with 1 when any cell is below 100 % or the exact match is not
 // matched; with --baseline, when any cell is below the same cell of an earlier run's table.
 #include "calibration/PixelRatioChoice.h"
 #include "platform/files/Bitmap.h"
@@ -357,7 +362,8 @@ int main(int argc, char* argv[]) {
     QStringList pngs = folder.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
     if (folderName.isEmpty() || pngs.isEmpty()) {
         QTextStream(stderr) << "usage: ringwacht-accuracy [--tolerance N] [--teachers N] "
-                               "[--detail] [--quick] [--baseline table.txt] <folder>\n";
+                               "[--detail] [--quick] [--middle-only] [--baseline table.txt] "
+                               "<folder>\n";
         return 2;
     }
     QStringList families;

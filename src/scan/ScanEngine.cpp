@@ -300,15 +300,13 @@ private:
     // square equal to the template's always matches, with the square's difference however
     // large (or ExactRank), so that of the equal cores in a flat patch the icon's best wins.
     std::optional<int64_t> tolerantDifference(const SlotCore& core, int x, int y) const {
-        if (coreMatches(core, x, y)) {
-            const std::optional<int64_t> whole =
-                ::tolerantDifference(*core.tolerant, m_capture.bits, m_capture.stride,
-                                     m_capture.width, m_capture.height, x, y, ExactRank);
-            return whole ? *whole : ExactRank;
-        }
-        const std::optional<int64_t> difference =
+        const bool equalCore = coreMatches(core, x, y);
+        std::optional<int64_t> difference =
             ::tolerantDifference(*core.tolerant, m_capture.bits, m_capture.stride,
-                                 m_capture.width, m_capture.height, x, y, core.tolerant->limit);
+                                 m_capture.width, m_capture.height, x, y,
+                                 equalCore ? ExactRank : core.tolerant->limit);
+        if (equalCore && !difference)
+            difference = ExactRank;
         if (difference && core.whole &&
             !wholeIconMatches(*core.whole, m_options.pixelRatio, m_capture.bits,
                               m_capture.stride, m_capture.width, m_capture.height, x, y))

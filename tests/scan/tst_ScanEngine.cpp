@@ -5,6 +5,7 @@
 #include "support/MapFixture.h"
 #include "support/RecordingScanHost.h"
 #include "support/ScanOracle.h"
+#include "templates/PickLoupe.h"
 
 #include <cmath>
 #include <functional>
@@ -63,6 +64,34 @@ QImage iconWithCommonCorner(const QImage& picture) {
     QImage icon = cacheIcon(0);
     icon.setPixel(4, 4, commonest);
     return icon;
+}
+
+// A map drawn at pixel ratio 2 (scaled up smoothly, as a browser does): slot 1 taught with
+// the whole icon of kind 0, slot 2 with kind 1 and a whole icon of another ratio (not used),
+// slot 3 with kind 2 and none.
+// Near the middle lies kind 0 in another frame: its middle is the taught icon's, its rim not.
+void teachAt2(RecordingScanHost& h, const MapFixture& map) {
+    QImage picture = map.picture;
+    QImage framed = cacheIcon(0);
+    QPainter frame(&framed);
+    frame.setPen(QPen(Qt::black, 3));
+    frame.drawRect(QRectF(1.5, 1.5, 13, 13));
+    frame.end();
+    placeIcon(picture, framed, {92, 67});
+    h.image = picture.scaled(picture.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    for (int kind = 0; kind < 3; ++kind) {
+        const auto first = std::find_if(map.icons.begin(), map.icons.end(),
+                                        [&](const PlacedIcon& icon) { return icon.kind == kind; });
+        QVERIFY(first != map.icons.end());
+        const QPoint pointer = first->topLeft * 2 + QPoint(16, 16);
+        QImage pick(PickSize, PickSize, QImage::Format_RGB32);
+        pick.fill(Qt::white);
+        copyPickSquare(pick, h.image, pointer);
+        h.templates[size_t(kind)] = Bitmap(pick);
+        h.wholeIcons[size_t(kind)] =
+            kind == 2 ? QImage() : cutWholeIcon(h.image, pointer, kind == 0 ? 2 : 3);
+    }
+    h.searched = {true, true, true};
 }
 
 void exactAndTolerant() {
@@ -182,6 +211,21 @@ void tst_ScanEngine::sameAsOracle_data() {
                         teach(h, map.picture, {1, 1, 1});
                     },
                     wholeOf(map.picture), pointer};
+    const ScanOptions at2{4, false, false, 0, 32, 2};
+    const MapFixture small = makeMap(200, 150, 16, 5, 4, QRect(88, 63, 24, 24));
+    QTest::newRow("pixel ratio 2, whole icons")
+        << Scenario{[small](RecordingScanHost& h) { teachAt2(h, small); }, ScanRegion{-8, 400, -8, 300},
+                    at2};
+    QTest::newRow("pixel ratio 2, the whole icon dropped mid-scan")
+        << Scenario{[small](RecordingScanHost& h) {
+                        teachAt2(h, small);
+                        h.onColumnDone = [](RecordingScanHost& host, int column) {
+                            if (column == 150)
+                                host.wholeIcons[0] = QImage();
+                            return true;
+                        };
+                    },
+                    ScanRegion{0, 399, 0, 299}, at2};
     QTest::newRow("zoom mode, two signs in one column, one hit per column") << Scenario{
         [map](RecordingScanHost& h) {
             h.image = map.picture;

@@ -48,6 +48,10 @@ private slots:
     void flatTemplates();
     void mapInkAtTheEdge_data();
     void mapInkAtTheEdge();
+    void shrunkIcon_data();
+    void shrunkIcon();
+    void wholeIcon_data();
+    void wholeIcon();
 };
 
 void tst_TolerantMatch::renderings_data() {
@@ -100,14 +104,16 @@ void tst_TolerantMatch::renderings() {
         pick.fill(Qt::white);
         copyPickSquare(pick, shot, pointer);
 
+        // At a whole pixel ratio of 2 the pick cuts the whole icon too.
+        const int ratio = scale == std::floor(scale) ? int(scale) : 1;
         RecordingScanHost host;
         host.image = shot;
         host.templates = {Bitmap(pick), Bitmap(), Bitmap(), Bitmap()};
+        if (ratio >= 2)
+            host.wholeIcons[0] = cutWholeIcon(shot, pointer, ratio);
         host.searched = {true, false, false};
-        scanRegion(
-            {0, shot.width() - 1, 0, shot.height() - 1},
-            ScanOptions{4, false, false, DefaultTolerance, IconSide * std::max(1, int(scale))},
-            host);
+        scanRegion({0, shot.width() - 1, 0, shot.height() - 1},
+                   ScanOptions{4, false, false, DefaultTolerance, IconSide * ratio, ratio}, host);
 
         const QString who =
             QStringLiteral("taught the marker at %1,%2").arg(pointer.x()).arg(pointer.y());
@@ -254,6 +260,116 @@ void tst_TolerantMatch::mapInkAtTheEdge() {
     if (matches)
         expected.append({Slot::Icon1, 50, 12});
     QCOMPARE(host.hits, expected);
+}
+
+void tst_TolerantMatch::shrunkIcon_data() {
+    QTest::addColumn<int>("ratio");
+    QTest::addColumn<QList<int>>("block"); // the block's red values, rows outer
+    QTest::addColumn<int>("red");          // the shrunk pixel's
+    QTest::newRow("2: a quarter rounds down") << 2 << QList<int>{0, 0, 0, 1} << 0;
+    QTest::newRow("2: a half rounds up") << 2 << QList<int>{0, 0, 1, 1} << 1;
+    QTest::newRow("2: the mean") << 2 << QList<int>{10, 20, 30, 41} << 25;
+    QTest::newRow("3: nine values") << 3 << QList<int>{0, 0, 0, 0, 0, 0, 0, 4, 1} << 1;
+    QTest::newRow("3: four ninths round down") << 3 << QList<int>{0, 0, 0, 0, 0, 1, 1, 1, 1} << 0;
+}
+
+// Each pixel of the shrunk whole icon is its block's rounded mean; any other size is refused.
+void tst_TolerantMatch::shrunkIcon() {
+    QFETCH(int, ratio);
+    QFETCH(QList<int>, block);
+    QFETCH(int, red);
+    QImage whole(16 * ratio, 16 * ratio, QImage::Format_RGB32);
+    whole.fill(qRgb(200, 100, 50));
+    for (int k = 0; k < block.size(); ++k) // the block of pixel (3, 5)
+        whole.setPixel(3 * ratio + k % ratio, 5 * ratio + k / ratio, qRgb(block[k], 100, 50));
+    const QImage shrunk = ::shrunkIcon(whole, ratio);
+    QCOMPARE(shrunk.size(), QSize(16, 16));
+    QCOMPARE(shrunk.pixel(3, 5), qRgb(red, 100, 50));
+    QCOMPARE(shrunk.pixel(4, 5), qRgb(200, 100, 50));
+    QVERIFY(::shrunkIcon(whole.copy(0, 0, 16 * ratio - 1, 16 * ratio), ratio).isNull());
+}
+
+namespace {
+
+const QColor Fill(0x3c, 0x78, 0xd8);
+const QColor Border(0x1c, 0x3a, 0x6a);
+
+// A cache marker as a browser draws it at a map pixel ratio of 2: 16 page pixels across
+// (32 screen pixels) about `centre` (screen pixels), a border 1.5 page pixels wide around a
+// flat fill with a white dot; its middle (8 page pixels square) is fill and dot alone.
+void drawMarkerAt2(QImage& map, QPointF centre, bool box, QColor border) {
+    QPainter p(&map);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(centre);
+    p.scale(2, 2);
+    p.setPen(Qt::NoPen);
+    for (const auto& [radius, colour] : {std::pair{7.5, border}, {6.0, Fill}}) {
+        p.setBrush(colour);
+        const QRectF square(-radius, -radius, 2 * radius, 2 * radius);
+        if (box)
+            p.drawRect(square);
+        else
+            p.drawEllipse(square);
+    }
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(-2, -2, 4, 4));
+}
+
+} // namespace
+
+void tst_TolerantMatch::wholeIcon_data() {
+    QTest::addColumn<QPointF>("centre"); // the other marker's, screen pixels
+    QTest::addColumn<bool>("box");
+    QTest::addColumn<QColor>("border");
+    QTest::addColumn<bool>("found");
+    const QColor white(Qt::white);
+    QTest::newRow("the kind, half a pixel off") << QPointF(120.5, 50.5) << false << Border << true;
+    QTest::newRow("a white border") << QPointF(120, 50) << false << white << false;
+    QTest::newRow("a box") << QPointF(120, 50) << true << Border << false;
+    QTest::newRow("the kind, cut by the view's edge") << QPointF(8, 50) << false << Border << true;
+    QTest::newRow("a white border, cut by the edge") << QPointF(8, 50) << false << white << false;
+}
+
+// At a map pixel ratio of 2 the template sees only an icon's middle, which another kind may
+// share. Taught with its whole icon, the match rings the kind, even cut by the view's edge,
+// and no other kind; taught without it (a template read from a file), the middle alone rings
+// both.
+void tst_TolerantMatch::wholeIcon() {
+    QFETCH(QPointF, centre);
+    QFETCH(bool, box);
+    QFETCH(QColor, border);
+    QFETCH(bool, found);
+    QImage map(200, 100, QImage::Format_RGB32);
+    map.fill(Ground);
+    QPainter(&map).fillRect(0, 70, 200, 8, Qt::white); // a street
+    drawMarkerAt2(map, {60, 40}, false, Border);
+    drawMarkerAt2(map, centre, box, border);
+    const QPoint pointer(60, 40); // the screen pixel right of and below the taught centre
+    QImage pick(PickSize, PickSize, QImage::Format_RGB32);
+    pick.fill(Qt::white);
+    copyPickSquare(pick, map, pointer);
+    for (const bool withWhole : {true, false}) {
+        RecordingScanHost host;
+        host.image = map;
+        host.templates = {Bitmap(pick), Bitmap(), Bitmap(), Bitmap()};
+        if (withWhole)
+            host.wholeIcons[0] = cutWholeIcon(map, pointer, 2);
+        host.searched = {true, false, false};
+        scanRegion({0, 199, 0, 99}, ScanOptions{4, false, false, DefaultTolerance, 32, 2}, host);
+        // Where each circle goes: the taught pick's centre lay half a pixel from the marker's.
+        int onTaught = 0, onOther = 0;
+        for (const RecordingScanHost::Hit& hit : host.hits) {
+            const QPointF circle(hit.x + 7.5, hit.y + 7.5);
+            if (QLineF(circle, QPointF(60.5, 40.5)).length() <= 2)
+                ++onTaught;
+            else if (QLineF(circle, centre + QPointF(0.5, 0.5)).length() <= 2)
+                ++onOther;
+            else
+                QFAIL(qPrintable(QStringLiteral("a circle at %1,%2").arg(circle.x()).arg(circle.y())));
+        }
+        QCOMPARE(onTaught, 1);
+        QCOMPARE(onOther, withWhole ? int(found) : 1);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_TolerantMatch)

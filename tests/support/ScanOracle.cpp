@@ -255,16 +255,17 @@ void scanRegionOracle(const ScanRegion& region, const ScanOptions& options, Scan
         if (!prepared.icon)
             return false;
         tolerantSlot = true;
-        // A core square equal to the template's is the best match there is.
+        // A core square equal to the template's always matches, ranked by the square's
+        // difference however large.
+        qint64 d = -1;
         if (at.iconMatches(slot)) {
-            const qint64 square = tolerant.difference(prepared, host.capture(), at.x, at.y,
-                                                      std::numeric_limits<qint64>::max());
-            tolerant.hold(slot, at.x, at.y,
-                          square >= 0 ? square : std::numeric_limits<qint64>::max() / 2);
-            return true;
+            d = tolerant.difference(prepared, host.capture(), at.x, at.y,
+                                    std::numeric_limits<qint64>::max() / 2);
+            if (d < 0)
+                d = std::numeric_limits<qint64>::max() / 2;
+        } else {
+            d = tolerant.difference(prepared, host.capture(), at.x, at.y, prepared.icon->limit);
         }
-        const qint64 d = tolerant.difference(prepared, host.capture(), at.x, at.y,
-                                             prepared.icon->limit);
         if (d < 0)
             return false;
         const TolerantPosition::Prepared& whole = tolerant.preparedWholeOf(slot);

@@ -33,6 +33,8 @@ private slots:
     void clickWithoutLoupeUpdateWritesNothing();
     void clickCommitsToTheLoupeSlot();
     void pickSurvivesRestart();
+    void wholeIconAtTheMapsRatio_data();
+    void wholeIconAtTheMapsRatio();
 
 private:
     void startPick(Slot slot);
@@ -181,6 +183,45 @@ void tst_PickLoupe::pickSurvivesRestart() {
             QCOMPARE(icon.pixel(i, j), colorOf(capture.pixel(243 + i, 113 + j)));
     QCOMPARE(icon.pixel(15, 3), colorOf(White));
     QCOMPARE(icon.pixel(16, 3), InvalidColor);
+}
+
+void tst_PickLoupe::wholeIconAtTheMapsRatio_data() {
+    QTest::addColumn<int>("ratio");
+    QTest::addColumn<QPoint>("pointer");
+    QTest::newRow("ratio 1: none") << 1 << QPoint(250, 120);
+    QTest::newRow("ratio 2") << 2 << QPoint(250, 120);
+    QTest::newRow("ratio 3 at the edge") << 3 << QPoint(5, 540);
+}
+
+// At a map pixel ratio of 2 or more the pick cuts the whole icon around the pointer: its
+// middle is the pick's square, what lies outside the grab is white, and the commit hands it
+// to the slot with the template.
+void tst_PickLoupe::wholeIconAtTheMapsRatio() {
+    QFETCH(int, ratio);
+    QFETCH(QPoint, pointer);
+    o->pick.setPixelRatio([ratio] { return ratio; });
+    startPick(Slot::Icon2);
+    o->pick.follow(pointer.x(), pointer.y());
+    QVERIFY(o->pick.commit());
+    const QImage& whole = o->slotStore.wholeIconOf(Slot::Icon2);
+    QCOMPARE(whole, o->pick.wholeIcon());
+    if (ratio == 1) {
+        QVERIFY(whole.isNull());
+        return;
+    }
+    QCOMPARE(whole.size(), QSize(16 * ratio, 16 * ratio));
+    const QImage& capture = o->image.grab();
+    const QImage& pick = o->slotStore.templateOf(Slot::Icon2).image();
+    const int middle = wholeIconOffset(ratio);
+    for (int j = 0; j < 15; ++j)
+        for (int i = 0; i < 15; ++i)
+            QCOMPARE(whole.pixel(middle + i, middle + j), pick.pixel(i, j));
+    const QPoint corner = pointer - QPoint(7 + middle, 7 + middle);
+    for (const QPoint at : {QPoint(0, 0), QPoint(16 * ratio - 1, 16 * ratio - 1)}) {
+        const QPoint source = corner + at;
+        QCOMPARE(whole.pixel(at),
+                 capture.rect().contains(source) ? capture.pixel(source) : White);
+    }
 }
 
 QTEST_MAIN(tst_PickLoupe)

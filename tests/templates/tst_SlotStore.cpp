@@ -16,6 +16,7 @@ private slots:
     void failuresTextNamesEveryFile();
     void filesNotReadAreNeverWritten();
     void saveStopsAtTheFirstFileThatFails();
+    void wholeIconsGoWithTheirTemplates();
 };
 
 void tst_SlotStore::startupReadsTemplateFiles() {
@@ -156,6 +157,40 @@ void tst_SlotStore::saveStopsAtTheFirstFileThatFails() {
     QCOMPARE(o.dir.readFile("icon1.bmp").size(), 1078);
     QVERIFY(!o.dir.exists("icon3.bmp"));
     QVERIFY(!o.dir.exists("zoom.bmp"));
+}
+
+// A whole icon is written beside its template and read back with it; a template given without
+// one, or cleared, takes the old file away; an unreadable whole icon costs its template
+// nothing.
+void tst_SlotStore::wholeIconsGoWithTheirTemplates() {
+    Owners o;
+    o.slotStore.startUp();
+    const QImage whole = distinctPixels(32, 32);
+    o.slotStore.setTemplate(Slot::Icon1, Bitmap(distinctPixels(16, 16)), whole);
+    o.slotStore.setTemplate(Slot::Icon2, Bitmap(distinctPixels(16, 16)), whole);
+    o.slotStore.setTemplate(Slot::Zoom, Bitmap(), whole); // no template: no whole icon
+    QVERIFY(o.slotStore.wholeIconOf(Slot::Zoom).isNull());
+    o.slotStore.save();
+    QVERIFY(o.dir.exists("icon1-heel.bmp"));
+    QVERIFY(o.dir.exists("icon2-heel.bmp"));
+    QVERIFY(!o.dir.exists("icon3-heel.bmp"));
+    QVERIFY(!o.dir.exists("zoom-heel.bmp"));
+
+    SlotStore again(o.settings);
+    again.startUp();
+    QCOMPARE(again.wholeIconOf(Slot::Icon1), whole);
+    again.setTemplate(Slot::Icon1, Bitmap(distinctPixels(16, 16))); // read from a file, say
+    again.clearTemplate(Slot::Icon2);
+    again.save();
+    QVERIFY(!o.dir.exists("icon1-heel.bmp"));
+    QVERIFY(!o.dir.exists("icon2-heel.bmp"));
+
+    o.dir.writeFile("icon3.bmp", Bitmap(distinctPixels(16, 16)).encoded());
+    o.dir.writeFile("icon3-heel.bmp", "no bitmap");
+    SlotStore third(o.settings);
+    QVERIFY(third.startUp().isEmpty());
+    QCOMPARE(third.templateOf(Slot::Icon3).image(), distinctPixels(16, 16));
+    QVERIFY(third.wholeIconOf(Slot::Icon3).isNull());
 }
 
 QTEST_MAIN(tst_SlotStore)

@@ -118,8 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     "w %d h %d margin %d stop %d zoom %d draw %d tolerance %d icon span %d "
                     "ratio %d region %d..%d x %d..%d\n",
                     width, height, options.margin, options.stopAtFirst, options.zoomMode, drawOnHit,
-                    options.tolerance, options.iconSpan, options.pixelRatio, region.x0, region.x1, region.y0,
-                    region.y1);
+                    options.tolerance, options.iconSpan, options.pixelRatio, region.x0, region.x1,
+                    region.y0, region.y1);
             for (int s = 0; s < 4; ++s)
                 fprintf(stderr, "template %d: %dx%d searched %d\n", s,
                         engine.templates[size_t(s)].width(), engine.templates[size_t(s)].height(),

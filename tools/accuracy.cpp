@@ -229,9 +229,9 @@ void margins(const Rendering& r, int kind, const TolerantIcon& icon, const Toler
     const auto wholePercent = [&](int x, int y) {
         if (!whole)
             return 0.0;
-        const auto d = wholeIconDifference(*whole, ratio, bits, stride, r.shot.width(),
-                                           r.shot.height(), x, y,
-                                           std::numeric_limits<std::int64_t>::max());
+        const auto d =
+            wholeIconDifference(*whole, ratio, bits, stride, r.shot.width(), r.shot.height(), x, y,
+                                std::numeric_limits<std::int64_t>::max());
         return d ? 100.0 * std::sqrt(double(*d) / double(whole->contrast))
                  : std::numeric_limits<double>::infinity();
     };
@@ -252,8 +252,8 @@ void margins(const Rendering& r, int kind, const TolerantIcon& icon, const Toler
         for (int x = int(want.x()) - 10; x <= int(want.x()) - 5; ++x)
             for (int y = int(want.y()) - 10; y <= int(want.y()) - 5; ++y)
                 if (QLineF(QPointF(x + 7.5, y + 7.5), want).length() <= 2.0)
-                    if (const auto d = tolerantDifference(icon, r.shot, x, y,
-                                                          std::numeric_limits<std::int64_t>::max())) {
+                    if (const auto d = tolerantDifference(
+                            icon, r.shot, x, y, std::numeric_limits<std::int64_t>::max())) {
                         best = std::min(best, *d);
                         if (*d <= icon.limit)
                             bestWhole = std::min(bestWhole, wholePercent(x, y));
@@ -445,10 +445,14 @@ int main(int argc, char* argv[]) {
                 it == row.end() ? QStringLiteral("-") : cell(it->second), 9);
         }
         const Score& all = row.at(QString());
-        out << QStringLiteral("%1%2%3").arg(all.needed, 8, 'f', 1).arg(all.wrong, 9, 'f', 1).arg(
-            all.exactMismatch, 7);
+        out << QStringLiteral("%1%2%3")
+                   .arg(all.needed, 8, 'f', 1)
+                   .arg(all.wrong, 9, 'f', 1)
+                   .arg(all.exactMismatch, 7);
         if (all.wholeNeeded > 0 || std::isfinite(all.wholeWrong))
-            out << QStringLiteral("%1/%2").arg(all.wholeNeeded, 14, 'f', 1).arg(all.wholeWrong, 0, 'f', 1);
+            out << QStringLiteral("%1/%2")
+                       .arg(all.wholeNeeded, 14, 'f', 1)
+                       .arg(all.wholeWrong, 0, 'f', 1);
         out << '\n';
         perfect = perfect && all.recall == 1 && all.precision == 1 && all.exactMismatch == 0;
     }

@@ -301,15 +301,14 @@ private:
     // large (or ExactRank), so that of the equal cores in a flat patch the icon's best wins.
     std::optional<int64_t> tolerantDifference(const SlotCore& core, int x, int y) const {
         const bool equalCore = coreMatches(core, x, y);
-        std::optional<int64_t> difference =
-            ::tolerantDifference(*core.tolerant, m_capture.bits, m_capture.stride,
-                                 m_capture.width, m_capture.height, x, y,
-                                 equalCore ? ExactRank : core.tolerant->limit);
+        std::optional<int64_t> difference = ::tolerantDifference(
+            *core.tolerant, m_capture.bits, m_capture.stride, m_capture.width, m_capture.height, x,
+            y, equalCore ? ExactRank : core.tolerant->limit);
         if (equalCore && !difference)
             difference = ExactRank;
         if (difference && core.whole &&
-            !wholeIconMatches(*core.whole, m_options.pixelRatio, m_capture.bits,
-                              m_capture.stride, m_capture.width, m_capture.height, x, y))
+            !wholeIconMatches(*core.whole, m_options.pixelRatio, m_capture.bits, m_capture.stride,
+                              m_capture.width, m_capture.height, x, y))
             return std::nullopt;
         return difference;
     }

@@ -175,8 +175,8 @@ std::optional<std::vector<PixelRole>> pixelRoles(const QImage& icon, int margin,
     if (!hasCore(icon, margin))
         return std::nullopt;
     // A whole icon is shrunk from a full square; only the loupe's pick leaves a white rim.
-    const int side = std::min(
-        {cut == IconCut::Whole ? Side : squareSide(icon), icon.width(), icon.height()});
+    const int side =
+        std::min({cut == IconCut::Whole ? Side : squareSide(icon), icon.width(), icon.height()});
     // The colours right where the user pointed.
     std::vector<std::uint32_t> middle;
     for (int i = PointedFirst; i <= PointedLast; ++i)

@@ -96,8 +96,8 @@ void SlotStore::save() const {
         if (!m_wholeIcons[i].isNull())
             Bitmap(m_wholeIcons[i]).saveToFile(whole.fileName());
         else if (whole.exists() && !whole.remove())
-            throw EFileError(QStringLiteral("Cannot delete file \"%1\". %2")
-                                 .arg(QDir::toNativeSeparators(whole.fileName()),
-                                      whole.errorString()));
+            throw EFileError(
+                QStringLiteral("Cannot delete file \"%1\". %2")
+                    .arg(QDir::toNativeSeparators(whole.fileName()), whole.errorString()));
     }
 }

@@ -213,9 +213,8 @@ void tst_ScanEngine::sameAsOracle_data() {
                     wholeOf(map.picture), pointer};
     const ScanOptions at2{4, false, false, 0, 32, 2};
     const MapFixture small = makeMap(200, 150, 16, 5, 4, QRect(88, 63, 24, 24));
-    QTest::newRow("pixel ratio 2, whole icons")
-        << Scenario{[small](RecordingScanHost& h) { teachAt2(h, small); }, ScanRegion{-8, 400, -8, 300},
-                    at2};
+    QTest::newRow("pixel ratio 2, whole icons") << Scenario{
+        [small](RecordingScanHost& h) { teachAt2(h, small); }, ScanRegion{-8, 400, -8, 300}, at2};
     QTest::newRow("pixel ratio 2, the whole icon dropped mid-scan")
         << Scenario{[small](RecordingScanHost& h) {
                         teachAt2(h, small);

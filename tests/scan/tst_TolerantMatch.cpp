@@ -365,7 +365,8 @@ void tst_TolerantMatch::wholeIcon() {
             else if (QLineF(circle, centre + QPointF(0.5, 0.5)).length() <= 2)
                 ++onOther;
             else
-                QFAIL(qPrintable(QStringLiteral("a circle at %1,%2").arg(circle.x()).arg(circle.y())));
+                QFAIL(qPrintable(
+                    QStringLiteral("a circle at %1,%2").arg(circle.x()).arg(circle.y())));
         }
         QCOMPARE(onTaught, 1);
         QCOMPARE(onOther, withWhole ? int(found) : 1);

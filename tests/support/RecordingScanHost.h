@@ -19,11 +19,11 @@ public:
         bool operator==(const Hit& o) const { return slot == o.slot && x == o.x && y == o.y; }
     };
 
-    QImage image;                    // the grab: what the scan reads
-    QImage view;                     // what hits draw on
-    std::array<Bitmap, 4> templates; // by slotIndex: the icon slots and the zoom slot
+    QImage image;                     // the grab: what the scan reads
+    QImage view;                      // what hits draw on
+    std::array<Bitmap, 4> templates;  // by slotIndex: the icon slots and the zoom slot
     std::array<QImage, 4> wholeIcons; // by slotIndex; null where a slot has none
-    std::array<bool, 3> searched{};  // the icon slots
+    std::array<bool, 3> searched{};   // the icon slots
     QList<Hit> hits;
     QList<int> columns;
     std::function<void(RecordingScanHost&, const Hit&)> onHit;

@@ -59,7 +59,7 @@ struct TolerantPosition {
     struct Prepared {
         std::optional<TolerantIcon> icon;
         std::vector<std::array<std::pair<int, int>, 3>> ranges; // per mask pixel and channel
-        QImage shrunk; // a whole icon's template, shrunk
+        QImage shrunk;                                          // a whole icon's template, shrunk
     };
     std::map<qint64, Prepared> prepared;
     struct Held {
@@ -119,9 +119,10 @@ struct TolerantPosition {
         Prepared p;
         if (ratio >= 2 && !whole.isNull() && whole.size() == QSize(16 * ratio, 16 * ratio)) {
             const QImage small = shrunk(whole, 0, 0, ratio);
-            p = prepare(small, tolerantIcon(small, options.margin,
-                                            std::min(wholeTolerance(options.tolerance), MaxTolerance),
-                                            IconCut::Whole));
+            p = prepare(small,
+                        tolerantIcon(small, options.margin,
+                                     std::min(wholeTolerance(options.tolerance), MaxTolerance),
+                                     IconCut::Whole));
             p.shrunk = small;
         }
         return preparedWhole.emplace(whole.cacheKey(), std::move(p)).first->second;
@@ -163,8 +164,7 @@ struct TolerantPosition {
     }
 
     // The square's difference at (x, y) of `capture`, or -1 where it does not match.
-    static qint64 difference(const Prepared& p, const QImage& capture, int x, int y,
-                             qint64 limit) {
+    static qint64 difference(const Prepared& p, const QImage& capture, int x, int y, qint64 limit) {
         const TolerantIcon& icon = *p.icon;
         if (!capture.rect().contains(QRect(QPoint(x + icon.left, y + icon.top),
                                            QPoint(x + icon.right, y + icon.bottom))))

@@ -219,8 +219,7 @@ void tst_PickLoupe::wholeIconAtTheMapsRatio() {
     const QPoint corner = pointer - QPoint(7 + middle, 7 + middle);
     for (const QPoint at : {QPoint(0, 0), QPoint(16 * ratio - 1, 16 * ratio - 1)}) {
         const QPoint source = corner + at;
-        QCOMPARE(whole.pixel(at),
-                 capture.rect().contains(source) ? capture.pixel(source) : White);
+        QCOMPARE(whole.pixel(at), capture.rect().contains(source) ? capture.pixel(source) : White);
     }
 }
 

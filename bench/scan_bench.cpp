@@ -11,6 +11,7 @@
 #include "scan/TolerantMatch.h"
 #include "support/MapFixture.h"
 #include "support/ScanOracle.h"
+#include "templates/PickLoupe.h"
 
 #include <benchmark/benchmark.h>
 #include <opencv2/imgproc.hpp>
@@ -43,10 +44,12 @@ public:
     QImage image; // the grab
     QImage view;  // what the circles are drawn on
     std::array<Bitmap, 4> templates;
+    std::array<QImage, 4> wholeIcons;
     int hits = 0;
 
     const QImage& capture() override { return image; }
     const Bitmap& slotTemplate(Slot slot) override { return templates[slotIndex(slot)]; }
+    const QImage& slotWholeIcon(Slot slot) override { return wholeIcons[slotIndex(slot)]; }
     bool slotSearched(Slot) override { return true; }
     void columnStarted(int) override {}
     void hit(Slot, int x, int y) override {
@@ -91,6 +94,59 @@ void BM_EngineTolerant(benchmark::State& state) {
     int hits = 0;
     for (auto _ : state) {
         BenchHost host(map.picture, false);
+        scanRegion(wholeOf(map.picture), options, host);
+        hits = host.hits;
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["hits"] = hits;
+    setPixelCounters(state, map.picture);
+}
+
+// A map drawn at pixel ratio 2 (the map at half the size, scaled up smoothly), its three kinds
+// taught from their first icons as the pick cuts them, with their whole icons.
+struct MapAt2 {
+    QImage picture;
+    std::array<Bitmap, 3> picks;
+    std::array<QImage, 3> wholes;
+};
+const MapAt2& mapAt2Of(int width, int height) {
+    static std::map<std::pair<int, int>, MapAt2> maps;
+    auto it = maps.find({width, height});
+    if (it == maps.end()) {
+        const MapFixture& half = mapOf(width / 2, height / 2);
+        MapAt2 at2;
+        at2.picture =
+            half.picture.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        for (int kind = 0; kind < 3; ++kind)
+            for (const PlacedIcon& icon : half.icons)
+                if (icon.kind == kind) {
+                    const QPoint pointer = icon.topLeft * 2 + QPoint(16, 16);
+                    QImage pick(PickSize, PickSize, QImage::Format_RGB32);
+                    pick.fill(Qt::white);
+                    copyPickSquare(pick, at2.picture, pointer);
+                    at2.picks[size_t(kind)] = Bitmap(pick);
+                    at2.wholes[size_t(kind)] = cutWholeIcon(at2.picture, pointer, 2);
+                    break;
+                }
+        it = maps.emplace(std::make_pair(width, height), std::move(at2)).first;
+    }
+    return it->second;
+}
+
+// The scan of a map at pixel ratio 2: exact (range 2 is 0) or tolerant with the whole icons.
+void BM_EngineAt2(benchmark::State& state) {
+    const MapAt2& map = mapAt2Of(int(state.range(0)), int(state.range(1)));
+    ScanOptions options;
+    options.tolerance = state.range(2) ? DefaultTolerance : 0;
+    options.iconSpan = 2 * IconSide;
+    options.pixelRatio = 2;
+    int hits = 0;
+    for (auto _ : state) {
+        BenchHost host(map.picture, false);
+        for (size_t kind = 0; kind < 3; ++kind) {
+            host.templates[kind] = map.picks[kind];
+            host.wholeIcons[kind] = map.wholes[kind];
+        }
         scanRegion(wholeOf(map.picture), options, host);
         hits = host.hits;
         benchmark::DoNotOptimize(hits);
@@ -180,6 +236,10 @@ void sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_Engine)->Apply(sizes);
 BENCHMARK(BM_EngineTolerant)->Apply(sizes);
 BENCHMARK(BM_EngineCircles)->Apply(sizes);
+BENCHMARK(BM_EngineAt2)
+    ->Args({1920, 1080, 0})
+    ->Args({1920, 1080, 1})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Oracle)->Apply(sizes);
 BENCHMARK(BM_OpenCV)->Apply(sizes);
 BENCHMARK(BM_ProbeFloor)->Apply(sizes);
@@ -214,6 +274,12 @@ public:
                         cpuTime("BM_EngineTolerant/" + s),
                         s == "1920/1080" ? " (goal: at most 5 ms)" : "");
         }
+        const double exactAt2 = time("BM_EngineAt2/1920/1080/0");
+        if (exactAt2 > 0)
+            std::printf("At map pixel ratio 2 with whole icons: tolerant / exact %5.2fx (goal: at "
+                        "most 3x)  CPU %6.2f ms (goal: at most 5 ms)\n",
+                        time("BM_EngineAt2/1920/1080/1") / exactAt2,
+                        cpuTime("BM_EngineAt2/1920/1080/1"));
     }
 };
 

@@ -396,20 +396,21 @@ int main(int argc, char* argv[]) {
                 copyPickSquare(pick, r.shot, pointer);
                 Score s;
                 s.teachings = 1;
-                if (flatTemplate(pick, ScanMargin)) {
+                // At a map pixel ratio of 2 the whole icon is taught with it, as the pick does.
+                const QImage whole =
+                    ratio >= 2 && !middleOnly ? cutWholeIcon(r.shot, pointer, ratio) : QImage();
+                if (matchedExactly(pick, whole, ScanMargin)) {
                     // One colour: matched exactly, it cannot tell where in the marker it lies.
                     ++flat;
                     continue;
                 }
-                // At a map pixel ratio of 2 the whole icon is taught with it, as the pick does.
-                const QImage whole =
-                    ratio >= 2 && !middleOnly ? cutWholeIcon(r.shot, pointer, ratio) : QImage();
                 const QList<RecordingScanHost::Hit> hits =
                     scan(r.shot, pick, whole, tolerance, ratio);
-                const std::optional<TolerantIcon> icon =
-                    tolerantIcon(pick, ScanMargin, std::max(tolerance, 1));
                 const std::optional<TolerantIcon> wholeIcon =
                     wholeTolerantIcon(whole, ratio, ScanMargin, std::max(tolerance, 1));
+                const std::optional<TolerantIcon> icon =
+                    wholeIcon ? middleOfWholeIcon(pick, ScanMargin, std::max(tolerance, 1))
+                              : tolerantIcon(pick, ScanMargin, std::max(tolerance, 1));
                 const QPointF offset = QPointF(pointer) + QPointF(0.5, 0.5) - m.centre;
                 const Counted c = count(r, kind, hits, offset, icon ? &*icon : nullptr);
                 s.recall = c.recall;

@@ -108,10 +108,11 @@ void TForm2::bindOwners() {
         // colour: the scan compares it exactly.
         showGuide();
         if (!isZoomSlot(slot))
-            GetIconButton(slot)->setToolTip(icon.isNull() ? QString::fromUtf8(EmptySlotHint)
-                                            : flatTemplate(icon, ScanMargin)
-                                                ? QString::fromUtf8(FlatIconHint)
-                                                : QString());
+            GetIconButton(slot)->setToolTip(
+                icon.isNull() ? QString::fromUtf8(EmptySlotHint)
+                : matchedExactly(icon, m_slots->wholeIconOf(slot), ScanMargin)
+                    ? QString::fromUtf8(FlatIconHint)
+                    : QString());
     });
     connect(m_slots.get(), &SlotStore::flagsShown, this, [this] { showIndicators(); });
 

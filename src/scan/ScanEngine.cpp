@@ -273,11 +273,13 @@ private:
                 core.colours.push_back(image.pixel(i, j) & ColourMask);
         core.tolerant.reset();
         core.whole.reset();
-        if (m_options.tolerance > 0)
-            core.tolerant = tolerantIcon(image, m_options.margin, m_options.tolerance);
-        if (core.tolerant)
+        if (m_options.tolerance > 0) {
             core.whole = wholeTolerantIcon(whole, m_options.pixelRatio, m_options.margin,
                                            m_options.tolerance);
+            core.tolerant = core.whole
+                                ? middleOfWholeIcon(image, m_options.margin, m_options.tolerance)
+                                : tolerantIcon(image, m_options.margin, m_options.tolerance);
+        }
         core.sourceKey = image.cacheKey();
         core.wholeKey = whole.cacheKey();
         core.probe = core.colours.front();
@@ -296,9 +298,10 @@ private:
     }
 
     // The difference of the window at (x, y) from a tolerant template's icon, when the window
-    // matches it (and the slot's whole icon, when it has one); nothing when it does not. A core
-    // square equal to the template's always matches, with the square's difference however
-    // large (or ExactRank), so that of the equal cores in a flat patch the icon's best wins.
+    // matches it (and the slot's whole icon, when it has one, its difference added); nothing
+    // when it does not. A core square equal to the template's always matches, with the
+    // square's difference however large (or ExactRank), so that of the equal cores in a flat
+    // patch the icon's best wins.
     std::optional<int64_t> tolerantDifference(const SlotCore& core, int x, int y) const {
         const bool equalCore = coreMatches(core, x, y);
         std::optional<int64_t> difference = ::tolerantDifference(
@@ -306,11 +309,14 @@ private:
             y, equalCore ? ExactRank : core.tolerant->limit);
         if (equalCore && !difference)
             difference = ExactRank;
-        if (difference && core.whole &&
-            !wholeIconMatches(*core.whole, m_options.pixelRatio, m_capture.bits, m_capture.stride,
-                              m_capture.width, m_capture.height, x, y))
+        if (!difference || !core.whole)
+            return difference;
+        const std::optional<int64_t> whole =
+            wholeIconDifference(*core.whole, m_options.pixelRatio, m_capture.bits, m_capture.stride,
+                                m_capture.width, m_capture.height, x, y, core.whole->limit);
+        if (!whole)
             return std::nullopt;
-        return difference;
+        return *difference + *whole;
     }
 
     // Holds a tolerant match back, unless a better one of its icon is held already; a match

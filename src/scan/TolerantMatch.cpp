@@ -295,16 +295,21 @@ std::optional<std::vector<PixelRole>> pixelRoles(const QImage& icon, int margin,
     return roles;
 }
 
-std::optional<TolerantIcon> tolerantIcon(const QImage& icon, int margin, int tolerance,
-                                         IconCut cut) {
+std::optional<TolerantIcon> tolerantIcon(const QImage& icon, int margin, int tolerance, IconCut cut,
+                                         bool flatAllowed) {
     const std::optional<std::vector<PixelRole>> roles = pixelRoles(icon, margin, cut);
     if (!roles || tolerance < 1 || tolerance > MaxTolerance)
         return std::nullopt;
     const std::vector<std::uint32_t> colours = squareColours(icon, *roles);
-    if (flatColours(colours))
+    const bool flat = flatColours(colours);
+    if (flat && !flatAllowed)
         return std::nullopt;
     TolerantIcon prepared;
-    prepared.contrast = squaredContrast(colours);
+    // A flat middle is held to the contrast of a square just not flat.
+    prepared.contrast =
+        flat ? std::max(squaredContrast(colours),
+                        std::int64_t(MinContrast) * MinContrast * std::int64_t(colours.size()))
+             : squaredContrast(colours);
     prepared.limit = prepared.contrast * tolerance * tolerance / std::int64_t(100 * 100);
     prepared.left = prepared.top = Side;
     prepared.right = prepared.bottom = -1;
@@ -432,6 +437,17 @@ std::optional<TolerantIcon> wholeTolerantIcon(const QImage& whole, int ratio, in
                         IconCut::Whole);
 }
 
+std::optional<TolerantIcon> middleOfWholeIcon(const QImage& icon, int margin, int tolerance) {
+    return tolerantIcon(icon, margin, tolerance, IconCut::Middle, true);
+}
+
+bool matchedExactly(const QImage& icon, const QImage& whole, int margin) {
+    if (!flatTemplate(icon, margin))
+        return false;
+    const int ratio = whole.width() / Side;
+    return !wholeTolerantIcon(whole, ratio, margin, DefaultTolerance);
+}
+
 std::optional<std::int64_t> wholeIconDifference(const TolerantIcon& whole, int ratio,
                                                 const std::uint32_t* bits, qsizetype stride,
                                                 int width, int height, int x, int y,
@@ -464,10 +480,4 @@ std::optional<std::int64_t> wholeIconDifference(const TolerantIcon& whole, int r
             out |= std::uint32_t((sums[size_t(k)] + count / 2) / count) << (8 * k);
     }
     return tolerantDifference(whole, shrunk.data(), Side, Side, Side, 0, 0, cap);
-}
-
-bool wholeIconMatches(const TolerantIcon& whole, int ratio, const std::uint32_t* bits,
-                      qsizetype stride, int width, int height, int x, int y) {
-    return wholeIconDifference(whole, ratio, bits, stride, width, height, x, y, whole.limit)
-        .has_value();
 }

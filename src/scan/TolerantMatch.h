@@ -64,7 +64,8 @@
 //    way. Another kind of the same shape in a nearby colour moves every pixel alike, where a
 //    resampling moves them both ways.
 // A template whose square has a contrast under MinContrast per pixel (a flat colour) would
-// match every patch of that colour: it is not matched tolerantly (the exact match serves).
+// match every patch of that colour: it is not matched tolerantly (the exact match serves),
+// unless it comes with a whole icon (below) that is not flat.
 //
 // The whole icon. At a map pixel ratio N of 2 or more the browser draws an icon 16 N pixels
 // wide, and the 16 x 16 template covers only its middle: another kind that differs from it in
@@ -74,9 +75,10 @@
 // for it. It is compared at the page's own pixels: shrunk to 16 x 16 (each pixel the mean of
 // an N x N block, rounded; shrunkIcon), with the rules above (a Whole cut: light ground in a
 // whole square is always the map's, since the square holds all of the icon), at
-// wholeTolerance(tolerance). Where a window's whole square leaves the grab (an icon cut by
-// the view's edge), the shrunk pixels whose block does not lie wholly in the grab count as
-// equal to the template's.
+// wholeTolerance(tolerance). A match's difference is then the sum of the two, so that of the
+// windows in a large plain marker whose middles are all alike the whole icon picks the one. Where a
+// window's whole square leaves the grab (an icon cut by the view's edge), the shrunk pixels whose
+// block does not lie wholly in the grab count as equal to the template's.
 
 constexpr int MaxTolerance = 100;
 constexpr int DefaultTolerance = 20; // the setting's default
@@ -140,8 +142,10 @@ std::optional<std::vector<PixelRole>> pixelRoles(const QImage& icon, int margin,
 
 // `icon` (any format) prepared for the tolerant match at `tolerance` percent (1 to
 // MaxTolerance); nothing when the template is flat or has no complete core square.
+// With `flatAllowed` a flat square is prepared too, its contrast taken as MinContrast squared
+// per pixel: the middle of a whole icon (see middleOfWholeIcon).
 std::optional<TolerantIcon> tolerantIcon(const QImage& icon, int margin, int tolerance,
-                                         IconCut cut = IconCut::Middle);
+                                         IconCut cut = IconCut::Middle, bool flatAllowed = false);
 
 // A whole icon of 16 `ratio` x 16 `ratio` pixels (any format) shrunk to 16 x 16 (Format_RGB32):
 // pixel (i, j) is the mean of the block from (i, j) times `ratio`, each channel rounded to the
@@ -154,13 +158,19 @@ QImage shrunkIcon(const QImage& whole, int ratio);
 std::optional<TolerantIcon> wholeTolerantIcon(const QImage& whole, int ratio, int margin,
                                               int tolerance);
 
-// Whether the window at (x, y) of the grab (as for tolerantDifference) passes for `whole`, the
-// whole icon at map pixel ratio `ratio`: its whole square, from (x, y) less
-// wholeIconOffset(ratio) on both axes, shrunk (blocks outside the grab as the template's
-// pixels), matches with a difference within `whole`'s limit.
-bool wholeIconMatches(const TolerantIcon& whole, int ratio, const std::uint32_t* bits,
-                      qsizetype stride, int width, int height, int x, int y);
-// The shrunk whole square's difference, when it matches with at most `cap`.
+// A template whose whole icon is matched, prepared for the tolerant match even when it is flat
+// (the middle of a large plain marker at a map pixel ratio of 2): the whole icon says where
+// in the marker a window lies.
+std::optional<TolerantIcon> middleOfWholeIcon(const QImage& icon, int margin, int tolerance);
+
+// Whether a template is matched exactly whatever the tolerance: it is flat, and it has no
+// whole icon (of its own ratio, its width / 16) that is not.
+bool matchedExactly(const QImage& icon, const QImage& whole, int margin);
+
+// The difference of the window at (x, y) of the grab (as for tolerantDifference) from `whole`,
+// the whole icon at map pixel ratio `ratio`, when it matches with at most `cap`: its whole
+// square, from (x, y) less wholeIconOffset(ratio) on both axes, shrunk (blocks outside the
+// grab as the template's pixels).
 std::optional<std::int64_t> wholeIconDifference(const TolerantIcon& whole, int ratio,
                                                 const std::uint32_t* bits, qsizetype stride,
                                                 int width, int height, int x, int y,

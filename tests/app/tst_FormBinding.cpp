@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QtTest>
 
 namespace {
@@ -167,6 +168,14 @@ void tst_FormBinding::slotButtonsShowTemplates() {
     flat.fill(QColor(0xe8, 0xe4, 0xd8));
     form.slotStore().setTemplate(Slot::Icon3, Bitmap(flat));
     QVERIFY(form.GetIconButton(Slot::Icon3)->toolTip().contains(QStringLiteral("effen kleur")));
+    // Taught at a map pixel ratio of 2, the middle of a plain marker comes with the whole
+    // marker, which is not flat: it is matched tolerantly.
+    QImage plainMarker(32, 32, QImage::Format_RGB32);
+    plainMarker.fill(QColor(0xf2, 0xef, 0xe9));
+    QPainter(&plainMarker).fillRect(2, 2, 28, 28, QColor(0x1c, 0x3a, 0x6a));
+    QPainter(&plainMarker).fillRect(5, 5, 22, 22, QColor(0xe8, 0xe4, 0xd8));
+    form.slotStore().setTemplate(Slot::Icon3, Bitmap(flat), plainMarker);
+    QVERIFY(form.GetIconButton(Slot::Icon3)->toolTip().isEmpty());
     form.slotStore().setTemplate(Slot::Icon3, Bitmap(big.expected));
     QVERIFY(form.GetIconButton(Slot::Icon3)->toolTip().isEmpty());
 }

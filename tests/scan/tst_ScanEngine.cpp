@@ -94,6 +94,27 @@ void teachAt2(RecordingScanHost& h, const MapFixture& map) {
     h.searched = {true, true, true};
 }
 
+// Plain boxes (a flat fill inside a border) on a map drawn at pixel ratio 2, one cut by the
+// edge: slot 1 taught from the first with its whole icon, its middle flat.
+void teachPlainAt2(RecordingScanHost& h, const MapFixture& map) {
+    QImage picture = map.picture;
+    const QList<QPoint> places{{92, 67}, {30, 20}, {-4, 100}, {150, 130}};
+    for (const QPoint at : places) {
+        QPainter p(&picture);
+        p.fillRect(QRect(at, QSize(16, 16)), QColor(28, 58, 106));
+        p.fillRect(QRect(at + QPoint(2, 2), QSize(12, 12)), QColor(60, 120, 216));
+    }
+    h.image = picture.scaled(picture.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QPoint pointer = places.first() * 2 + QPoint(16, 16);
+    QImage pick(PickSize, PickSize, QImage::Format_RGB32);
+    pick.fill(Qt::white);
+    copyPickSquare(pick, h.image, pointer);
+    QVERIFY(flatTemplate(pick, 4));
+    h.templates[0] = Bitmap(pick);
+    h.wholeIcons[0] = cutWholeIcon(h.image, pointer, 2);
+    h.searched = {true, false, false};
+}
+
 void exactAndTolerant() {
     QTest::addColumn<int>("tolerance");
     QTest::newRow("exact") << 0;
@@ -215,6 +236,10 @@ void tst_ScanEngine::sameAsOracle_data() {
     const MapFixture small = makeMap(200, 150, 16, 5, 4, QRect(88, 63, 24, 24));
     QTest::newRow("pixel ratio 2, whole icons") << Scenario{
         [small](RecordingScanHost& h) { teachAt2(h, small); }, ScanRegion{-8, 400, -8, 300}, at2};
+    const MapFixture plain = makeMap(200, 150, 12, 6, 4, QRect(88, 63, 24, 24));
+    QTest::newRow("pixel ratio 2, plain boxes")
+        << Scenario{[plain](RecordingScanHost& h) { teachPlainAt2(h, plain); },
+                    ScanRegion{-8, 400, -8, 300}, at2};
     QTest::newRow("pixel ratio 2, the whole icon dropped mid-scan")
         << Scenario{[small](RecordingScanHost& h) {
                         teachAt2(h, small);

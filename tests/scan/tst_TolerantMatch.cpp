@@ -296,8 +296,8 @@ const QColor Border(0x1c, 0x3a, 0x6a);
 
 // A cache marker as a browser draws it at a map pixel ratio of 2: 16 page pixels across
 // (32 screen pixels) about `centre` (screen pixels), a border 1.5 page pixels wide around a
-// flat fill with a white dot; its middle (8 page pixels square) is fill and dot alone.
-void drawMarkerAt2(QImage& map, QPointF centre, bool box, QColor border) {
+// flat fill, perhaps with a white dot; its middle (8 page pixels square) is fill and dot alone.
+void drawMarkerAt2(QImage& map, QPointF centre, bool box, QColor border, bool dot) {
     QPainter p(&map);
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(centre);
@@ -311,6 +311,8 @@ void drawMarkerAt2(QImage& map, QPointF centre, bool box, QColor border) {
         else
             p.drawEllipse(square);
     }
+    if (!dot)
+        return;
     p.setBrush(Qt::white);
     p.drawEllipse(QRectF(-2, -2, 4, 4));
 }
@@ -322,32 +324,42 @@ void tst_TolerantMatch::wholeIcon_data() {
     QTest::addColumn<bool>("box");
     QTest::addColumn<QColor>("border");
     QTest::addColumn<bool>("found");
+    QTest::addColumn<bool>("dot"); // without it the middle is flat, both markers' alike
     const QColor white(Qt::white);
-    QTest::newRow("the kind, half a pixel off") << QPointF(120.5, 50.5) << false << Border << true;
-    QTest::newRow("a white border") << QPointF(120, 50) << false << white << false;
-    QTest::newRow("a box") << QPointF(120, 50) << true << Border << false;
-    QTest::newRow("the kind, cut by the view's edge") << QPointF(8, 50) << false << Border << true;
-    QTest::newRow("a white border, cut by the edge") << QPointF(8, 50) << false << white << false;
+    QTest::newRow("the kind, half a pixel off")
+        << QPointF(120.5, 50.5) << false << Border << true << true;
+    QTest::newRow("a white border") << QPointF(120, 50) << false << white << false << true;
+    QTest::newRow("a box") << QPointF(120, 50) << true << Border << false << true;
+    QTest::newRow("the kind, cut by the view's edge")
+        << QPointF(8, 50) << false << Border << true << true;
+    QTest::newRow("a white border, cut by the edge")
+        << QPointF(8, 50) << false << white << false << true;
+    QTest::newRow("plain: the kind, half a pixel off")
+        << QPointF(120.5, 50.5) << false << Border << true << false;
+    QTest::newRow("plain: a box") << QPointF(120, 50) << true << Border << false << false;
 }
 
 // At a map pixel ratio of 2 the template sees only an icon's middle, which another kind may
 // share. Taught with its whole icon, the match rings the kind, even cut by the view's edge,
 // and no other kind; taught without it (a template read from a file), the middle alone rings
-// both.
+// both. A plain marker's middle is flat: without the whole icon it is matched exactly, at
+// every place of its fill, and with it once, on the marker's centre.
 void tst_TolerantMatch::wholeIcon() {
     QFETCH(QPointF, centre);
     QFETCH(bool, box);
     QFETCH(QColor, border);
     QFETCH(bool, found);
+    QFETCH(bool, dot);
     QImage map(200, 100, QImage::Format_RGB32);
     map.fill(Ground);
     QPainter(&map).fillRect(0, 70, 200, 8, Qt::white); // a street
-    drawMarkerAt2(map, {60, 40}, false, Border);
-    drawMarkerAt2(map, centre, box, border);
+    drawMarkerAt2(map, {60, 40}, false, Border, dot);
+    drawMarkerAt2(map, centre, box, border, dot);
     const QPoint pointer(60, 40); // the screen pixel right of and below the taught centre
     QImage pick(PickSize, PickSize, QImage::Format_RGB32);
     pick.fill(Qt::white);
     copyPickSquare(pick, map, pointer);
+    QCOMPARE(flatTemplate(pick, 4), !dot);
     for (const bool withWhole : {true, false}) {
         RecordingScanHost host;
         host.image = map;
@@ -356,6 +368,10 @@ void tst_TolerantMatch::wholeIcon() {
             host.wholeIcons[0] = cutWholeIcon(map, pointer, 2);
         host.searched = {true, false, false};
         scanRegion({0, 199, 0, 99}, ScanOptions{4, false, false, DefaultTolerance, 32, 2}, host);
+        if (!withWhole && !dot) {
+            QVERIFY(host.hits.size() > 2); // every place inside both fills
+            continue;
+        }
         // Where each circle goes: the taught pick's centre lay half a pixel from the marker's.
         int onTaught = 0, onOther = 0;
         for (const RecordingScanHost::Hit& hit : host.hits) {

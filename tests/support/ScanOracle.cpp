@@ -61,7 +61,7 @@ struct TolerantPosition {
         std::vector<std::array<std::pair<int, int>, 3>> ranges; // per mask pixel and channel
         QImage shrunk;                                          // a whole icon's template, shrunk
     };
-    std::map<qint64, Prepared> prepared;
+    std::map<std::pair<qint64, bool>, Prepared> prepared;
     struct Held {
         Slot slot;
         int x, y;
@@ -98,14 +98,16 @@ struct TolerantPosition {
         return out;
     }
 
-    const Prepared& preparedOf(Slot slot) {
+    // With a whole icon the template is prepared even when flat.
+    const Prepared& preparedOf(Slot slot, bool withWhole) {
         const QImage& icon = host.slotTemplate(slot).image();
-        auto it = prepared.find(icon.cacheKey());
+        const auto key = std::make_pair(icon.cacheKey(), withWhole);
+        auto it = prepared.find(key);
         if (it != prepared.end())
             return it->second;
         return prepared
-            .emplace(icon.cacheKey(),
-                     prepare(icon, tolerantIcon(icon, options.margin, options.tolerance)))
+            .emplace(key, prepare(icon, tolerantIcon(icon, options.margin, options.tolerance,
+                                                     IconCut::Middle, withWhole)))
             .first->second;
     }
 
@@ -128,12 +130,12 @@ struct TolerantPosition {
         return preparedWhole.emplace(whole.cacheKey(), std::move(p)).first->second;
     }
 
-    // Whether the window at (x, y) passes for the whole icon.
-    bool wholeMatches(const Prepared& whole, int x, int y) const {
+    // The whole icon's difference at (x, y), or -1 where it does not match.
+    qint64 wholeDifference(const Prepared& whole, int x, int y) const {
         const int ratio = options.pixelRatio;
         const int left = x - 8 * (ratio - 1), top = y - 8 * (ratio - 1);
         return difference(whole, shrunk(host.capture(), left, top, ratio, whole.shrunk), 0, 0,
-                          whole.icon->limit) >= 0;
+                          whole.icon->limit);
     }
 
     static Prepared prepare(const QImage& icon, std::optional<TolerantIcon> tolerant) {
@@ -251,7 +253,9 @@ void scanRegionOracle(const ScanRegion& region, const ScanOptions& options, Scan
         tolerantSlot = false;
         if (options.tolerance <= 0 || (!isZoomSlot(slot) && !host.slotSearched(slot)))
             return false;
-        const TolerantPosition::Prepared& prepared = tolerant.preparedOf(slot);
+        const TolerantPosition::Prepared& whole = tolerant.preparedWholeOf(slot);
+        const TolerantPosition::Prepared& prepared =
+            tolerant.preparedOf(slot, whole.icon.has_value());
         if (!prepared.icon)
             return false;
         tolerantSlot = true;
@@ -268,9 +272,12 @@ void scanRegionOracle(const ScanRegion& region, const ScanOptions& options, Scan
         }
         if (d < 0)
             return false;
-        const TolerantPosition::Prepared& whole = tolerant.preparedWholeOf(slot);
-        if (whole.icon && !tolerant.wholeMatches(whole, at.x, at.y))
-            return false;
+        if (whole.icon) {
+            const qint64 w = tolerant.wholeDifference(whole, at.x, at.y);
+            if (w < 0)
+                return false;
+            d += w;
+        }
         tolerant.hold(slot, at.x, at.y, d);
         return true;
     };

@@ -276,6 +276,13 @@ std::optional<std::vector<PixelRole>> pixelRoles(const QImage& icon, int margin,
     });
     if (surrounds(ink))
         giveBack(ink);
+    // A whole square's edge is the map just around the icon, where a label or another icon
+    // may reach in: it is not compared.
+    if (cut == IconCut::Whole)
+        for (int i = 0; i < side; ++i)
+            for (int j = 0; j < side; ++j)
+                if (i == 0 || j == 0 || i == side - 1 || j == side - 1)
+                    roles[cell(i, j)] = PixelRole::None;
     // The square's edge is where a resampled icon's blends change the most.
     for (int i = 0; i < side; ++i)
         for (int j = 0; j < side; ++j)

@@ -74,7 +74,8 @@
 // template's square (wholeIconSquare in PickLoupe.h), and a tolerant match must also pass
 // for it. It is compared at the page's own pixels: shrunk to 16 x 16 (each pixel the mean of
 // an N x N block, rounded; shrunkIcon), with the rules above (a Whole cut: light ground in a
-// whole square is always the map's, since the square holds all of the icon), at
+// whole square is always the map's, since the square holds all of the icon, and its edge,
+// the map just around the icon where a label or another icon may reach in, is None), at
 // wholeTolerance(tolerance). A match's difference is then the sum of the two, so that of the
 // windows in a large plain marker whose middles are all alike the whole icon picks the one. Where a
 // window's whole square leaves the grab (an icon cut by the view's edge), the shrunk pixels whose

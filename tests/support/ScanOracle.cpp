@@ -263,12 +263,13 @@ void scanRegionOracle(const ScanRegion& region, const ScanOptions& options, Scan
         // difference however large.
         qint64 d = -1;
         if (at.iconMatches(slot)) {
-            d = tolerant.difference(prepared, host.capture(), at.x, at.y,
-                                    std::numeric_limits<qint64>::max() / 2);
+            d = TolerantPosition::difference(prepared, host.capture(), at.x, at.y,
+                                             std::numeric_limits<qint64>::max() / 2);
             if (d < 0)
                 d = std::numeric_limits<qint64>::max() / 2;
         } else {
-            d = tolerant.difference(prepared, host.capture(), at.x, at.y, prepared.icon->limit);
+            d = TolerantPosition::difference(prepared, host.capture(), at.x, at.y,
+                                             prepared.icon->limit);
         }
         if (d < 0)
             return false;

@@ -36,9 +36,6 @@
 namespace {
 
 constexpr int BlockColumns = 1024;
-// The rank of a window whose core square equals the template's but whose square does not
-// match: after every match that does.
-constexpr int64_t ExactRank = std::numeric_limits<int64_t>::max() / 2;
 constexpr uint32_t NoProbe = 0xFFFFFFFFu; // no masked pixel equals it
 constexpr uint32_t ColourMask = 0x00FFFFFFu;
 
@@ -299,16 +296,13 @@ private:
 
     // The difference of the window at (x, y) from a tolerant template's icon, when the window
     // matches it (and the slot's whole icon, when it has one, its difference added); nothing
-    // when it does not. A core square equal to the template's always matches, with the
-    // square's difference however large (or ExactRank), so that of the equal cores in a flat
-    // patch the icon's best wins.
+    // when it does not. A core square equal to the template's may differ twice as much.
     std::optional<int64_t> tolerantDifference(const SlotCore& core, int x, int y) const {
-        const bool equalCore = coreMatches(core, x, y);
-        std::optional<int64_t> difference = ::tolerantDifference(
-            *core.tolerant, m_capture.bits, m_capture.stride, m_capture.width, m_capture.height, x,
-            y, equalCore ? ExactRank : core.tolerant->limit);
-        if (equalCore && !difference)
-            difference = ExactRank;
+        const int64_t limit =
+            coreMatches(core, x, y) ? EqualCoreLimit * core.tolerant->limit : core.tolerant->limit;
+        const std::optional<int64_t> difference =
+            ::tolerantDifference(*core.tolerant, m_capture.bits, m_capture.stride, m_capture.width,
+                                 m_capture.height, x, y, limit);
         if (!difference || !core.whole)
             return difference;
         const std::optional<int64_t> whole =

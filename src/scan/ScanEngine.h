@@ -23,20 +23,20 @@ class Bitmap;
 // every position tested after it.
 
 //
-// With a tolerance, a template's icon is found by the tolerant match (TolerantMatch.h), and
-// also wherever its core square is equal to the template's, as without one (its difference
-// then the square's, with no limit, or after all others where the square does not match at
-// all). At a pixelRatio of 2 or more a slot with a whole icon of that ratio (16 pixelRatio
-// pixels square) matches, equal core or not, only where the whole icon passes too, the whole
-// icon's difference added to the template's, and its template is matched tolerantly even
-// when flat; a slot without one is matched by its template alone. One icon gives one hit per slot:
-// of a slot's matches closer than iconSpan in both directions, only the one with the smallest
-// difference (the first in scan order among equal ones) is a hit; a match that a better one has put
-// out puts out no other. A match is held back until the scan has gone iconSpan - 1 columns past it,
-// or until the scan ends or is stopped; then the hits held back that are final are reported in scan
-// order (columns, rows, slots), before the next column starts. With stopAtFirst a match skips the
-// other slots at its position, in zoom mode too. A flat template (one colour) without a whole icon
-// is matched exactly, its hits reported at once as without a tolerance.
+// With a tolerance, a template's icon is found by the tolerant match (TolerantMatch.h), where
+// a window whose core square is equal to the template's, as the exact match finds it, may
+// differ twice as much (EqualCoreLimit). At a pixelRatio of 2 or more a slot with a whole icon
+// of that ratio (16 pixelRatio pixels square) matches only where the whole icon passes too,
+// the whole icon's difference added to the template's, and its template is matched tolerantly
+// even when flat; a slot without one is matched by its template alone. One icon gives one hit
+// per slot: of a slot's matches closer than iconSpan in both directions, only the one with the
+// smallest difference (the first in scan order among equal ones) is a hit; a match that a
+// better one has put out puts out no other. A match is held back until the scan has gone
+// iconSpan - 1 columns past it, or until the scan ends or is stopped; then the hits held back
+// that are final are reported in scan order (columns, rows, slots), before the next column
+// starts. With stopAtFirst a match skips the other slots at its position, in zoom mode too. A
+// flat template (one colour) without a whole icon is matched exactly, its hits reported at
+// once as without a tolerance.
 
 // The side of the window a scan position names.
 constexpr int TemplateSide = 16;

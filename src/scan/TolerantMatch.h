@@ -93,6 +93,9 @@ constexpr int ColourShift = 12;
 constexpr int MapLightness = 170;
 constexpr int LightFloor = 130;
 constexpr int LightChannel = 100;
+// A window whose core square equals the template's (as the exact match finds it) may differ
+// twice as much: its limit is EqualCoreLimit times the template's.
+constexpr int EqualCoreLimit = 4;
 // Tolerant matches of one slot closer than a whole icon in both directions are one icon: only
 // the best of them is a hit. An icon is IconSide pixels at a map pixel ratio of 1 and grows
 // with it (a map drawn at 2 draws its icons twice as large).

@@ -259,18 +259,10 @@ void scanRegionOracle(const ScanRegion& region, const ScanOptions& options, Scan
         if (!prepared.icon)
             return false;
         tolerantSlot = true;
-        // A core square equal to the template's always matches, ranked by the square's
-        // difference however large.
-        qint64 d = -1;
-        if (at.iconMatches(slot)) {
-            d = TolerantPosition::difference(prepared, host.capture(), at.x, at.y,
-                                             std::numeric_limits<qint64>::max() / 2);
-            if (d < 0)
-                d = std::numeric_limits<qint64>::max() / 2;
-        } else {
-            d = TolerantPosition::difference(prepared, host.capture(), at.x, at.y,
-                                             prepared.icon->limit);
-        }
+        // A core square equal to the template's may differ twice as much.
+        const qint64 limit =
+            at.iconMatches(slot) ? EqualCoreLimit * prepared.icon->limit : prepared.icon->limit;
+        qint64 d = TolerantPosition::difference(prepared, host.capture(), at.x, at.y, limit);
         if (d < 0)
             return false;
         if (whole.icon) {

@@ -169,6 +169,21 @@ std::vector<std::uint32_t> squareColours(const QImage& icon, const std::vector<P
     return colours;
 }
 
+// The mean colour of the `ratio` x `ratio` block of 32-bit pixels from `first`, rows `stride`
+// pixels apart, each channel rounded to the nearest (halves up).
+std::uint32_t blockMean(const std::uint32_t* first, qsizetype stride, int ratio) {
+    std::array<int, 3> sums{};
+    for (int b = 0; b < ratio; ++b)
+        for (int a = 0; a < ratio; ++a)
+            for (int k = 0; k < 3; ++k)
+                sums[size_t(k)] += int((first[b * stride + a] >> (8 * k)) & 0xFF);
+    const int count = ratio * ratio;
+    std::uint32_t mean = 0;
+    for (int k = 0; k < 3; ++k)
+        mean |= std::uint32_t((sums[size_t(k)] + count / 2) / count) << (8 * k);
+    return mean;
+}
+
 } // namespace
 
 std::optional<std::vector<PixelRole>> pixelRoles(const QImage& icon, int margin, IconCut cut) {
@@ -411,24 +426,14 @@ QImage shrunkIcon(const QImage& whole, int ratio) {
     if (ratio < 1 || whole.width() != Side * ratio || whole.height() != Side * ratio)
         return {};
     const QImage source = whole.convertToFormat(QImage::Format_RGB32);
+    const auto* bits = reinterpret_cast<const std::uint32_t*>(source.constBits());
+    const qsizetype stride = source.bytesPerLine() / 4;
     QImage shrunk(Side, Side, QImage::Format_RGB32);
-    const int count = ratio * ratio;
     for (int j = 0; j < Side; ++j) {
         auto* out = reinterpret_cast<std::uint32_t*>(shrunk.scanLine(j));
-        for (int i = 0; i < Side; ++i) {
-            std::array<int, 3> sums{};
-            for (int b = 0; b < ratio; ++b) {
-                const auto* in =
-                    reinterpret_cast<const std::uint32_t*>(source.constScanLine(j * ratio + b));
-                for (int a = 0; a < ratio; ++a)
-                    for (int k = 0; k < 3; ++k)
-                        sums[size_t(k)] += int((in[i * ratio + a] >> (8 * k)) & 0xFF);
-            }
-            std::uint32_t pixel = 0xFF000000u;
-            for (int k = 0; k < 3; ++k)
-                pixel |= std::uint32_t((sums[size_t(k)] + count / 2) / count) << (8 * k);
-            out[i] = pixel;
-        }
+        for (int i = 0; i < Side; ++i)
+            out[i] = 0xFF000000u |
+                     blockMean(bits + qsizetype(j * ratio) * stride + i * ratio, stride, ratio);
     }
     return shrunk;
 }
@@ -466,25 +471,24 @@ std::optional<std::int64_t> wholeIconDifference(const TolerantIcon& whole, int r
     // takes the template's own colour, so that it neither adds to the difference nor moves
     // the colour.
     std::array<std::uint32_t, size_t(Side) * Side> shrunk{};
-    const int count = ratio * ratio;
-    for (const TolerantPixel& p : whole.pixels) {
+    const auto shrink = [&](const TolerantPixel& p) {
         const int blockLeft = left + p.i * ratio, blockTop = top + p.j * ratio;
-        std::uint32_t& out = shrunk[cell(p.j, p.i)]; // rows of 16 pixels
-        if (blockLeft < 0 || blockTop < 0 || blockLeft + ratio > width ||
-            blockTop + ratio > height) {
-            out = p.colour;
-            continue;
-        }
-        std::array<int, 3> sums{};
-        for (int b = 0; b < ratio; ++b) {
-            const std::uint32_t* in = bits + qsizetype(blockTop + b) * stride + blockLeft;
-            for (int a = 0; a < ratio; ++a)
-                for (int k = 0; k < 3; ++k)
-                    sums[size_t(k)] += int((in[a] >> (8 * k)) & 0xFF);
-        }
-        out = 0;
-        for (int k = 0; k < 3; ++k)
-            out |= std::uint32_t((sums[size_t(k)] + count / 2) / count) << (8 * k);
+        const bool inside = blockLeft >= 0 && blockTop >= 0 && blockLeft + ratio <= width &&
+                            blockTop + ratio <= height;
+        const std::uint32_t colour =
+            inside ? blockMean(bits + qsizetype(blockTop) * stride + blockLeft, stride, ratio)
+                   : p.colour;
+        shrunk[cell(p.j, p.i)] = colour; // rows of 16 pixels
+        return colour;
+    };
+    // The steady pixels first: most windows of a flat middle (a street beside a plain marker's
+    // colour) fail there, before the rest is shrunk.
+    for (const int k : whole.steady) {
+        const TolerantPixel& p = whole.pixels[size_t(k)];
+        if (!withinReach(shrink(p), p.colour, AnchorReach))
+            return std::nullopt;
     }
+    for (const TolerantPixel& p : whole.pixels)
+        shrink(p);
     return tolerantDifference(whole, shrunk.data(), Side, Side, Side, 0, 0, cap);
 }

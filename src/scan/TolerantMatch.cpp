@@ -432,8 +432,9 @@ QImage shrunkIcon(const QImage& whole, int ratio) {
     for (int j = 0; j < Side; ++j) {
         auto* out = reinterpret_cast<std::uint32_t*>(shrunk.scanLine(j));
         for (int i = 0; i < Side; ++i)
-            out[i] = 0xFF000000u |
-                     blockMean(bits + qsizetype(j * ratio) * stride + i * ratio, stride, ratio);
+            out[i] =
+                0xFF000000u | blockMean(bits + qsizetype(j) * ratio * stride + qsizetype(i) * ratio,
+                                        stride, ratio);
     }
     return shrunk;
 }

@@ -8,7 +8,7 @@
 #include "app/uRingwacht.h"
 #include "capture/Recapture.h"
 #include "CollectingReporter.h"
-#include "platform/screen/X11ScreenSource.h"
+#include "platform/screen/x11/X11ScreenSource.h"
 #include "scan/CacheMarker.h"
 
 #include <algorithm>

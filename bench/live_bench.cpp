@@ -15,7 +15,7 @@
 #include "capture/LiveFollow.h"
 #include "capture/Recapture.h"
 #include "CollectingReporter.h"
-#include "platform/screen/X11ScreenSource.h"
+#include "platform/screen/x11/X11ScreenSource.h"
 #include "support/MapFixture.h"
 #include "templates/SlotStore.h"
 

@@ -3,7 +3,7 @@
 // grabbed pixel is compared with the map where sway says the window is. Then an icon is
 // taught off the grab, the whole view scanned and the grid exported, as a user would.
 #include "app/uRingwacht.h"
-#include "platform/screen/PortalScreenSource.h"
+#include "platform/screen/portal/PortalScreenSource.h"
 #include "scan/GridRectangle.h"
 #include "support/ErrorRecorder.h"
 #include "support/FormControls.h"

@@ -2,7 +2,7 @@
 // session, named by RINGWACHT_SCREEN_PICTURE), Ringwacht's window moved over it, and every
 // grabbed pixel compared with the picture: the capture view holds the screen beneath, no
 // pixel of the window itself.
-#include "platform/screen/WindowsScreenSource.h"
+#include "platform/screen/windows/WindowsScreenSource.h"
 #include "support/FormControls.h"
 #include "support/ScreenForm.h"
 

@@ -6,7 +6,7 @@
 #include "app/uRingwacht.h"
 #include "capture/LiveFollow.h"
 #include "platform/screen/ScreenSourceFactory.h"
-#include "platform/screen/X11ScreenSource.h"
+#include "platform/screen/x11/X11ScreenSource.h"
 #include "support/ErrorRecorder.h"
 #include "support/FormControls.h"
 #include "support/RootPicture.h"

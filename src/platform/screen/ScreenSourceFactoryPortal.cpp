@@ -1,4 +1,4 @@
-#include "platform/screen/PortalScreenSource.h"
+#include "platform/screen/portal/PortalScreenSource.h"
 #include "platform/screen/ScreenSourceFactory.h"
 
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
 #include "platform/screen/ScreenSourceFactory.h"
-#include "platform/screen/WindowsScreenSource.h"
+#include "platform/screen/windows/WindowsScreenSource.h"
 
 std::unique_ptr<ScreenSource> createScreenSource() {
     return std::make_unique<WindowsScreenSource>();

@@ -1,5 +1,5 @@
 #include "platform/screen/ScreenSourceFactory.h"
-#include "platform/screen/X11ScreenSource.h"
+#include "platform/screen/x11/X11ScreenSource.h"
 
 #include <QGuiApplication>
 

@@ -1,6 +1,6 @@
-#include "platform/screen/PortalScreenSource.h"
+#include "platform/screen/portal/PortalScreenSource.h"
 #include "platform/screen/ScreenSourceFactory.h"
-#include "platform/screen/X11ScreenSource.h"
+#include "platform/screen/x11/X11ScreenSource.h"
 
 #include <QGuiApplication>
 

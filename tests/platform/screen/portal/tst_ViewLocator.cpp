@@ -1,6 +1,6 @@
 // Finding the capture view in a shot of the whole screen by its locator strips, and taking
 // the view's pixels out of a shot at output scale 1 and 2.
-#include "platform/screen/ViewLocator.h"
+#include "platform/screen/portal/ViewLocator.h"
 #include "support/MapFixture.h"
 
 #include <QPainter>

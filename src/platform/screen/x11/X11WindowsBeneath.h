@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/screen/X11LayerChoice.h"
+#include "platform/screen/x11/X11LayerChoice.h"
 
 #include <optional>
 #include <QHash>

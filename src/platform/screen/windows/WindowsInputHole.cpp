@@ -1,4 +1,4 @@
-#include "platform/screen/WindowsInputHole.h"
+#include "platform/screen/windows/WindowsInputHole.h"
 
 #include <future>
 #include <QMetaObject>

@@ -1,9 +1,9 @@
-#include "platform/screen/WindowsScreenSource.h"
+#include "platform/screen/windows/WindowsScreenSource.h"
 
 #include "platform/Exceptions.h"
 #include "platform/screen/ScreenCanvas.h"
-#include "platform/screen/WindowsDesktopWatch.h"
-#include "platform/screen/WindowsInputHole.h"
+#include "platform/screen/windows/WindowsDesktopWatch.h"
+#include "platform/screen/windows/WindowsInputHole.h"
 
 #include <cstring>
 #include <QElapsedTimer>

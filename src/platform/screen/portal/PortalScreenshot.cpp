@@ -1,4 +1,4 @@
-#include "platform/screen/PortalScreenshot.h"
+#include "platform/screen/portal/PortalScreenshot.h"
 
 #include "platform/Exceptions.h"
 

@@ -1,4 +1,4 @@
-#include "platform/screen/X11LayerChoice.h"
+#include "platform/screen/x11/X11LayerChoice.h"
 
 #include <QtTest>
 

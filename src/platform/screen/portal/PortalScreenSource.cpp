@@ -1,8 +1,8 @@
-#include "platform/screen/PortalScreenSource.h"
+#include "platform/screen/portal/PortalScreenSource.h"
 
 #include "platform/Exceptions.h"
-#include "platform/screen/LocatorOverlay.h"
-#include "platform/screen/ViewLocator.h"
+#include "platform/screen/portal/LocatorOverlay.h"
+#include "platform/screen/portal/ViewLocator.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
-#include "platform/screen/X11Server.h"
+#include "platform/screen/x11/X11Server.h"
 
 #include <cstring>
 
-#include "platform/screen/X11ShmPool.h"
+#include "platform/screen/x11/X11ShmPool.h"
 
 #include <poll.h>
 #include <string>

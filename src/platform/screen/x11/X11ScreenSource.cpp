@@ -1,10 +1,10 @@
-#include "platform/screen/X11ScreenSource.h"
+#include "platform/screen/x11/X11ScreenSource.h"
 
 #include "platform/screen/ScreenCanvas.h"
-#include "platform/screen/X11BeneathWatch.h"
-#include "platform/screen/X11FullScreen.h"
-#include "platform/screen/X11Server.h"
-#include "platform/screen/X11WindowsBeneath.h"
+#include "platform/screen/x11/X11BeneathWatch.h"
+#include "platform/screen/x11/X11FullScreen.h"
+#include "platform/screen/x11/X11Server.h"
+#include "platform/screen/x11/X11WindowsBeneath.h"
 
 #include <algorithm>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/screen/X11Server.h"
+#include "platform/screen/x11/X11Server.h"
 
 #include <functional>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "platform/screen/ViewLocator.h"
+#include "platform/screen/portal/ViewLocator.h"
 
 #include <QPainter>
 

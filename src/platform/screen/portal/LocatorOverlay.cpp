@@ -1,6 +1,6 @@
-#include "platform/screen/LocatorOverlay.h"
+#include "platform/screen/portal/LocatorOverlay.h"
 
-#include "platform/screen/ViewLocator.h"
+#include "platform/screen/portal/ViewLocator.h"
 
 #include <QCoreApplication>
 #include <QPainter>

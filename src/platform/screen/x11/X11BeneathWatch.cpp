@@ -1,4 +1,4 @@
-#include "platform/screen/X11BeneathWatch.h"
+#include "platform/screen/x11/X11BeneathWatch.h"
 
 #include <QSocketNotifier>
 #include <vector>

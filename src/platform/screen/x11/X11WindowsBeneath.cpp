@@ -1,6 +1,6 @@
-#include "platform/screen/X11WindowsBeneath.h"
+#include "platform/screen/x11/X11WindowsBeneath.h"
 
-#include "platform/screen/X11Server.h"
+#include "platform/screen/x11/X11Server.h"
 
 #include <cstring>
 #include <QRegion>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/screen/PortalScreenshot.h"
+#include "platform/screen/portal/PortalScreenshot.h"
 #include "platform/screen/QtScreenSource.h"
 
 #include <QImage>

@@ -1,9 +1,9 @@
 // Following live on Windows, as far as the system under test allows: whether the source says
 // it can follow, and the input hole on a real window (styles, the mouse hook, the decision
 // where the pointer is, everything given back).
-#include "platform/screen/WindowsDesktopWatch.h"
-#include "platform/screen/WindowsInputHole.h"
-#include "platform/screen/WindowsScreenSource.h"
+#include "platform/screen/windows/WindowsDesktopWatch.h"
+#include "platform/screen/windows/WindowsInputHole.h"
+#include "platform/screen/windows/WindowsScreenSource.h"
 
 #include <QtTest>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "platform/screen/WindowsDesktopWatch.h"
+#include "platform/screen/windows/WindowsDesktopWatch.h"
 
 #include <QEvent>
 #include <QGuiApplication>

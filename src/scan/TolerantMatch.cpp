@@ -1,5 +1,7 @@
 #include "scan/TolerantMatch.h"
 
+#include "settings/SettingValues.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>

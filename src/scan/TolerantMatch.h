@@ -82,7 +82,6 @@
 // block does not lie wholly in the grab count as equal to the template's.
 
 constexpr int MaxTolerance = 100;
-constexpr int DefaultTolerance = 20; // the setting's default
 constexpr int AnchorReach = 40;
 constexpr int SteadyVariation = 16;
 constexpr int MinContrast = 8;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/SettingKeys.h"
+
 #include <cstdint>
 #include <QString>
 
@@ -17,8 +19,8 @@ inline QString flagText(bool set) {
 int32_t parseInteger(const QString& text);
 
 // The map's pixel ratio as set: "auto" (any case, blanks around it ignored) follows the
-// desktop's scale; otherwise a whole number 1 to MaxPixelRatioSetting.
-constexpr int MaxPixelRatioSetting = 8;
+// desktop's scale; otherwise a whole number in the setting's range, 1 to MaxPixelRatioSetting.
+constexpr int MaxPixelRatioSetting = settingInfo(SettingKey::PixelRatio).maximum;
 struct PixelRatioSetting {
     bool automatic = true;
     int ratio = 1; // when not automatic
@@ -26,8 +28,10 @@ struct PixelRatioSetting {
 // Raises EConvertError for anything else, naming the setting.
 PixelRatioSetting parsePixelRatio(const QString& text);
 
-// The scan's tolerance in percent: a whole number from 0 (colours must be equal) to
-// MaxToleranceSetting. Raises EConvertError for anything else: the strict conversion's error
-// for what is no whole number, one naming the setting for a number out of range.
-constexpr int MaxToleranceSetting = 100;
+// The scan's tolerance in percent: a whole number in the setting's range, from 0 (colours must
+// be equal) to MaxToleranceSetting. Raises EConvertError for anything else: the strict
+// conversion's error for what is no whole number, one naming the setting for a number out of
+// range.
+constexpr int MaxToleranceSetting = settingInfo(SettingKey::Tolerance).maximum;
+constexpr int DefaultTolerance = settingIntegerDefault(SettingKey::Tolerance);
 int parseTolerance(const QString& text);

@@ -2,6 +2,7 @@
 #include "scan/SafetyCircle.h"
 #include "scan/ScanEngine.h"
 #include "scan/TolerantMatch.h"
+#include "settings/SettingValues.h"
 #include "support/MapFixture.h"
 #include "support/RecordingScanHost.h"
 #include "support/ScanOracle.h"

@@ -1,5 +1,6 @@
 #include "platform/ErrorReport.h"
 #include "scan/TolerantMatch.h"
+#include "settings/SettingValues.h"
 #include "support/ErrorRecorder.h"
 #include "support/MapFixture.h"
 #include "support/Owners.h"

@@ -1,6 +1,7 @@
 #include "platform/files/Bitmap.h"
 #include "scan/ScanEngine.h"
 #include "scan/TolerantMatch.h"
+#include "settings/SettingValues.h"
 #include "support/MapFixture.h"
 #include "support/RecordingScanHost.h"
 #include "templates/PickLoupe.h"

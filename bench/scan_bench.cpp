@@ -2,9 +2,9 @@
 // 1920 x 1080, exact and tolerant, against the plain per-position loop, OpenCV's matchTemplate
 // and the floor: one vectorised pass comparing every pixel with one constant.
 // Run: build/bench/scan_bench
+#include "calibration/SafetyRadius.h"
 #include "CollectingReporter.h"
 #include "platform/files/Bitmap.h"
-#include "scan/MapScale.h"
 #include "scan/ProbePass.h"
 #include "scan/SafetyCircle.h"
 #include "scan/ScanEngine.h"

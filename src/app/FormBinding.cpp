@@ -9,6 +9,7 @@
 #include "app/uRingwacht.h"
 #include "calibration/MapCalibration.h"
 #include "calibration/MapPixelRatio.h"
+#include "calibration/MapScale.h"
 #include "calibration/ScaleBarReader.h"
 #include "calibration/ScaleMeasure.h"
 #include "calibration/TextReader.h"
@@ -65,7 +66,8 @@ void TForm2::createOwners(ScreenSource& screen) {
     m_grid = std::make_unique<GridRectangle>(Shape1->geometry(), Image1->x());
     m_pixelRatio = std::make_unique<MapPixelRatio>(
         *m_settings, [this] { return desktopScaleAt(m_recapture->captureRect()); });
-    m_marker = std::make_unique<CacheMarker>(*m_image, *m_settings, *m_pixelRatio);
+    m_mapScale = std::make_unique<MapScale>(*m_pixelRatio);
+    m_marker = std::make_unique<CacheMarker>(*m_image, *m_settings, *m_mapScale);
     m_iconPick->setPixelRatio([this] { return m_pixelRatio->ratio(); });
     m_calibration = std::make_unique<MapCalibration>(*m_image, *m_settings, *m_pixelRatio,
                                                      shapezoom->size(), Image1->x());
@@ -152,9 +154,7 @@ void TForm2::bindOwners() {
         Shape1->setDragCursor(cursor);
     });
 
-    connect(m_marker.get(), &CacheMarker::scaleShown, this, &TForm2::showScale);
-    connect(m_pixelRatio.get(), &MapPixelRatio::ratioChanged, this,
-            [this] { m_marker->showScale(); });
+    connect(m_mapScale.get(), &MapScale::scaleShown, this, &TForm2::showScale);
     connect(m_pixelRatio.get(), &MapPixelRatio::advice, this,
             [this](const QString& text) { showWarningMessage(this, text); });
 
@@ -167,7 +167,7 @@ void TForm2::bindOwners() {
             });
     connect(m_calibration.get(), &MapCalibration::titleChanged, this, &QWidget::setWindowTitle);
     connect(m_calibration.get(), &MapCalibration::zoomLevelRead, this,
-            [this](int level) { m_marker->chooseStep(level); });
+            [this](int level) { m_mapScale->chooseStep(level); });
     connect(m_calibration.get(), &MapCalibration::warning, this,
             [this](const QString& text) { showWarningMessage(this, text); });
     connect(m_editors.get(), &EditorLauncher::editorFailed, this,
@@ -192,14 +192,14 @@ void TForm2::bindOwners() {
     connect(m_measure.get(), &ScaleMeasure::distanceAsked, this, guarded(askDistance),
             Qt::QueuedConnection);
     connect(m_measure.get(), &ScaleMeasure::measured, this,
-            [this](double meters, double pixels) { m_marker->setMeasuredScale(meters, pixels); });
+            [this](double meters, double pixels) { m_mapScale->setMeasuredScale(meters, pixels); });
     connect(m_measure.get(), &ScaleMeasure::warning, this,
             [this](const QString& text) { showWarningMessage(this, text); });
     connect(m_scaleBar.get(), &ScaleBarReader::scaleRead, this, [this](const ScaleReading& read) {
-        m_marker->setScaleBarScale(read.label.meters, read.pixels, read.text());
+        m_mapScale->setScaleBarScale(read.label.meters, read.pixels, read.text());
     });
     connect(m_scaleBar.get(), &ScaleBarReader::noScaleBar, this,
-            [this] { m_marker->scaleBarMissing(); });
+            [this] { m_mapScale->scaleBarMissing(); });
     connect(m_scaleBar.get(), &ScaleBarReader::failed, this,
             [this](const QString& text) { showWarningMessage(this, text); });
     m_scaleBar->setScreenAround([this] { return m_recapture->screenAround(); });

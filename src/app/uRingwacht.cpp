@@ -6,6 +6,7 @@
 #include "app/controls/SpeedButton.h"
 #include "calibration/MapCalibration.h"
 #include "calibration/MapPixelRatio.h"
+#include "calibration/MapScale.h"
 #include "calibration/ScaleBarReader.h"
 #include "calibration/ScaleMeasure.h"
 #include "capture/CaptureImage.h"
@@ -77,7 +78,7 @@ void TForm2::FormCreate() {
     m_settings->setFolder(folder);
     removeStrayTemporaries(m_settings->folder().path(), programFileNames(), StrayTemporaryAgeMs);
     m_iconPick->reset();
-    m_marker->setScaleMeters(200);
+    m_mapScale->setScaleMeters(200);
     const QList<TemplateLoadFailure> failures = m_slots->startUp();
     if (!failures.isEmpty())
         showErrorReport(templateLoadFailuresText(failures));
@@ -193,7 +194,7 @@ void TForm2::sbStopClick() {
 }
 
 double TForm2::MetersPerPixel() const {
-    return m_marker->metersPerPixel();
+    return m_mapScale->metersPerPixel();
 }
 
 void TForm2::MarkCache(int x, int y) {
@@ -201,7 +202,7 @@ void TForm2::MarkCache(int x, int y) {
 }
 
 void TForm2::TrackBar1Change() {
-    m_marker->chooseStep(TrackBar1->value());
+    m_mapScale->chooseStep(TrackBar1->value());
 }
 
 void TForm2::sbGridClick() {

@@ -20,6 +20,7 @@ class ImageControl;
 class MapCalibration;
 enum class MapState;
 class MapPixelRatio;
+class MapScale;
 class MeasureLine;
 class Panel;
 class QAbstractButton;
@@ -44,8 +45,8 @@ class SpeedButton;
 // makes the owners of the program's state and binds the two (FormBinding.cpp): the owners'
 // signals to the controls, the controls' events to the handlers below, which forward to the
 // owners: the settings file, the template slots, the icon panel and the pick loupe, the grid
-// rectangle, the scan run and its circles, the map calibration and the recapture. Every
-// handler runs under the error report: an error ends it and shows a box.
+// rectangle, the scan run and its circles, the map scale, the map calibration and the
+// recapture. Every handler runs under the error report: an error ends it and shows a box.
 class TForm2 : public QWidget {
     Q_OBJECT
 public:
@@ -66,6 +67,7 @@ public:
     ScaleBarReader& scaleBarReader() { return *m_scaleBar; }
     MapCalibration& calibration() { return *m_calibration; }
     MapPixelRatio& pixelRatio() { return *m_pixelRatio; }
+    MapScale& mapScale() { return *m_mapScale; }
     Recapture& recapture() { return *m_recapture; }
     LiveFollow& liveFollow() { return *m_live; }
 
@@ -215,6 +217,7 @@ private:
     std::unique_ptr<IconPanel> m_iconPanel;
     std::unique_ptr<GridRectangle> m_grid;
     std::unique_ptr<MapPixelRatio> m_pixelRatio;
+    std::unique_ptr<MapScale> m_mapScale;
     std::unique_ptr<CacheMarker> m_marker;
     std::unique_ptr<MapCalibration> m_calibration;
     std::unique_ptr<ScanRun> m_scanRun;

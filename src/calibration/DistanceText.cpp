@@ -1,5 +1,6 @@
 #include "calibration/DistanceText.h"
 
+#include <cmath>
 #include <QRegularExpression>
 
 double Distance::meters() const {
@@ -35,4 +36,14 @@ std::optional<double> parseDistanceMeters(const QString& text) {
     if (!distance)
         return std::nullopt;
     return distance->meters();
+}
+
+QString distanceText(double meters) {
+    const bool km = meters >= 1000.0;
+    const double value = km ? meters / 1000.0 : meters;
+    const double tenths = std::round(value * 10.0) / 10.0;
+    QString number = tenths == std::floor(tenths) ? QString::number(qint64(tenths))
+                                                  : QString::number(tenths, 'f', 1);
+    number.replace(QLatin1Char('.'), QLatin1Char(','));
+    return number + (km ? QStringLiteral(" km") : QStringLiteral(" m"));
 }

@@ -21,3 +21,7 @@ std::optional<Distance> parseDistance(const QString& text);
 //   "100" -> 100, "100 m" -> 100, "1,5 km" -> 1500, "0.5km" -> 500, "500 ft" -> 152.4,
 //   "0,1 mi" -> 160.9344
 std::optional<double> parseDistanceMeters(const QString& text);
+
+// A distance in metres as the program shows it: "250 m", "1,5 km" from 1000 m, with at most
+// one decimal (Dutch comma) where it is not whole.
+QString distanceText(double meters);

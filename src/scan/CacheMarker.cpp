@@ -1,94 +1,23 @@
 #include "scan/CacheMarker.h"
 
-#include "calibration/MapPixelRatio.h"
-#include "calibration/ScaleBarReading.h"
+#include "calibration/MapScale.h"
 #include "capture/CaptureImage.h"
-#include "scan/MapScale.h"
 #include "scan/SafetyCircle.h"
 #include "settings/SettingsFile.h"
 
 #include <optional>
 
-CacheMarker::CacheMarker(CaptureImage& image, SettingsFile& settings,
-                         const MapPixelRatio& pixelRatio, QObject* parent)
-    : QObject(parent), m_image(image), m_settings(settings), m_pixelRatio(pixelRatio) {}
-
-double CacheMarker::metersPerPixel() const {
-    if (m_source != Source::Step)
-        return m_measuredMeters / m_measuredPixels;
-    const MapScaleStep* step = scaleStepFor(m_scaleMeters);
-    return step ? step->metersPerPixel : scaleStepFor(200)->metersPerPixel;
+CacheMarker::CacheMarker(CaptureImage& image, SettingsFile& settings, const MapScale& scale,
+                         QObject* parent)
+    : QObject(parent), m_image(image), m_settings(settings), m_radius(scale.radius()) {
+    connect(&scale, &MapScale::radiusChanged, this, &CacheMarker::setRadius);
 }
 
-void CacheMarker::chooseStep(int position) {
-    if (const MapScaleStep* step = scaleStepAt(position)) {
-        const int before = radius();
-        m_scaleMeters = step->meters;
-        m_source = Source::Step;
-        redrawIfResized(before);
-    }
-    showScale();
-}
-
-void CacheMarker::takeScale(Source source, double meters, double pixels) {
-    const int before = radius();
-    m_source = source;
-    m_measuredMeters = meters;
-    m_measuredPixels = pixels;
-    redrawIfResized(before);
-}
-
-void CacheMarker::setMeasuredScale(double meters, double pixels) {
-    takeScale(Source::Measured, meters, pixels);
-    showScale();
-}
-
-void CacheMarker::setScaleBarScale(double meters, double pixels, const QString& reading) {
-    m_scaleBarMissing = false;
-    const bool same = m_source == Source::ScaleBar && sameScale(metersPerPixel(), meters / pixels);
-    if (!same) {
-        takeScale(Source::ScaleBar, meters, pixels);
-        m_reading = reading;
-    }
-    showScale();
-}
-
-void CacheMarker::scaleBarMissing() {
-    m_scaleBarMissing = true;
-    if (m_source == Source::ScaleBar) {
-        const int before = radius();
-        m_source = Source::Step;
-        redrawIfResized(before);
-    }
-    showScale();
-}
-
-void CacheMarker::showScale() {
-    if (m_source == Source::ScaleBar) {
-        emit scaleShown(
-            0, QStringLiteral("balk"),
-            QStringLiteral("Schaal gelezen van de schaalbalk van de kaart: %1").arg(m_reading));
+void CacheMarker::setRadius(int radius) {
+    if (radius == m_radius)
         return;
-    }
-    if (m_source == Source::Measured) {
-        emit scaleShown(0, QStringLiteral("gemeten"),
-                        QStringLiteral("Schaal met de hand gemeten: %1 = %2 px")
-                            .arg(distanceText(m_measuredMeters))
-                            .arg(qRound(m_measuredPixels)));
-        return;
-    }
-    const MapScaleStep* step = scaleStepFor(m_scaleMeters);
-    QString hint = QStringLiteral("Schaal van de schuif: %1 m").arg(m_scaleMeters);
-    if (m_scaleBarMissing)
-        hint += QStringLiteral(" (geen schaalbalk gevonden)");
-    emit scaleShown(step ? step->position : 0, scaleCaption(m_scaleMeters, m_pixelRatio.ratio()),
-                    hint);
-}
-
-int CacheMarker::radius() const {
-    if (m_source != Source::Step)
-        return safetyRadius(metersPerPixel()); // taken in screen pixels
-    return safetyRadius(metersPerPixel()) * m_pixelRatio.ratio();
+    m_radius = radius;
+    redrawCircles();
 }
 
 std::optional<int> CacheMarker::circleShade() {
@@ -107,14 +36,9 @@ void CacheMarker::markCache(int x, int y) {
     }
     if (!m_centres.contains(centre))
         m_centres.append(centre);
-    const QRect drawn = drawSafetyCircle(m_image.view(), centre, radius(), circleShade());
+    const QRect drawn = drawSafetyCircle(m_image.view(), centre, m_radius, circleShade());
     // Shown with the next frame: a scan handles events once per display frame.
     m_image.viewDrawn(drawn);
-}
-
-void CacheMarker::redrawIfResized(int radiusBefore) {
-    if (radius() != radiusBefore)
-        redrawCircles();
 }
 
 void CacheMarker::redrawCircles() {
@@ -125,9 +49,8 @@ void CacheMarker::redrawCircles() {
     if (m_centres.isEmpty() || m_unmarkedView.size() != m_image.view().size())
         return;
     m_image.view() = m_unmarkedView;
-    const int circleRadius = radius();
     const std::optional<int> shade = circleShade();
     for (const QPoint& centre : std::as_const(m_centres))
-        drawSafetyCircle(m_image.view(), centre, circleRadius, shade);
+        drawSafetyCircle(m_image.view(), centre, m_radius, shade);
     m_image.viewDrawn(QRect());
 }

@@ -1,6 +1,6 @@
 #include "scan/SafetyCircle.h"
 
-#include "scan/MapScale.h"
+#include "calibration/SafetyRadius.h"
 
 #include <algorithm>
 #include <QPainter>

@@ -123,7 +123,7 @@ void tst_FormBinding::screenshotReadsTheLevelAgain() {
 
     QCOMPARE(ui(form).TrackBar1->value(), 4);
     QCOMPARE(ui(form).lbSchaal->text(), QStringLiteral("50m"));
-    QCOMPARE(form.cacheMarker().scaleMeters(), 50);
+    QCOMPARE(form.mapScale().scaleMeters(), 50);
     QCOMPARE(form.windowTitle(), QStringLiteral("Ringwacht (kaart)"));
     QVERIFY(!form.calibration().mapUnknown()); // kept
     QVERIFY(!ui(form).shapezoom->isHidden());
@@ -255,14 +255,14 @@ void tst_FormBinding::trackBarSetsScale() {
     FormFixture f;
     TForm2& form = f.start();
     ui(form).TrackBar1->setValue(3);
-    QCOMPARE(form.cacheMarker().scaleMeters(), 20);
+    QCOMPARE(form.mapScale().scaleMeters(), 20);
     QCOMPARE(ui(form).lbSchaal->text(), QStringLiteral("20m"));
     QCOMPARE(form.MetersPerPixel(), 0.37);
     ui(form).lbSchaal->setText("untouched");
     ui(form).TrackBar1->setValue(3); // the same position runs nothing
     QCOMPARE(ui(form).lbSchaal->text(), QStringLiteral("untouched"));
     ui(form).TrackBar1->setValue(9); // held within 1 to 7
-    QCOMPARE(form.cacheMarker().scaleMeters(), 400);
+    QCOMPARE(form.mapScale().scaleMeters(), 400);
     QCOMPARE(ui(form).lbSchaal->text(), QStringLiteral("400m"));
 }
 
@@ -283,7 +283,7 @@ void tst_FormBinding::measureScaleByHand() {
     QTest::mousePress(line, Qt::LeftButton, {}, QPoint(100, 200));
     moveOver(line, QPoint(130, 240), Qt::LeftButton);
     QTest::mouseRelease(line, Qt::LeftButton, {}, QPoint(160, 280));
-    QTRY_COMPARE(form.cacheMarker().source(), CacheMarker::Source::Measured);
+    QTRY_COMPARE(form.mapScale().source(), MapScale::Source::Measured);
     setTextAsker({});
     QCOMPARE(questions.size(), 1);
     QVERIFY2(questions.first().startsWith("Hoe lang is de lijn van 100 pixels?"),
@@ -296,7 +296,7 @@ void tst_FormBinding::measureScaleByHand() {
     QVERIFY(!ui(form).sbMeet->isChecked());
 
     ui(form).TrackBar1->setValue(3);
-    QCOMPARE(form.cacheMarker().source(), CacheMarker::Source::Step);
+    QCOMPARE(form.mapScale().source(), MapScale::Source::Step);
     QCOMPARE(ui(form).lbSchaal->toolTip(), QStringLiteral("Schaal van de schuif: 20 m"));
 }
 

@@ -46,7 +46,7 @@ void tst_Startup::firstStart() {
     QVERIFY(form.recapture().autoMaximize());
     QCOMPARE(form.gridRectangle().gridHandle(), 50);
     QCOMPARE(form.scanRun().mouseScanRadius(), 10);
-    QCOMPARE(form.cacheMarker().scaleMeters(), 200);
+    QCOMPARE(form.mapScale().scaleMeters(), 200);
     QVERIFY(form.recapture().notCaptured());
     QVERIFY(!form.calibration().mapUnknown());
     QVERIFY(ui(form).Timer4->isActive());

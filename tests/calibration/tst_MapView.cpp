@@ -145,7 +145,7 @@ void tst_MapView::sampleMapAndSatellite() {
     o.calibration.linkZoom(sample.plus.x() - view.x(), sample.plus.y() - view.y());
     QCOMPARE(titles, QStringList(satellite ? QStringLiteral("Ringwacht (satteliet)")
                                            : QStringLiteral("Ringwacht (kaart)")));
-    QCOMPARE(o.marker.scaleMeters(), 400);
+    QCOMPARE(o.scale.scaleMeters(), 400);
 }
 
 QTEST_MAIN(tst_MapView)

@@ -1,7 +1,7 @@
 #include "calibration/PixelRatioChoice.h"
+#include "calibration/ScaleSteps.h"
 #include "platform/Exceptions.h"
 #include "platform/screen/DesktopScale.h"
-#include "scan/MapScale.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
+#include "calibration/ScaleSteps.h"
 #include "calibration/ZoomLink.h"
 #include "platform/ErrorReport.h"
-#include "scan/MapScale.h"
 #include "support/ErrorRecorder.h"
 #include "support/MapFixture.h"
 #include "support/Owners.h"
@@ -133,7 +133,7 @@ void tst_ZoomLink::levels() {
     QCOMPARE(levels_, levels);
     QCOMPARE(this->warnings, warnings);
     if (!levels.isEmpty()) {
-        QCOMPARE(o->marker.scaleMeters(), scaleStepAt(levels.last())->meters);
+        QCOMPARE(o->scale.scaleMeters(), scaleStepAt(levels.last())->meters);
         QCOMPARE(titles.last(), QStringLiteral("Ringwacht (kaart)")); // white: a map
     }
     const QImage& view = o->image.view();
@@ -192,7 +192,7 @@ void tst_ZoomLink::pointerScanLinksWhileUnknown() {
     QTRY_VERIFY(!o->calibration.mapUnknown());
     QCOMPARE(o->calibration.marker().topLeft(), QPoint(33 + 400 - 11, 200 - 11));
     QCOMPARE(levels_, QList<int>{3});
-    QCOMPARE(o->marker.scaleMeters(), 20);
+    QCOMPARE(o->scale.scaleMeters(), 20);
     // No circle around the icon: the icon slots were not searched in that scan.
     QCOMPARE(o->image.view().pixel(407 - 435, 207), capture.pixel(407 - 435, 207));
     QVERIFY(o->image.view().pixel(400, 207) != Red);

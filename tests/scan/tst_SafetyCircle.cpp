@@ -1,4 +1,3 @@
-#include "scan/MapScale.h"
 #include "scan/SafetyCircle.h"
 
 #include <QtTest>
@@ -19,43 +18,12 @@ QImage mapOf(int w, int h) {
 class tst_SafetyCircle : public QObject {
     Q_OBJECT
 private slots:
-    void scaleTable_data();
-    void scaleTable();
     void fillShades_data();
     void fillShades();
     void filledCircle();
     void outlineOnly();
     void clippedAtTheEdges();
 };
-
-void tst_SafetyCircle::scaleTable_data() {
-    QTest::addColumn<int>("position");
-    QTest::addColumn<int>("meters");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<int>("radius");
-    QTest::newRow("1") << 1 << 5 << "5m" << 1695;
-    QTest::newRow("2") << 2 << 10 << "10m" << 847;
-    QTest::newRow("3") << 3 << 20 << "20m" << 435;
-    QTest::newRow("4") << 4 << 50 << "50m" << 218;
-    QTest::newRow("5") << 5 << 100 << "100m" << 109;
-    QTest::newRow("6") << 6 << 200 << "200m" << 54;
-    QTest::newRow("7") << 7 << 400 << "400m" << 27;
-}
-
-void tst_SafetyCircle::scaleTable() {
-    QFETCH(int, position);
-    QFETCH(int, meters);
-    QFETCH(QString, caption);
-    QFETCH(int, radius);
-    const MapScaleStep* step = scaleStepAt(position);
-    QVERIFY(step);
-    QCOMPARE(step->meters, meters);
-    QCOMPARE(scaleCaption(step->meters), caption);
-    QCOMPARE(safetyRadius(step->metersPerPixel), radius);
-    QCOMPARE(scaleStepFor(meters), step);
-    QCOMPARE(scaleStepAt(0), nullptr);
-    QCOMPARE(scaleStepAt(8), nullptr);
-}
 
 void tst_SafetyCircle::fillShades_data() {
     QTest::addColumn<int>("light");

@@ -1,4 +1,4 @@
-#include "scan/MapScale.h"
+#include "calibration/SafetyRadius.h"
 #include "scan/SafetyCircle.h"
 #include "scan/ScanEngine.h"
 #include "scan/TolerantMatch.h"

@@ -15,16 +15,13 @@ constexpr QRgb Red = 0xffff0000;
 } // namespace
 
 // The scan run and its circles on their owners: the pointer scan, the region scans of the
-// grid and the full view with their scan line, the stop, the scale and the circles' settings.
+// grid and the full view with their scan line, the stop, a new scale and the circles' settings.
 class tst_ScanModes : public QObject {
     Q_OBJECT
 private slots:
     void init();
     void cleanup();
     void modesTell();
-    void scaleSteps();
-    void measuredScale();
-    void scaleBarScale();
     void circlesFollowANewScale();
     void pointerScanCirclesTheIconUnderThePointer();
     void fullViewScanCirclesEveryIconOfSearchedSlots();
@@ -94,73 +91,12 @@ void tst_ScanModes::modesTell() {
     QCOMPARE(told, QList<ScanMode>({ScanMode::Grid, ScanMode::Full}));
 }
 
-// A scale measured on the screen sets the radius in screen pixels, whatever the pixel ratio,
-// and holds until a step is chosen again.
-void tst_ScanModes::measuredScale() {
-    o->dir.writeIni("[settings]\r\npixelratio=2\r\n");
-    o->pixelRatio.update();
-    QStringList hints;
-    connect(&o->marker, &CacheMarker::scaleShown, this,
-            [&](int position, const QString& caption, const QString& hint) {
-                hints << QStringLiteral("%1 %2: %3").arg(position).arg(caption, hint);
-            });
-    o->marker.setMeasuredScale(100, 245);
-    QCOMPARE(o->marker.source(), CacheMarker::Source::Measured);
-    QCOMPARE(o->marker.radius(), 394); // 161 x 2.45 = 394.45
-    o->marker.setMeasuredScale(1500, 100.4);
-    QCOMPARE(o->marker.radius(), 11);
-    o->marker.chooseStep(9); // no step: the measured scale holds
-    QCOMPARE(o->marker.source(), CacheMarker::Source::Measured);
-    o->marker.chooseStep(6);
-    QCOMPARE(o->marker.source(), CacheMarker::Source::Step);
-    QCOMPARE(o->marker.radius(), 108); // the step at pixel ratio 2 again
-    QCOMPARE(hints, QStringList({"0 gemeten: Schaal met de hand gemeten: 100 m = 245 px",
-                                 "0 gemeten: Schaal met de hand gemeten: 1,5 km = 100 px",
-                                 "0 gemeten: Schaal met de hand gemeten: 1,5 km = 100 px",
-                                 QStringLiteral("6 200m \u00D72: Schaal van de schuif: 200 m")}));
-}
-
-// A scale bar's scale is taken in screen pixels too. It holds while readings stay within 2 %,
-// gives way to a measurement, and gives way to the step when no bar is found, which the hint
-// tells; a measurement holds when no bar is found.
-void tst_ScanModes::scaleBarScale() {
-    o->marker.chooseStep(6);
-    QStringList hints;
-    connect(&o->marker, &CacheMarker::scaleShown, this,
-            [&](int position, const QString& caption, const QString& hint) {
-                hints << QStringLiteral("%1 %2: %3").arg(position).arg(caption, hint);
-            });
-    o->marker.setScaleBarScale(200, 123, "200 m = 123 px");
-    QCOMPARE(o->marker.source(), CacheMarker::Source::ScaleBar);
-    QCOMPARE(o->marker.radius(), 99);                       // 161 / (200 / 123) = 99.0
-    o->marker.setScaleBarScale(500, 305, "500 m = 305 px"); // 0.8 % apart: kept
-    QCOMPARE(o->marker.radius(), 99);
-    o->marker.setScaleBarScale(500, 300, "500 m = 300 px"); // 2.4 % apart: taken
-    QCOMPARE(o->marker.radius(), 97);
-    o->marker.scaleBarMissing();
-    QCOMPARE(o->marker.source(), CacheMarker::Source::Step);
-    QCOMPARE(o->marker.radius(), 54);
-    o->marker.setMeasuredScale(100, 100);
-    o->marker.scaleBarMissing();
-    QCOMPARE(o->marker.source(), CacheMarker::Source::Measured);
-    o->marker.setScaleBarScale(200, 123, "200 m = 123 px");
-    QCOMPARE(o->marker.source(), CacheMarker::Source::ScaleBar);
-    QCOMPARE(hints, QStringList(
-                        {"0 balk: Schaal gelezen van de schaalbalk van de kaart: 200 m = 123 px",
-                         "0 balk: Schaal gelezen van de schaalbalk van de kaart: 200 m = 123 px",
-                         "0 balk: Schaal gelezen van de schaalbalk van de kaart: 500 m = 300 px",
-                         "6 200m: Schaal van de schuif: 200 m (geen schaalbalk gevonden)",
-                         "0 gemeten: Schaal met de hand gemeten: 100 m = 100 px",
-                         "0 gemeten: Schaal met de hand gemeten: 100 m = 100 px",
-                         "0 balk: Schaal gelezen van de schaalbalk van de kaart: 200 m = 123 px"}));
-}
-
 // A scale read after a scan draws its circles again at the new radius, on the view as it was
 // before them: no ring of the old radius is left.
 void tst_ScanModes::circlesFollowANewScale() {
     const MapFixture map = makeMap(819, 545, 40, 11, 60);
     teach(map, {true, false, true});
-    o->marker.chooseStep(7); // 27 px
+    o->scale.chooseStep(7); // 27 px
     o->scanRun.setMode(ScanMode::Full);
     o->scanRun.startRegionScan();
     QList<QPoint> circled;
@@ -168,29 +104,16 @@ void tst_ScanModes::circlesFollowANewScale() {
         if (icon.kind != 1 && icon.topLeft.x() + 7 - 40 >= 0 && circledAt(icon.topLeft, 27))
             circled << icon.topLeft;
     QVERIFY(circled.size() >= 10);
-    o->marker.setScaleBarScale(100, 25, "100 m = 25 px"); // 161 / 4 = 40 px
+    o->scale.setScaleBarScale(100, 25, "100 m = 25 px"); // 161 / 4 = 40 px
     for (const QPoint& icon : std::as_const(circled)) {
         QVERIFY(circledAt(icon, 40));
         QVERIFY(!circledAt(icon, 27));
     }
     // A new grab starts afresh: a later scale draws nothing on it.
     o->image.setGrab(map.picture);
-    o->marker.scaleBarMissing();
+    o->scale.scaleBarMissing();
     QCOMPARE(o->image.view().pixel(circled[0] + QPoint(7 - 27, 7)),
              map.picture.pixel(circled[0] + QPoint(7 - 27, 7)));
-}
-
-void tst_ScanModes::scaleSteps() {
-    QList<QPair<int, QString>> shown;
-    connect(&o->marker, &CacheMarker::scaleShown, this,
-            [&](int position, const QString& caption) { shown << qMakePair(position, caption); });
-    o->marker.chooseStep(3);
-    QCOMPARE(o->marker.scaleMeters(), 20);
-    QCOMPARE(o->marker.metersPerPixel(), 0.37);
-    QCOMPARE(o->marker.radius(), 435); // 161 / 0.37, half to even
-    o->marker.chooseStep(9);           // no step: the scale stays, and is shown
-    QCOMPARE(o->marker.scaleMeters(), 20);
-    QCOMPARE(shown, (QList<QPair<int, QString>>{{3, "20m"}, {3, "20m"}}));
 }
 
 void tst_ScanModes::pointerScanCirclesTheIconUnderThePointer() {
@@ -212,7 +135,7 @@ void tst_ScanModes::fullViewScanCirclesEveryIconOfSearchedSlots() {
     // Icons far enough apart that no circle crosses another icon.
     const MapFixture map = makeMap(819, 545, 40, 11, 60);
     teach(map, {true, false, true});
-    o->marker.chooseStep(7);
+    o->scale.chooseStep(7);
     o->scanRun.setMode(ScanMode::Full);
     o->scanRun.startRegionScan();
 
@@ -233,7 +156,7 @@ void tst_ScanModes::fullViewScanCirclesEveryIconOfSearchedSlots() {
 void tst_ScanModes::gridScanStaysInTheRectangle() {
     const MapFixture map = makeMap(819, 545, 40, 13, 60);
     teach(map);
-    o->marker.chooseStep(7);
+    o->scale.chooseStep(7);
     o->scanRun.setMode(ScanMode::Grid);
     o->scanRun.startRegionScan();
 
@@ -302,8 +225,7 @@ void tst_ScanModes::pixelRatioTwoDoublesTheCircle() {
     o->dir.writeIni("[settings]\r\npixelratio=2\r\nfill=0\r\n");
     teach(makeMap(819, 545, 0, 3));
     QStringList captions;
-    connect(&o->pixelRatio, &MapPixelRatio::ratioChanged, &o->marker, &CacheMarker::showScale);
-    connect(&o->marker, &CacheMarker::scaleShown, this,
+    connect(&o->scale, &MapScale::scaleShown, this,
             [&](int, const QString& caption) { captions << caption; });
     o->pixelRatio.update();
     QCOMPARE(captions, QStringList(QStringLiteral("200m \u00D72")));
@@ -413,7 +335,7 @@ void tst_ScanModes::hugePointerSquare() {
     QFETCH(int, radius);
     const MapFixture map = makeMap(819, 545, 40, 11, 60);
     teach(map);
-    o->marker.chooseStep(7);
+    o->scale.chooseStep(7);
     o->scanRun.scanArea(400, 300, radius, 4, true, false);
     for (const PlacedIcon& icon : map.icons)
         QVERIFY(icon.topLeft.x() + 7 - 27 < 0 || circledAt(icon.topLeft, 27));

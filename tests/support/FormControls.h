@@ -9,6 +9,7 @@
 #include "app/uRingwacht.h"
 #include "calibration/MapCalibration.h"
 #include "calibration/MapPixelRatio.h"
+#include "calibration/MapScale.h"
 #include "capture/CaptureImage.h"
 #include "capture/Recapture.h"
 #include "scan/CacheMarker.h"

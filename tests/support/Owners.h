@@ -2,6 +2,7 @@
 
 #include "calibration/MapCalibration.h"
 #include "calibration/MapPixelRatio.h"
+#include "calibration/MapScale.h"
 #include "capture/CaptureImage.h"
 #include "export/EditorLaunch.h"
 #include "platform/ErrorReport.h"
@@ -27,11 +28,11 @@ struct Owners {
         settings.setFolder(ProgramFolder::ofProgramFile(dir.exeName()));
         image.setViewArea(QSize(819, 545));
         // What start-up sets from the default settings.
-        marker.setScaleMeters(200);
+        scale.setScaleMeters(200);
         grid.setGridHandle(50);
         scanRun.setMouseScanRadius(10);
-        QObject::connect(&calibration, &MapCalibration::zoomLevelRead, &marker,
-                         &CacheMarker::chooseStep);
+        QObject::connect(&calibration, &MapCalibration::zoomLevelRead, &scale,
+                         &MapScale::chooseStep);
         QObject::connect(&scanRun.pointerPauseTimer(), &QTimer::timeout,
                          guarded([this] { scanRun.pointerPaused(); }));
         QObject::connect(&panel.autoHideTimer(), &QTimer::timeout,
@@ -44,7 +45,8 @@ struct Owners {
     SlotStore slotStore{settings};
     double desktopScale = 1.0;
     MapPixelRatio pixelRatio{settings, [this] { return desktopScale; }};
-    CacheMarker marker{image, settings, pixelRatio};
+    MapScale scale{pixelRatio};
+    CacheMarker marker{image, settings, scale};
     MapCalibration calibration{image, settings, pixelRatio, QSize(36, 36), ViewLeft};
     GridRectangle grid{QRect(152, 38, 353, 299), ViewLeft};
     IconPick pick{slotStore, image};

@@ -1,0 +1,104 @@
+#include "calibration/MapScale.h"
+
+#include "calibration/DistanceText.h"
+#include "calibration/MapPixelRatio.h"
+#include "calibration/SafetyRadius.h"
+#include "calibration/ScaleBarReading.h"
+#include "calibration/ScaleSteps.h"
+
+MapScale::MapScale(const MapPixelRatio& pixelRatio, QObject* parent)
+    : QObject(parent), m_pixelRatio(pixelRatio) {
+    m_toldRadius = radius();
+    connect(&pixelRatio, &MapPixelRatio::ratioChanged, this, [this] {
+        tellRadius();
+        showScale();
+    });
+}
+
+void MapScale::setScaleMeters(int meters) {
+    m_scaleMeters = meters;
+    tellRadius();
+}
+
+double MapScale::metersPerPixel() const {
+    if (m_source != Source::Step)
+        return m_measuredMeters / m_measuredPixels;
+    const ScaleStep* step = scaleStepFor(m_scaleMeters);
+    return step ? step->metersPerPixel : scaleStepFor(200)->metersPerPixel;
+}
+
+int MapScale::radius() const {
+    if (m_source != Source::Step)
+        return safetyRadius(metersPerPixel()); // taken in screen pixels
+    return safetyRadius(metersPerPixel()) * m_pixelRatio.ratio();
+}
+
+void MapScale::tellRadius() {
+    const int now = radius();
+    if (now == m_toldRadius)
+        return;
+    m_toldRadius = now;
+    emit radiusChanged(now);
+}
+
+void MapScale::chooseStep(int position) {
+    if (const ScaleStep* step = scaleStepAt(position)) {
+        m_scaleMeters = step->meters;
+        m_source = Source::Step;
+        tellRadius();
+    }
+    showScale();
+}
+
+void MapScale::takeScale(Source source, double meters, double pixels) {
+    m_source = source;
+    m_measuredMeters = meters;
+    m_measuredPixels = pixels;
+    tellRadius();
+}
+
+void MapScale::setMeasuredScale(double meters, double pixels) {
+    takeScale(Source::Measured, meters, pixels);
+    showScale();
+}
+
+void MapScale::setScaleBarScale(double meters, double pixels, const QString& reading) {
+    m_scaleBarMissing = false;
+    const bool same = m_source == Source::ScaleBar && sameScale(metersPerPixel(), meters / pixels);
+    if (!same) {
+        takeScale(Source::ScaleBar, meters, pixels);
+        m_reading = reading;
+    }
+    showScale();
+}
+
+void MapScale::scaleBarMissing() {
+    m_scaleBarMissing = true;
+    if (m_source == Source::ScaleBar) {
+        m_source = Source::Step;
+        tellRadius();
+    }
+    showScale();
+}
+
+void MapScale::showScale() {
+    if (m_source == Source::ScaleBar) {
+        emit scaleShown(
+            0, QStringLiteral("balk"),
+            QStringLiteral("Schaal gelezen van de schaalbalk van de kaart: %1").arg(m_reading));
+        return;
+    }
+    if (m_source == Source::Measured) {
+        emit scaleShown(0, QStringLiteral("gemeten"),
+                        QStringLiteral("Schaal met de hand gemeten: %1 = %2 px")
+                            .arg(distanceText(m_measuredMeters))
+                            .arg(qRound(m_measuredPixels)));
+        return;
+    }
+    const ScaleStep* step = scaleStepFor(m_scaleMeters);
+    QString hint = QStringLiteral("Schaal van de schuif: %1 m").arg(m_scaleMeters);
+    if (m_scaleBarMissing)
+        hint += QStringLiteral(" (geen schaalbalk gevonden)");
+    emit scaleShown(step ? step->position : 0, scaleCaption(m_scaleMeters, m_pixelRatio.ratio()),
+                    hint);
+}

@@ -12,6 +12,7 @@ class CacheMarker;
 class EditorLauncher;
 class CaptureImage;
 class CaptureView;
+class GrabSequence;
 class GridRectangle;
 class IconPanel;
 class IconPick;
@@ -68,6 +69,7 @@ public:
     MapPixelRatio& pixelRatio() { return *m_pixelRatio; }
     Recapture& recapture() { return *m_recapture; }
     LiveFollow& liveFollow() { return *m_live; }
+    GrabSequence& grabSequence() { return *m_sequence; }
 
     // Start-up: window state, program folder, slots, start-up settings, heartbeat.
     void FormCreate();
@@ -223,5 +225,6 @@ private:
     std::unique_ptr<ScaleMeasure> m_measure;
     std::unique_ptr<ScaleBarReader> m_scaleBar;
     std::unique_ptr<LiveFollow> m_live;
+    std::unique_ptr<GrabSequence> m_sequence; // last made, first gone: it refers to the others
     QString m_programFile;
 };

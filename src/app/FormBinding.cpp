@@ -228,8 +228,7 @@ void TForm2::bindOwners() {
             [this](int column) { Bevel1->move(Image1->x() + column, Bevel1->y()); });
     connect(m_scanRun.get(), &ScanRun::scanLineHidden, Bevel1, &QWidget::hide);
 
-    // Between owners: these run in line with the grab and the beat, so an error they raise
-    // ends that step.
+    // Following the map live.
     connect(m_live.get(), &LiveFollow::onChanged, this, &TForm2::showLive);
     connect(m_live.get(), &LiveFollow::stopped, this, [this] {
         showWarningMessage(this,
@@ -245,8 +244,9 @@ void TForm2::bindOwners() {
     m_live->addOverlay(*Shape1, [this] { return m_grid->grips(); });
     showLive(false);
 
-    // The road of a grab: the grab sequence takes it through the subsystems, the window shows
-    // its guide between the calibration and the scan.
+    // Between owners, connected directly: these run in line with the grab and the beat, so an
+    // error they raise ends that step. The grab sequence takes a grab through the subsystems;
+    // the window shows its guide between the scale bar read and the scan.
     connect(m_recapture.get(), &Recapture::aboutToRecapture, m_sequence.get(),
             &GrabSequence::recaptureDue);
     connect(m_recapture.get(), &Recapture::grabTaken, m_sequence.get(), &GrabSequence::grabTaken);

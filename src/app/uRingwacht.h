@@ -45,8 +45,9 @@ class SpeedButton;
 // makes the owners of the program's state and binds the two (FormBinding.cpp): the owners'
 // signals to the controls, the controls' events to the handlers below, which forward to the
 // owners: the settings file, the template slots, the icon panel and the pick loupe, the grid
-// rectangle, the scan run and its circles, the map calibration and the recapture. Every
-// handler runs under the error report: an error ends it and shows a box.
+// rectangle, the scan run and its circles, the map calibration, the recapture, following the
+// map live and the grab sequence that joins them after a grab. Every handler runs under the
+// error report: an error ends it and shows a box.
 class TForm2 : public QWidget {
     Q_OBJECT
 public:

@@ -22,16 +22,18 @@ class SlotStore;
 //     keeps the screen around the view for it (Recapture::setKeepScreen);
 //  3. grabHandled, for the window's own work (its newcomer's guide);
 //  4. while following the map, a grab taken another way (the camera button, the recapture
-//     after a move) gets the live scan: its circles, drawn on the view, repaint it.
+//     after a move) gets the live scan of the mode: its circles, drawn on the view, repaint
+//     it. While a scan is under way, following's next update comes instead.
 // Following's own grab passes steps 1 to 3 as it is taken and gets the live scan once it is
-// counted (LiveFollow::liveGrabTaken). Before the recapture's grab the zoom link is dropped;
-// once the map settled while following, the scale bar is read again from around the view.
+// counted (LiveFollow::liveGrabTaken; so does the first update after following was turned on
+// where the picture is as it was). Before the recapture's grab the zoom link is dropped; once
+// the map settled while following, the scale bar is read again from around the view.
 class GrabSequence : public QObject {
     Q_OBJECT
 public:
     GrabSequence(CaptureImage& image, SlotStore& slotStore, MapCalibration& calibration,
-                 ScaleBarReader& scaleBar, ScanRun& scanRun, Recapture& recapture,
-                 LiveFollow& live, QObject* parent = nullptr);
+                 ScaleBarReader& scaleBar, ScanRun& scanRun, Recapture& recapture, LiveFollow& live,
+                 QObject* parent = nullptr);
 
     // Recapture::aboutToRecapture: the map may have moved beneath the window.
     void recaptureDue();

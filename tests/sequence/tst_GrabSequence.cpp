@@ -161,10 +161,9 @@ void tst_GrabSequence::stepsRunInOrder_data() {
     QTest::newRow("recapture while following")
         << Grab::Recapture << true
         << QStringList{"link dropped", "picture", handled, "scan", "circles"};
-    QTest::newRow("live update")
-        << Grab::Live << true << QStringList{"picture", handled, "scan", "circles", "updated"};
-    QTest::newRow("live update, nothing new: no step")
-        << Grab::LiveSame << true << QStringList();
+    QTest::newRow("live update") << Grab::Live << true
+                                 << QStringList{"picture", handled, "scan", "circles", "updated"};
+    QTest::newRow("live update, nothing new: no step") << Grab::LiveSame << true << QStringList();
     QTest::newRow("first live update, nothing new: the scan only")
         << Grab::LiveFirst << true << QStringList{"scan", "circles", "updated"};
 }
@@ -186,29 +185,29 @@ void tst_GrabSequence::anErrorEndsTheSteps_data() {
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<QString>("error");
     const QString handled = QStringLiteral("handled: map unknown, scale bar read");
-    const QString badRatio = QStringLiteral("'abc' is not a valid integer value.");
-    const QString badTolerance = badRatio;
+    // Both settings are set to "abc".
+    const QString notANumber = QStringLiteral("'abc' is not a valid integer value.");
     const QString windowFailed = QStringLiteral("The window's step failed.");
-    QTest::newRow("calibration, camera") << Grab::Camera << Failing::Calibration
-                                         << QStringList{"picture"} << badRatio;
+    QTest::newRow("calibration, camera")
+        << Grab::Camera << Failing::Calibration << QStringList{"picture"} << notANumber;
     QTest::newRow("calibration, live update")
-        << Grab::Live << Failing::Calibration << QStringList{"picture"} << badRatio;
+        << Grab::Live << Failing::Calibration << QStringList{"picture"} << notANumber;
     QTest::newRow("window, camera")
-        << Grab::Camera << Failing::Window
-        << QStringList{"picture", handled} << windowFailed;
+        << Grab::Camera << Failing::Window << QStringList{"picture", handled} << windowFailed;
     QTest::newRow("window, live update")
         << Grab::Live << Failing::Window << QStringList{"picture", handled} << windowFailed;
     QTest::newRow("scan, camera") << Grab::Camera << Failing::Scan
                                   << QStringList{"picture", handled, "scan", "circles"}
-                                  << badTolerance;
+                                  << notANumber;
     QTest::newRow("scan, live update: the update not done")
         << Grab::Live << Failing::Scan << QStringList{"picture", handled, "scan", "circles"}
-        << badTolerance;
+        << notANumber;
 }
 
 // The error is reported once and the steps after the failing one do not run: after a failed
 // calibration no scale bar read, no window's step, no scan; after a failed window's step no
-// scan; a failed live update is not counted.
+// scan. A live update whose grab's steps failed is not counted; one whose scan failed was
+// counted before it, but is not done.
 void tst_GrabSequence::anErrorEndsTheSteps() {
     QFETCH(Grab, grab);
     QFETCH(Failing, failing);

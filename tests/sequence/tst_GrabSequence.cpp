@@ -48,9 +48,9 @@ private slots:
 private:
     void note(const QString& step);
     void follow();
-    // Gets ready for the grab (following where it is of following's) and takes it under the
-    // error report, as the window's handlers do.
+    // Gets ready for the grab: a first picture, following on where asked.
     void prepare(Grab grab, bool following);
+    // Takes the grab under the error report, as the window's handlers do.
     void take(Grab grab);
 
     std::unique_ptr<Owners> o;

@@ -1,6 +1,7 @@
 #!/bin/bash
 # check-layers.sh [--draw] [src folder]: fails when an include in src/ runs against the layers:
 #   app/                                                 the window and its controls
+#   sequence/                                            the sequences that join subsystems
 #   capture/ templates/ scan/ calibration/ export/       the subsystems
 #   settings/                                            the settings file
 #   platform/                                            screen, files, errors
@@ -18,7 +19,8 @@ src=${1:-src}
 
 rank() {
     case "$1" in
-    app) echo 4 ;;
+    app) echo 5 ;;
+    sequence) echo 4 ;;
     capture | templates | scan | calibration | export) echo 3 ;;
     settings) echo 2 ;;
     platform) echo 1 ;;

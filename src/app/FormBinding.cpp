@@ -25,6 +25,7 @@
 #include "scan/ScanEngine.h"
 #include "scan/ScanRun.h"
 #include "scan/TolerantMatch.h"
+#include "sequence/GrabSequence.h"
 #include "settings/SettingsFile.h"
 #include "templates/IconPanel.h"
 #include "templates/IconPick.h"
@@ -91,6 +92,9 @@ void TForm2::createOwners(ScreenSource& screen) {
     Timer2 = &m_iconPanel->autoHideTimer();
     Timer3 = &m_recapture->recaptureDelay();
     Timer4 = &m_recapture->heartbeatTimer();
+
+    m_sequence = std::make_unique<GrabSequence>(*m_image, *m_slots, *m_calibration, *m_scaleBar,
+                                                *m_scanRun, *m_recapture, *m_live);
 }
 
 // What the owners tell, shown on the controls; and what follows what between owners.
@@ -224,8 +228,7 @@ void TForm2::bindOwners() {
             [this](int column) { Bevel1->move(Image1->x() + column, Bevel1->y()); });
     connect(m_scanRun.get(), &ScanRun::scanLineHidden, Bevel1, &QWidget::hide);
 
-    // Between owners: these run in line with the grab and the beat, so an error they raise
-    // ends that step.
+    // Following the map live.
     connect(m_live.get(), &LiveFollow::onChanged, this, &TForm2::showLive);
     connect(m_live.get(), &LiveFollow::stopped, this, [this] {
         showWarningMessage(this,
@@ -239,25 +242,22 @@ void TForm2::bindOwners() {
     m_live->addOverlay(*Image2);
     m_live->addOverlay(*shapezoom);
     m_live->addOverlay(*Shape1, [this] { return m_grid->grips(); });
-    m_live->setFollowers({
-        [this] { return m_scanRun->scanning(); },
-        [this] { m_scanRun->scanLive(); },
-        [this] { m_scaleBar->readAround(); },
-    });
     showLive(false);
 
-    m_recapture->setFollowers({
-        [this] { m_calibration->dropLink(); },
-        [this] {
-            m_calibration->grabTaken(m_slots->autoZoom());
-            m_scaleBar->read(m_image->grab());
-            // A grab with the window hidden reads the whole screen only for the scale bar.
-            m_recapture->setKeepScreen(m_scaleBar->reading());
-            showGuide();
-            m_live->grabTaken();
-        },
-        [this] { m_calibration->showMapState(); },
-    });
+    // Between owners, connected directly: these run in line with the grab and the beat, so an
+    // error they raise ends that step. The grab sequence takes a grab through the subsystems;
+    // the window shows its guide between the scale bar read and the scan.
+    connect(m_recapture.get(), &Recapture::aboutToRecapture, m_sequence.get(),
+            &GrabSequence::recaptureDue);
+    connect(m_recapture.get(), &Recapture::grabTaken, m_sequence.get(), &GrabSequence::grabTaken);
+    connect(m_sequence.get(), &GrabSequence::grabHandled, this, &TForm2::showGuide);
+    connect(m_live.get(), &LiveFollow::liveGrabTaken, m_sequence.get(),
+            &GrabSequence::liveGrabTaken);
+    connect(m_live.get(), &LiveFollow::mapSettled, m_sequence.get(), &GrabSequence::mapSettled);
+    // A scan under way holds the live update back.
+    connect(m_scanRun.get(), &ScanRun::scanningChanged, m_live.get(), &LiveFollow::setBusy);
+    connect(m_recapture.get(), &Recapture::beat, m_calibration.get(),
+            &MapCalibration::showMapState);
 }
 
 // The controls' events and the timers, each to its handler under the error report.

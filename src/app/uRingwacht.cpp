@@ -20,6 +20,7 @@
 #include "scan/CacheMarker.h"
 #include "scan/GridRectangle.h"
 #include "scan/ScanRun.h"
+#include "sequence/GrabSequence.h"
 #include "settings/SettingsFile.h"
 #include "templates/IconPanel.h"
 #include "templates/IconPick.h"

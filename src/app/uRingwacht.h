@@ -12,6 +12,7 @@ class CacheMarker;
 class EditorLauncher;
 class CaptureImage;
 class CaptureView;
+class GrabSequence;
 class GridRectangle;
 class IconPanel;
 class IconPick;
@@ -45,8 +46,9 @@ class SpeedButton;
 // makes the owners of the program's state and binds the two (FormBinding.cpp): the owners'
 // signals to the controls, the controls' events to the handlers below, which forward to the
 // owners: the settings file, the template slots, the icon panel and the pick loupe, the grid
-// rectangle, the scan run and its circles, the map scale, the map calibration and the
-// recapture. Every handler runs under the error report: an error ends it and shows a box.
+// rectangle, the scan run and its circles, the map scale, the map calibration, the recapture,
+// following the map live and the grab sequence that joins them after a grab. Every handler
+// runs under the error report: an error ends it and shows a box.
 class TForm2 : public QWidget {
     Q_OBJECT
 public:
@@ -70,6 +72,7 @@ public:
     MapScale& mapScale() { return *m_mapScale; }
     Recapture& recapture() { return *m_recapture; }
     LiveFollow& liveFollow() { return *m_live; }
+    GrabSequence& grabSequence() { return *m_sequence; }
 
     // Start-up: window state, program folder, slots, start-up settings, heartbeat.
     void FormCreate();
@@ -226,5 +229,6 @@ private:
     std::unique_ptr<ScaleMeasure> m_measure;
     std::unique_ptr<ScaleBarReader> m_scaleBar;
     std::unique_ptr<LiveFollow> m_live;
+    std::unique_ptr<GrabSequence> m_sequence; // last made, first gone: it refers to the others
     QString m_programFile;
 };

@@ -115,15 +115,15 @@ void LiveFollow::changedBeneath(const QRect& area) {
 
 void LiveFollow::settledDue() {
     m_settle.stop();
-    if (m_on && m_followers.settled)
-        m_followers.settled();
+    if (m_on)
+        emit mapSettled();
 }
 
 void LiveFollow::updateDue() {
     m_due.stop();
     if (!m_on)
         return;
-    if (m_recapture.grabbing() || (m_followers.busy && m_followers.busy())) {
+    if (m_recapture.grabbing() || m_busy) {
         m_due.start(LiveBusyRetryMs);
         return;
     }
@@ -152,21 +152,19 @@ void LiveFollow::updateDue() {
     }
     ++m_updates;
     m_scanDue = false;
-    if (m_followers.update)
-        m_followers.update();
+    emit liveGrabTaken();
     emit updated();
 }
 
-void LiveFollow::grabTaken() {
+bool LiveFollow::grabTaken() {
     if (!m_on || m_updating)
-        return;
-    if (m_followers.busy && m_followers.busy()) {
+        return false;
+    if (m_busy) {
         if (!m_due.isActive())
             m_due.start(LiveBusyRetryMs);
-        return;
+        return false;
     }
-    if (m_followers.update)
-        m_followers.update();
+    return true;
 }
 
 bool LiveFollow::eventFilter(QObject* watched, QEvent* event) {

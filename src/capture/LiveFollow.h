@@ -17,29 +17,30 @@ class QWidget;
 // "Volg de kaart": the capture view follows the map live. While it is on, the view lets the
 // mouse and the wheel through to the window beneath (the toolbar and the frame still take
 // them, and so do the overlays shown over the view: see addOverlay), and every change the screen
-// source reports beneath the view brings a grab read beneath the window (never hidden) and the live
-// scan, the followers' job.
+// source reports beneath the view brings a grab read beneath the window (never hidden), after
+// which liveGrabTaken asks for the live scan.
 //
 // Changes are not queued: however many arrive while a grab or a scan is under way, they bring
 // one update after it, of the screen as it is then. The setting "live" keeps the state; it is
 // read at start (a missing key is not written then) and written when the state changes.
 //
-// Once the map has settled after a change over the view (see LiveSettleMs), the followers
-// are told: what lies outside the view, such as the map's scale bar, has taken its new
-// state by then, though no change over the view reports it.
+// Once the map has settled after a change over the view (see LiveSettleMs), mapSettled is
+// told: what lies outside the view, such as the map's scale bar, has taken its new state by
+// then, though no change over the view reports it.
+//
+// Its signals are meant for direct connections, which run in line: an error a connected slot
+// raises ends the update.
 class LiveFollow : public QObject {
     Q_OBJECT
 public:
-    struct Followers {
-        std::function<bool()> busy;    // a scan or pick is under way: the update waits
-        std::function<void()> update;  // after each live grab: the live scan
-        std::function<void()> settled; // the map settled: the screen around may be read
-    };
     LiveFollow(QWidget& window, QWidget& view, ScreenSource& screen, Recapture& recapture,
                SettingsFile& settings);
     ~LiveFollow() override;
 
-    void setFollowers(Followers followers) { m_followers = std::move(followers); }
+    // A scan is under way (one that handles events lets the update's timer run): the update
+    // waits until it is over.
+    bool busy() const { return m_busy; }
+    void setBusy(bool busy) { m_busy = busy; }
 
     // Whether the screen source can follow live, and why not.
     ScreenSource::LiveSupport support() const { return m_screen.liveSupport(); }
@@ -68,11 +69,13 @@ public:
 
     // A change beneath, in screen pixels: the screen source's report.
     void changedBeneath(const QRect& area);
-    // The update: grab and the followers' scan, or later when busy.
+    // The update: the grab and liveGrabTaken, or later when busy.
     void updateDue();
-    // After every grab: one taken another way while following (the camera button, the
-    // recapture after a move) gets the live scan too, so its picture shows its circles.
-    void grabTaken();
+    // After every grab, whether it gets the live scan now: one taken another way while
+    // following (the camera button, the recapture after a move) does, so its picture shows
+    // its circles; while busy the update comes later instead. Its own grabs answer no: they
+    // are scanned on liveGrabTaken.
+    [[nodiscard]] bool grabTaken();
 
     // The update's timer, single-shot (see TimerIntervals.h).
     QTimer& updateTimer() { return m_due; }
@@ -89,7 +92,13 @@ public:
 
 signals:
     void onChanged(bool on);
+    // An update's grab was taken and brought a new picture, or it is the first since following
+    // was turned on (also a picture as it was): the live scan is due.
+    void liveGrabTaken();
+    // After liveGrabTaken: the update is done.
     void updated();
+    // The map settled after a change over the view: the screen around may be read again.
+    void mapSettled();
     // Following ended on its own: the screen source found it cannot follow (why).
     void stopped(ScreenSource::LiveSupport why);
 
@@ -108,7 +117,6 @@ private:
     ScreenSource& m_screen;
     Recapture& m_recapture;
     SettingsFile& m_settings;
-    Followers m_followers;
     std::vector<Overlay> m_overlays;
     QRegion m_hole; // as last set on the screen source
     QTimer m_due;
@@ -116,6 +124,7 @@ private:
     QElapsedTimer m_unsettledFor; // since the first change over the view while settled
     bool m_on = false;
     bool m_viewTakesInput = false;
+    bool m_busy = false;
     bool m_updating = false; // its own grab is under way
     bool m_scanDue = false;  // turned on: the first update scans, also a picture as it was
     int m_changes = 0;

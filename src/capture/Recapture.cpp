@@ -110,8 +110,7 @@ void Recapture::keepGrab(const QRect& area, const QImage& grab) {
     m_image.setGrab(grab);
     if (m_autoMaximize)
         m_window.setWindowState(m_window.windowState() | Qt::WindowMaximized);
-    if (m_followers.grabTaken)
-        m_followers.grabTaken();
+    emit grabTaken();
 }
 
 QImage Recapture::grabHidden(const QRect& area) {
@@ -152,8 +151,7 @@ void Recapture::windowChanged() {
 
 void Recapture::recaptureDue() {
     m_recaptureDelay.stop();
-    if (m_followers.recaptureDue)
-        m_followers.recaptureDue();
+    emit aboutToRecapture();
     takeScreenshot();
 }
 
@@ -163,8 +161,7 @@ void Recapture::heartbeat() {
     if (m_window.pos() != m_lastPosition)
         windowChanged();
     rememberPosition();
-    if (m_followers.beat)
-        m_followers.beat();
+    emit beat();
     m_heartbeat.start();
 }
 

@@ -2,7 +2,6 @@
 
 #include "capture/CapturePlan.h"
 
-#include <functional>
 #include <QImage>
 #include <QObject>
 #include <QRect>
@@ -19,21 +18,15 @@ class QWidget;
 // after the window was last moved or resized: the recapture. The heartbeat (HeartbeatMs)
 // notices moves.
 //
-// What follows a grab or a beat in other subsystems is handed in as Followers by whoever
-// puts the program together; they run in line, so an error they raise ends the step.
+// What follows a grab or a beat in other subsystems is told by signals. They are meant for
+// direct connections, which run in line: an error a connected slot raises ends the step (the
+// slots connected after it, the heartbeat's rearming), as an error of the grab itself does.
 class Recapture : public QObject {
     Q_OBJECT
 public:
-    struct Followers {
-        std::function<void()> recaptureDue; // before the recapture's grab
-        std::function<void()> grabTaken;    // after every grab
-        std::function<void()> beat;         // at the end of every beat, before it is rearmed
-    };
     // window is the top-level window, view the capture view in it: the screen source finds
     // them on the screen.
     Recapture(QWidget& window, QWidget& view, ScreenSource& screen, CaptureImage& image);
-
-    void setFollowers(Followers followers) { m_followers = std::move(followers); }
 
     bool autoMaximize() const { return m_autoMaximize; }
     void setAutoMaximize(bool on) { m_autoMaximize = on; }
@@ -56,8 +49,8 @@ public:
     // A grab read beneath the window only, for following the map live; the window is never
     // hidden. Failed where the screen source cannot read beneath and while another grab
     // runs. Same where it reads the same area as the last grab and every pixel is as it was:
-    // then the picture is left alone (no repaint) and the followers are not called, so that
-    // a change reported for the window's own repaint brings no work.
+    // then the picture is left alone (no repaint) and grabTaken is not told, so that a change
+    // reported for the window's own repaint brings no work.
     enum class BeneathGrab { Taken, Same, Failed };
     BeneathGrab takeGrabBeneath();
     // Whether a grab is under way (one that waits for the desktop runs the event loop).
@@ -89,11 +82,19 @@ public:
 
     static constexpr int MaxMaximizeWaitMs = 1000;
 
+signals:
+    // The recapture fell due; its grab follows once this is told.
+    void aboutToRecapture();
+    // After every grab: the picture holds it (and the maximised window is maximised again).
+    void grabTaken();
+    // At the end of every beat, before the next is armed.
+    void beat();
+
 private:
     QPoint maximizedViewOrigin();
     CapturePlan currentPlan();
     void finish(const CapturePlan& plan, QImage screen);
-    // The finished grab of a screen area becomes the picture; the followers are told.
+    // The finished grab of a screen area becomes the picture; grabTaken is told.
     void keepGrab(const QRect& area, const QImage& grab);
     QImage grabHidden(const QRect& area);
 
@@ -101,7 +102,6 @@ private:
     QWidget& m_view;
     ScreenSource& m_screen;
     CaptureImage& m_image;
-    Followers m_followers;
     QTimer m_recaptureDelay;
     QTimer m_heartbeat;
     bool m_autoMaximize = false;

@@ -18,7 +18,6 @@
 #include <exception>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QScopedValueRollback>
 #include <utility>
 
 static_assert(MaxToleranceSetting == MaxTolerance, "the setting's range is the match's");
@@ -41,6 +40,31 @@ ScanRegion squareRegion(int x, int y, int radius, const QSize& capture) {
 }
 
 } // namespace
+
+// While a scan runs, scanning() holds; scanningChanged tells when the outermost scan starts
+// and ends, also an end by an error. A scan run from the events another handles (a pointer
+// pause during a region scan) tells neither.
+class ScanRun::Running {
+public:
+    explicit Running(ScanRun& run) : m_run(run), m_outermost(!run.m_scanning) {
+        if (!m_outermost)
+            return;
+        m_run.m_scanning = true;
+        emit m_run.scanningChanged(true);
+    }
+    ~Running() {
+        if (!m_outermost)
+            return;
+        m_run.m_scanning = false;
+        emit m_run.scanningChanged(false);
+    }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+private:
+    ScanRun& m_run;
+    const bool m_outermost;
+};
 
 // The window as the scan engine sees it. Events are handled, and the scan line moved to the
 // column being scanned, at most once per display frame: the columns between two pumps are
@@ -154,7 +178,7 @@ void ScanRun::scan(const ScanRegion& region, int margin, bool stopAtFirst, bool 
     options.pixelRatio = std::max(1, m_pixelRatio.ratio());
     options.iconSpan = IconSide * options.pixelRatio;
 
-    const QScopedValueRollback<bool> scanning(m_scanning, true);
+    const Running running(*this);
     m_lastPumps = 0;
     Host host(*this, pumps);
     try {

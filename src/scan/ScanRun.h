@@ -51,7 +51,8 @@ public:
     // view, in one go: no scan line, no stop button, no events handled, so the picture is
     // shown once, with all its circles.
     void scanLive();
-    // Whether a scan runs now (one that handles events may let other handlers run).
+    // Whether a scan runs now (one that handles events may let other handlers run);
+    // scanningChanged tells when it turns.
     bool scanning() const { return m_scanning; }
     void stop(); // the stop button
 
@@ -89,9 +90,11 @@ signals:
     void scanLineShown(int top, int height);
     void scanLineMoved(int column);
     void scanLineHidden();
+    void scanningChanged(bool scanning);
 
 private:
     class Host;
+    class Running;
     void showScanLine(int top, int height);
     void scan(const ScanRegion& region, int margin, bool stopAtFirst, bool zoomMode, bool pumps);
     void endScan();

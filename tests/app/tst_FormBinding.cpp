@@ -40,6 +40,7 @@ private slots:
     void measureScaleByHand();
     void movesIgnoredOutsidePointerMode();
     void scanLineAndStopButton();
+    void scanHoldsTheLiveUpdateBack();
     void saveAndEditWarnsOfAFailingEditor_data();
     void saveAndEditWarnsOfAFailingEditor();
     void saveAndEditInAnUnwritableFolderShowsTheBox();
@@ -344,6 +345,24 @@ void tst_FormBinding::scanLineAndStopButton() {
     QVERIFY(ui(form).Bevel1->isHidden());
     QVERIFY(ui(form).sbStop->isHidden());
     QCOMPARE(form->scanRun().lastPumps(), 1);
+}
+
+// A scan under way tells following, whose update waits for its end.
+void tst_FormBinding::scanHoldsTheLiveUpdateBack() {
+    FormFixture f;
+    TForm2* form = &f.start();
+    ui(form).image->setGrab(makeMap(819, 545, 40, 17).picture);
+    ui(form).sbFull->click();
+    form->show();
+    form->scanRun().setPumpInterval(0); // events after every column
+    QList<bool> busy;
+    connect(&form->scanRun(), &ScanRun::scanLineMoved, form, [&] {
+        if (busy.isEmpty())
+            busy << form->liveFollow().busy();
+    });
+    ui(form).sb_oog->click();
+    busy << form->liveFollow().busy();
+    QCOMPARE(busy, QList<bool>({true, false}));
 }
 
 void tst_FormBinding::saveAndEditWarnsOfAFailingEditor_data() {

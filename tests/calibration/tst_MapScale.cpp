@@ -124,8 +124,8 @@ void tst_MapScale::radiusTold() {
     QCOMPARE(told, QList<int>({27, 161, 54, 108, 99, 108}));
     QCOMPARE(o->marker.radius(), 108);
     const QString two = QStringLiteral("200m \u00D72");
-    QCOMPARE(captions, QStringList({"200m", "400m", "400m", "gemeten", "gemeten", "200m", two,
-                                    "balk", two}));
+    QCOMPARE(captions,
+             QStringList({"200m", "400m", "400m", "gemeten", "gemeten", "200m", two, "balk", two}));
 }
 
 QTEST_MAIN(tst_MapScale)

@@ -29,10 +29,14 @@ struct LiveWindow {
         window.setGeometry(100, 100, 852, 545);
         view->setGeometry(33, 0, 819, 545);
         window.show();
-        live.setFollowers({[this] { return busy; }, [this] { ++scans; },
-                           [this] { settledAt << sinceStart.elapsed(); }});
+        QObject::connect(&live, &LiveFollow::liveGrabTaken, [this] { ++scans; });
+        QObject::connect(&live, &LiveFollow::mapSettled,
+                         [this] { settledAt << sinceStart.elapsed(); });
         sinceStart.start();
-        recapture.setFollowers({{}, [this] { live.grabTaken(); }, {}});
+        QObject::connect(&recapture, &Recapture::grabTaken, [this] {
+            if (live.grabTaken())
+                ++scans;
+        });
         QObject::connect(&live.updateTimer(), &QTimer::timeout,
                          guarded([this] { live.updateDue(); }));
         QObject::connect(&live.settleTimer(), &QTimer::timeout,
@@ -62,7 +66,6 @@ struct LiveWindow {
     CaptureImage image;
     Recapture recapture{window, *view, screen, image};
     LiveFollow live{window, *view, screen, recapture, settings};
-    bool busy = false;
     int scans = 0;
     QElapsedTimer sinceStart;
     QList<qint64> settledAt; // ms since start of each time the map settled
@@ -260,13 +263,13 @@ void tst_LiveFollow::busyScanDefersTheUpdate() {
     LiveWindow w;
     w.live.setOn(true);
     w.settle();
-    w.busy = true;
+    w.live.setBusy(true);
     w.screen.desktop.fill(Qt::blue);
     w.screen.watcher(w.viewOnScreen());
     w.settle(60);
     QCOMPARE(w.scans, 1);
     QVERIFY(w.live.updateTimer().isActive()); // asks again
-    w.busy = false;
+    w.live.setBusy(false);
     w.settle();
     QCOMPARE(w.scans, 2);
 }

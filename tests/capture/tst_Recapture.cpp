@@ -34,7 +34,8 @@ struct GrabWindow : QObject {
         window.resize(852, 545);
         view->setGeometry(33, 0, 819, 545);
         window.installEventFilter(this);
-        recapture.setFollowers({[this] { ++recapturesDue; }, [this] { ++grabsTaken; }, {}});
+        connect(&recapture, &Recapture::aboutToRecapture, [this] { ++recapturesDue; });
+        connect(&recapture, &Recapture::grabTaken, [this] { ++grabsTaken; });
         connect(&recapture.recaptureDelay(), &QTimer::timeout,
                 guarded([this] { recapture.recaptureDue(); }));
         connect(&recapture.heartbeatTimer(), &QTimer::timeout,
@@ -79,7 +80,7 @@ private slots:
     void heartbeatSeesMoves();
     void moveAndMoveBackGiveNoGrab();
     void maximizedNeverRecaptures();
-    void recaptureRunsItsFollowerFirst();
+    void recaptureIsToldBeforeItsGrab();
     void failedGrabShowsWindowAgain();
 
 private:
@@ -290,16 +291,17 @@ void tst_Recapture::maximizedNeverRecaptures() {
     QVERIFY(!w->recapture.recaptureDelay().isActive());
 }
 
-// A recapture that falls due tells its follower first (the zoom link is dropped before the
-// grab), and the heartbeat runs its follower at every beat and rearms itself.
-void tst_Recapture::recaptureRunsItsFollowerFirst() {
+// A recapture that falls due tells so before its grab (the zoom link is dropped before the
+// grab), and the heartbeat tells every beat and rearms itself.
+void tst_Recapture::recaptureIsToldBeforeItsGrab() {
     makeWindow(false);
     showAndSettle();
     w->grabsTaken = 0;
     int grabsWhenDue = -1;
     int beats = 0;
-    w->recapture.setFollowers({[this, &grabsWhenDue] { grabsWhenDue = w->grabsTaken; },
-                               [this] { ++w->grabsTaken; }, [&beats] { ++beats; }});
+    connect(&w->recapture, &Recapture::aboutToRecapture, this,
+            [this, &grabsWhenDue] { grabsWhenDue = w->grabsTaken; });
+    connect(&w->recapture, &Recapture::beat, this, [&beats] { ++beats; });
     w->recapture.recaptureDelay().start();
     w->recapture.recaptureDue();
     QCOMPARE(grabsWhenDue, 0);

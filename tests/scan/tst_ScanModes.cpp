@@ -31,6 +31,8 @@ private slots:
     void pixelRatioTwoDoublesTheCircle();
     void fillSettings();
     void failingCircleStillCleansUp();
+    void scanningIsTold_data();
+    void scanningIsTold();
     void toleranceSetting_data();
     void toleranceSetting();
     void hugePointerSquare_data();
@@ -321,6 +323,50 @@ void tst_ScanModes::failingCircleStillCleansUp() {
     QCOMPARE(errors.texts(), QStringList("'abc' is not a valid integer value."));
     QCOMPARE(lineHidden, 1);
     QCOMPARE(stoppable, QList<bool>({true, false}));
+}
+
+void tst_ScanModes::scanningIsTold_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<bool>("nested"); // a pointer scan runs in the region scan's first pump
+    QTest::addColumn<QStringList>("errors");
+    QTest::newRow("region scan") << QByteArray() << false << QStringList();
+    QTest::newRow("a pointer scan in its pump") << QByteArray() << true << QStringList();
+    QTest::newRow("ended by an error") << QByteArray("[settings]\r\nfill_light=abc\r\n") << false
+                                       << QStringList("'abc' is not a valid integer value.");
+}
+
+// Whether a scan runs is told when the outermost scan starts and when it ends, also when an
+// error ends it; scanning() agrees by then. A scan run from another's pump tells nothing.
+void tst_ScanModes::scanningIsTold() {
+    QFETCH(QByteArray, ini);
+    QFETCH(bool, nested);
+    QFETCH(QStringList, errors);
+    ErrorRecorder recorded;
+    if (!ini.isEmpty())
+        o->dir.writeIni(ini);
+    teach(makeMap(819, 545, 10, 23));
+    o->scanRun.setMode(ScanMode::Full);
+    o->scanRun.setPumpInterval(0);
+    QList<bool> told;
+    bool agreed = true;
+    connect(&o->scanRun, &ScanRun::scanningChanged, this, [&](bool scanning) {
+        told << scanning;
+        agreed = agreed && o->scanRun.scanning() == scanning;
+    });
+    bool nestedRan = false;
+    if (nested)
+        connect(&o->scanRun, &ScanRun::scanLineMoved, this, [&] {
+            if (std::exchange(nestedRan, true))
+                return;
+            o->scanRun.pointerMoved(400, 300);
+            o->scanRun.pointerPaused();
+        });
+    runGuarded([this] { o->scanRun.startRegionScan(); });
+    QCOMPARE(told, QList<bool>({true, false}));
+    QVERIFY(agreed);
+    QVERIFY(!o->scanRun.scanning());
+    QCOMPARE(nestedRan, nested);
+    QCOMPARE(recorded.texts(), errors);
 }
 
 void tst_ScanModes::hugePointerSquare_data() {

@@ -3,22 +3,32 @@
 #include "calibration/MapCalibration.h"
 #include "calibration/MapPixelRatio.h"
 #include "calibration/MapScale.h"
+#include "calibration/ScaleBarReader.h"
 #include "capture/CaptureImage.h"
+#include "capture/LiveFollow.h"
+#include "capture/Recapture.h"
 #include "export/EditorLaunch.h"
 #include "platform/ErrorReport.h"
 #include "scan/CacheMarker.h"
 #include "scan/GridRectangle.h"
 #include "scan/ScanRun.h"
+#include "sequence/GrabSequence.h"
 #include "settings/SettingsFile.h"
+#include "support/MemoryScreenSource.h"
+#include "support/ScriptedTextReader.h"
 #include "support/TestAppDir.h"
 #include "templates/IconPanel.h"
 #include "templates/IconPick.h"
 #include "templates/SlotStore.h"
 
+#include <QWidget>
+
 // The owners of the program's state for one program folder, made and tied together as the
-// window makes them, with no window: the capture view is 819 x 545 at client column 33, the
-// grid rectangle and the zoom marker as the design places them. The timers run their
-// handlers under the error report, as the window's do.
+// window makes them, without the program's window: the capture view is 819 x 545 at client
+// column 33, the grid rectangle and the zoom marker as the design places them. The capture
+// grabs a screen held in memory beneath a plain window laid out as the program's (not shown
+// unless a test shows it); the scale bar reader's text engine reads nothing. The timers run
+// their handlers under the error report, as the window's do.
 struct Owners {
     static constexpr int ViewLeft = 33;
 
@@ -26,6 +36,8 @@ struct Owners {
         if (!ini.isNull())
             dir.writeIni(ini);
         settings.setFolder(ProgramFolder::ofProgramFile(dir.exeName()));
+        window.resize(852, 545);
+        view->setGeometry(ViewLeft, 0, 819, 545);
         image.setViewArea(QSize(819, 545));
         // What start-up sets from the default settings.
         scale.setScaleMeters(200);
@@ -37,6 +49,26 @@ struct Owners {
                          guarded([this] { scanRun.pointerPaused(); }));
         QObject::connect(&panel.autoHideTimer(), &QTimer::timeout,
                          guarded([this] { panel.autoHideElapsed(); }));
+        QObject::connect(&recapture.recaptureDelay(), &QTimer::timeout,
+                         guarded([this] { recapture.recaptureDue(); }));
+        QObject::connect(&recapture.heartbeatTimer(), &QTimer::timeout,
+                         guarded([this] { recapture.heartbeat(); }));
+        QObject::connect(&live.updateTimer(), &QTimer::timeout,
+                         guarded([this] { live.updateDue(); }));
+        QObject::connect(&live.settleTimer(), &QTimer::timeout,
+                         guarded([this] { live.settledDue(); }));
+        scaleBar.setScreenAround([this] { return recapture.screenAround(); });
+        recapture.setKeepScreen(true);
+
+        // The road of a grab, as the binding connects it.
+        QObject::connect(&recapture, &Recapture::aboutToRecapture, &sequence,
+                         &GrabSequence::recaptureDue);
+        QObject::connect(&recapture, &Recapture::grabTaken, &sequence, &GrabSequence::grabTaken);
+        QObject::connect(&live, &LiveFollow::liveGrabTaken, &sequence,
+                         &GrabSequence::liveGrabTaken);
+        QObject::connect(&live, &LiveFollow::mapSettled, &sequence, &GrabSequence::mapSettled);
+        QObject::connect(&scanRun, &ScanRun::scanningChanged, &live, &LiveFollow::setBusy);
+        QObject::connect(&recapture, &Recapture::beat, &calibration, &MapCalibration::showMapState);
     }
 
     TestAppDir dir;
@@ -53,4 +85,12 @@ struct Owners {
     IconPanel panel{slotStore, pick};
     ScanRun scanRun{image, grid, slotStore, marker, calibration, settings, pixelRatio};
     EditorLauncher editors;
+    MemoryScreenSource screen;
+    QWidget window;
+    QWidget* view = new QWidget(&window); // the capture view; the window owns it
+    Recapture recapture{window, *view, screen, image};
+    LiveFollow live{window, *view, screen, recapture, settings};
+    ScaleBarReader scaleBar{settings,
+                            [] { return std::make_unique<ScriptedTextReader>(QStringList()); }};
+    GrabSequence sequence{image, slotStore, calibration, scaleBar, scanRun, recapture, live};
 };

@@ -1,0 +1,42 @@
+#include "sequence/GrabSequence.h"
+
+#include "calibration/MapCalibration.h"
+#include "calibration/ScaleBarReader.h"
+#include "capture/CaptureImage.h"
+#include "capture/LiveFollow.h"
+#include "capture/Recapture.h"
+#include "scan/ScanRun.h"
+#include "templates/SlotStore.h"
+
+GrabSequence::GrabSequence(CaptureImage& image, SlotStore& slotStore, MapCalibration& calibration,
+                           ScaleBarReader& scaleBar, ScanRun& scanRun, Recapture& recapture,
+                           LiveFollow& live, QObject* parent)
+    : QObject(parent), m_image(image), m_slots(slotStore), m_calibration(calibration),
+      m_scaleBar(scaleBar), m_scanRun(scanRun), m_recapture(recapture), m_live(live) {}
+
+void GrabSequence::recaptureDue() {
+    m_calibration.dropLink();
+}
+
+void GrabSequence::grabTaken() {
+    m_calibration.grabTaken(m_slots.autoZoom());
+    m_scaleBar.read(m_image.grab());
+    // A grab with the window hidden reads the whole screen only for the scale bar.
+    m_recapture.setKeepScreen(m_scaleBar.reading());
+    emit grabHandled();
+    if (m_live.grabTaken())
+        scan();
+}
+
+void GrabSequence::liveGrabTaken() {
+    scan();
+}
+
+void GrabSequence::mapSettled() {
+    m_scaleBar.readAround();
+}
+
+// The scan of the mode over the live picture, in one go; its circles repaint the view.
+void GrabSequence::scan() {
+    m_scanRun.scanLive();
+}

@@ -26,6 +26,8 @@ public:
     // than every held one of its icon takes their place.
     void hold(Slot slot, int x, int y, std::int64_t difference);
 
+    bool empty() const { return m_held.empty(); }
+
     // Takes the held matches of columns up to `lastFinal`, in scan order (columns, rows,
     // slots).
     std::vector<HeldMatch> takeFinal(int lastFinal);

@@ -99,6 +99,8 @@ private:
     // `lastFinal` + 1 (all of them once the scan ends), in scan order. True when a hit's
     // action changed the grab, a template or a flag.
     bool reportHeld(int lastFinal) {
+        if (m_held.empty())
+            return false;
         bool changed = false;
         for (const HeldMatch& held : m_held.takeFinal(lastFinal)) {
             m_host.hit(held.slot, held.x, held.y);

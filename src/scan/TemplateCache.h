@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/files/Bitmap.h"
 #include "scan/PreparedTemplate.h"
 #include "scan/ScanEngine.h"
 #include "templates/SlotTable.h"
@@ -33,7 +34,7 @@ public:
 
     // Reads the slots' templates and search flags as the host has them now (the zoom slot in
     // zoom mode, else the icon slots); true when a slot became active or inactive or was
-    // prepared again.
+    // prepared again. Inline, as it runs after every column and every hit.
     bool load(ScanHost& host);
 
     int count() const { return m_count; } // slots loaded: 1 in zoom mode, else 3
@@ -47,3 +48,37 @@ private:
     std::array<SlotTemplate, MaxSlots> m_slots;
     int m_count = 0;
 };
+
+inline bool TemplateCache::load(ScanHost& host) {
+    bool changed = false;
+    m_count = 0;
+    if (m_options.zoomMode) {
+        changed |= loadSlot(host, Slot::Zoom, true);
+    } else {
+        for (const Slot slot : IconSlots)
+            changed |= loadSlot(host, slot, host.slotSearched(slot));
+    }
+    return changed;
+}
+
+inline bool TemplateCache::loadSlot(ScanHost& host, Slot slot, bool searched) {
+    SlotTemplate& prepared = m_slots[size_t(m_count++)];
+    const bool wasActive = prepared.active && prepared.slot == slot;
+    const int coreFirst = m_options.margin, coreLast = TemplateSide - m_options.margin;
+    prepared.slot = slot;
+    prepared.active = false;
+    if (!searched || coreFirst > coreLast)
+        return wasActive;
+    const Bitmap& icon = host.slotTemplate(slot);
+    // Every core pixel must exist in the template, or the slot matches nothing.
+    if (coreFirst < 0 || icon.width() <= coreLast || icon.height() <= coreLast)
+        return wasActive;
+    const QImage& image = icon.image();
+    const QImage& whole = host.slotWholeIcon(slot);
+    prepared.active = true;
+    if (wasActive && image.cacheKey() == prepared.sourceKey &&
+        whole.cacheKey() == prepared.wholeKey)
+        return false;
+    prepare(prepared, image, whole);
+    return true;
+}

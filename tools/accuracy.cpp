@@ -29,7 +29,7 @@
 #include "calibration/PixelRatioChoice.h"
 #include "platform/files/Bitmap.h"
 #include "scan/ScanEngine.h"
-#include "scan/TolerantMatch.h"
+#include "scan/WindowScore.h"
 #include "settings/SettingValues.h"
 #include "support/RecordingScanHost.h"
 #include "templates/PickLoupe.h"
@@ -224,15 +224,13 @@ Counted count(const Rendering& r, int kind, const QList<RecordingScanHost::Hit>&
 void margins(const Rendering& r, int kind, const TolerantIcon& icon, const TolerantIcon* whole,
              int ratio, QPointF taughtOffset, Score& score) {
     const int span = IconSide * ratio;
-    const auto* bits = reinterpret_cast<const std::uint32_t*>(r.shot.constBits());
-    const qsizetype stride = r.shot.bytesPerLine() / 4;
+    const GrabView grab = GrabView::of(r.shot);
     // The whole icon's difference at (x, y) in percent; 0 without a whole icon.
     const auto wholePercent = [&](int x, int y) {
         if (!whole)
             return 0.0;
-        const auto d =
-            wholeIconDifference(*whole, ratio, bits, stride, r.shot.width(), r.shot.height(), x, y,
-                                std::numeric_limits<std::int64_t>::max());
+        const auto d = wholeIconDifference(*whole, ratio, grab, x, y,
+                                           std::numeric_limits<std::int64_t>::max());
         return d ? 100.0 * std::sqrt(double(*d) / double(whole->contrast))
                  : std::numeric_limits<double>::infinity();
     };

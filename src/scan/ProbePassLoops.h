@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scan/TolerantMatch.h"
+#include "scan/PixelColour.h"
 
 #include <cstdint>
 
@@ -8,7 +8,7 @@
 // baseline one and, on x86, the AVX2 one); GCC and Clang vectorise countEqual at -O3.
 namespace probe_pass {
 
-constexpr std::uint32_t ColourMask = 0x00FFFFFFu;
+using ::ColourMask;
 
 [[gnu::always_inline]] inline int findEqual(const std::uint32_t* pixels, int from, int count,
                                             std::uint32_t colour, int* positions) {

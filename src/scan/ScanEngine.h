@@ -1,5 +1,6 @@
 #pragma once
 
+#include "templates/IconGeometry.h"
 #include "templates/SlotTable.h"
 
 #include <QImage>
@@ -21,9 +22,8 @@ class Bitmap;
 // and the search flags are read afresh after every pump and after every hit (a hit's action
 // may run a nested event loop in which the screen is grabbed anew), and a change applies to
 // every position tested after it.
-
 //
-// With a tolerance, a template's icon is found by the tolerant match (TolerantMatch.h), where
+// With a tolerance, a template's icon is found by the tolerant match (WindowScore.h), where
 // a window whose core square is equal to the template's, as the exact match finds it, may
 // differ twice as much (EqualCoreLimit). At a pixelRatio of 2 or more a slot with a whole icon
 // of that ratio (16 pixelRatio pixels square) matches only where the whole icon passes too,
@@ -38,8 +38,6 @@ class Bitmap;
 // flat template (one colour) without a whole icon is matched exactly, its hits reported at
 // once as without a tolerance.
 
-// The side of the window a scan position names.
-constexpr int TemplateSide = 16;
 // The untested border of the templates in the program's scans.
 constexpr int ScanMargin = 4;
 
@@ -53,7 +51,7 @@ public:
     virtual ~ScanHost() = default;
     virtual const QImage& capture() = 0; // the grab, Format_RGB32
     virtual const Bitmap& slotTemplate(Slot slot) = 0;
-    // The whole icon taught with the slot's template (see TolerantMatch.h); a null image when
+    // The whole icon taught with the slot's template (see WindowScore.h); a null image when
     // there is none.
     virtual const QImage& slotWholeIcon(Slot /*slot*/) {
         static const QImage none;

@@ -11,7 +11,7 @@ QRect pickSourceSquare(const QPoint& pointer) {
 QRect wholeIconSquare(const QPoint& pointer, int ratio) {
     const int offset = wholeIconOffset(ratio);
     return QRect(pointer - QPoint(7 + offset, 7 + offset),
-                 QSize(PickSize * ratio, PickSize * ratio));
+                 QSize(wholeIconSide(ratio), wholeIconSide(ratio)));
 }
 
 QImage cutWholeIcon(const QImage& capture, const QPoint& pointer, int ratio) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "templates/IconGeometry.h"
+
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -11,16 +13,15 @@
 constexpr int LoupeSize = 68;
 constexpr int PickSize = 16;
 constexpr int PickSquare = 15;
+static_assert(PickSize == TemplateSide, "the pick bitmap is a template");
 
 // The source square around pointer (capture coordinates): (X - 7, Y - 7) to (X + 7, Y + 7).
 QRect pickSourceSquare(const QPoint& pointer);
 
 // The whole icon at a map pixel ratio `ratio` (1 or more): the 16 `ratio` pixels square
 // around the pointer whose middle is the source square, from (X - 7, Y - 7) less
-// wholeIconOffset(ratio) on both axes. At ratio 1 it is the pick bitmap's square.
-constexpr int wholeIconOffset(int ratio) {
-    return PickSize / 2 * (ratio - 1);
-}
+// wholeIconOffset(ratio) (IconGeometry.h) on both axes. At ratio 1 it is the pick bitmap's
+// square.
 QRect wholeIconSquare(const QPoint& pointer, int ratio);
 
 // The whole icon cut from the capture: the whole icon's square, capture pixels outside the

@@ -1,5 +1,5 @@
 #include "platform/ErrorReport.h"
-#include "scan/TolerantMatch.h"
+#include "scan/MatchTuning.h"
 #include "settings/SettingValues.h"
 #include "support/ErrorRecorder.h"
 #include "support/MapFixture.h"

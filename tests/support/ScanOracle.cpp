@@ -2,7 +2,7 @@
 
 #include "platform/Color.h"
 #include "platform/files/Bitmap.h"
-#include "scan/TolerantMatch.h"
+#include "scan/WindowScore.h"
 #include "templates/SlotTable.h"
 
 #include <algorithm>

@@ -5,6 +5,6 @@
 // The scan as the plain per-position loop: for every position, every pixel read through
 // QImage::pixel() and every template pixel looked up afresh, no shortcut. The engine must give
 // exactly the same hits in the same order. With a tolerance, every mask pixel and every
-// steady pixel is checked as TolerantMatch.h says, and matches are held back and reported as
+// steady pixel is checked as WindowScore.h says, and matches are held back and reported as
 // ScanEngine.h says.
 void scanRegionOracle(const ScanRegion& region, const ScanOptions& options, ScanHost& host);

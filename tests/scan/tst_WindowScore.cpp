@@ -1,12 +1,12 @@
 #include "platform/files/Bitmap.h"
+#include "scan/MatchTuning.h"
+#include "scan/PreparedTemplate.h"
 #include "scan/ScanEngine.h"
-#include "scan/TolerantMatch.h"
 #include "settings/SettingValues.h"
 #include "support/MapFixture.h"
 #include "support/RecordingScanHost.h"
 #include "templates/PickLoupe.h"
 
-#include <algorithm>
 #include <cmath>
 #include <QFile>
 #include <QPainter>
@@ -35,27 +35,21 @@ QList<Marker> markersOf(const QString& line, double scale) {
 
 Q_DECLARE_METATYPE(QList<Marker>)
 
-// The tolerant match on real browser renderings of cache markers (cut by
-// scripts/markers/cut-fixtures.sh): MapLibre GL's symbol layer at device scale 1 and 2, which
-// draws markers at fractional places and at 2 smooths the icons, and Leaflet at 1.25. Taught
-// any one marker of a kind, however it was rendered, a scan of the whole view finds every
-// marker of that kind once, on its centre, and nothing else.
-class tst_TolerantMatch : public QObject {
+// The window score through the scan. The tolerant match on real browser renderings of cache
+// markers (cut by scripts/markers/cut-fixtures.sh): MapLibre GL's symbol layer at device scale
+// 1 and 2, which draws markers at fractional places and at 2 smooths the icons, and Leaflet at
+// 1.25. Taught any one marker of a kind, however it was rendered, a scan of the whole view
+// finds every marker of that kind once, on its centre, and nothing else.
+class tst_WindowScore : public QObject {
     Q_OBJECT
 private slots:
     void renderings_data();
     void renderings();
-    void flatTemplates_data();
-    void flatTemplates();
-    void mapInkAtTheEdge_data();
-    void mapInkAtTheEdge();
-    void shrunkIcon_data();
-    void shrunkIcon();
     void wholeIcon_data();
     void wholeIcon();
 };
 
-void tst_TolerantMatch::renderings_data() {
+void tst_WindowScore::renderings_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<double>("scale");
     QTest::addColumn<int>("kind");
@@ -74,7 +68,7 @@ void tst_TolerantMatch::renderings_data() {
     }
 }
 
-void tst_TolerantMatch::renderings() {
+void tst_WindowScore::renderings() {
     QFETCH(QString, file);
     QFETCH(double, scale);
     QFETCH(int, kind);
@@ -151,146 +145,9 @@ void tst_TolerantMatch::renderings() {
     QVERIFY(taught >= 5);
 }
 
-void tst_TolerantMatch::flatTemplates_data() {
-    QTest::addColumn<QImage>("icon");
-    QTest::addColumn<bool>("flat");
-    QImage plain(16, 16, QImage::Format_RGB32);
-    plain.fill(QColor(0xe8, 0xe4, 0xd8));
-    QTest::newRow("one colour") << plain << true;
-    QImage grain = plain;
-    for (int k = 0; k < 256; k += 3)
-        grain.setPixel(k % 16, k / 16, qRgb(0xea, 0xe4, 0xd6)); // the paper's grain
-    QTest::newRow("one colour with a grain") << grain << true;
-    QImage crossing = plain;
-    for (int a = 0; a < 16; ++a)
-        for (int b = 7; b < 10; ++b) {
-            crossing.setPixel(b, a, qRgb(255, 255, 255));
-            crossing.setPixel(a, b, qRgb(255, 255, 255));
-        }
-    QTest::newRow("two streets crossing") << crossing << false;
-    QTest::newRow("a cache icon") << cacheIcon(1) << false;
-    QTest::newRow("too small for a core square") << plain.copy(0, 0, 12, 12) << false;
-}
-
-// A flat template is refused for the tolerant match (it would match every patch of its
-// colour) and matched exactly instead.
-void tst_TolerantMatch::flatTemplates() {
-    QFETCH(QImage, icon);
-    QFETCH(bool, flat);
-    QCOMPARE(flatTemplate(icon, 4), flat);
-    if (icon.width() < 13)
-        return;
-    QCOMPARE(tolerantIcon(icon, 4, DefaultTolerance).has_value(), !flat);
-    // A grab of a slightly different shade of the same colour: no tolerant hit, and only an
-    // exact one where the template itself lies.
-    QImage grab(60, 40, QImage::Format_RGB32);
-    grab.fill(QColor(0xe6, 0xe2, 0xd8));
-    QPainter(&grab).drawImage(20, 10, icon);
-    RecordingScanHost host;
-    host.image = grab;
-    host.templates = {Bitmap(icon), Bitmap(), Bitmap(), Bitmap()};
-    host.searched = {true, false, false};
-    scanRegion({0, 59, 0, 39}, ScanOptions{4, false, false, DefaultTolerance}, host);
-    if (flat)
-        for (const RecordingScanHost::Hit& hit : host.hits)
-            QVERIFY(grab.copy(hit.x + 4, hit.y + 4, 9, 9) == icon.copy(4, 4, 9, 9));
-    else
-        QCOMPARE(host.hits, (QList<RecordingScanHost::Hit>{{Slot::Icon1, 20, 10}}));
-}
-
 namespace {
 
 const QColor Ground(0xf2, 0xef, 0xe9);
-
-// A round red marker, 12 pixels across, in the middle of a 16 x 16 square of map ground; with
-// `outline` a dark grey ring around it.
-QImage roundMarker(bool outline) {
-    QImage square(16, 16, QImage::Format_RGB32);
-    square.fill(Ground);
-    QPainter p(&square);
-    if (outline) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0x44, 0x44, 0x44));
-        p.drawEllipse(QRectF(1, 1, 14, 14));
-    }
-    p.setBrush(QColor(0xd0, 0x30, 0x30));
-    p.drawEllipse(QRectF(2, 2, 12, 12));
-    return square;
-}
-
-} // namespace
-
-void tst_TolerantMatch::mapInkAtTheEdge_data() {
-    QTest::addColumn<bool>("label");   // a street's letters lie by the taught marker's left edge
-    QTest::addColumn<bool>("outline"); // the taught marker has a dark outline, the others not
-    QTest::addColumn<bool>("matches"); // the other markers match it
-    QTest::newRow("letters at the edge are the map's") << true << false << true;
-    QTest::newRow("an outline is the icon's") << false << true << false;
-}
-
-// Dark grey cut by the square's edge and unlike the icon is the map's ink (a label's letters):
-// not compared, so the other markers of the kind, which lie elsewhere, match. A dark outline
-// that surrounds the icon stays the icon's, and a marker without it does not match.
-void tst_TolerantMatch::mapInkAtTheEdge() {
-    QFETCH(bool, label);
-    QFETCH(bool, outline);
-    QFETCH(bool, matches);
-    QImage taught = roundMarker(outline);
-    if (label) {
-        QPainter p(&taught);
-        // A letter cut by the edge, in a label's grey.
-        p.fillRect(0, 1, 2, 14, QColor(0x55, 0x55, 0x55));
-        p.fillRect(0, 1, 4, 2, QColor(0x55, 0x55, 0x55));
-        p.fillRect(0, 13, 4, 2, QColor(0x55, 0x55, 0x55));
-    }
-    const std::optional<std::vector<PixelRole>> roles = pixelRoles(taught, 4);
-    QVERIFY(roles);
-    const bool inked = std::count(roles->begin(), roles->end(), PixelRole::Ink) > 0;
-    QCOMPARE(inked, label);
-
-    QImage grab(80, 40, QImage::Format_RGB32);
-    grab.fill(Ground);
-    QPainter(&grab).drawImage(10, 12, taught);
-    QPainter(&grab).drawImage(50, 12, roundMarker(false));
-    RecordingScanHost host;
-    host.image = grab;
-    host.templates = {Bitmap(taught), Bitmap(), Bitmap(), Bitmap()};
-    host.searched = {true, false, false};
-    scanRegion({0, 79, 0, 39}, ScanOptions{4, false, false, DefaultTolerance, IconSide}, host);
-    QList<RecordingScanHost::Hit> expected{{Slot::Icon1, 10, 12}};
-    if (matches)
-        expected.append({Slot::Icon1, 50, 12});
-    QCOMPARE(host.hits, expected);
-}
-
-void tst_TolerantMatch::shrunkIcon_data() {
-    QTest::addColumn<int>("ratio");
-    QTest::addColumn<QList<int>>("block"); // the block's red values, rows outer
-    QTest::addColumn<int>("red");          // the shrunk pixel's
-    QTest::newRow("2: a quarter rounds down") << 2 << QList<int>{0, 0, 0, 1} << 0;
-    QTest::newRow("2: a half rounds up") << 2 << QList<int>{0, 0, 1, 1} << 1;
-    QTest::newRow("2: the mean") << 2 << QList<int>{10, 20, 30, 41} << 25;
-    QTest::newRow("3: nine values") << 3 << QList<int>{0, 0, 0, 0, 0, 0, 0, 4, 1} << 1;
-    QTest::newRow("3: four ninths round down") << 3 << QList<int>{0, 0, 0, 0, 0, 1, 1, 1, 1} << 0;
-}
-
-// Each pixel of the shrunk whole icon is its block's rounded mean; any other size is refused.
-void tst_TolerantMatch::shrunkIcon() {
-    QFETCH(int, ratio);
-    QFETCH(QList<int>, block);
-    QFETCH(int, red);
-    QImage whole(16 * ratio, 16 * ratio, QImage::Format_RGB32);
-    whole.fill(qRgb(200, 100, 50));
-    for (int k = 0; k < block.size(); ++k) // the block of pixel (3, 5)
-        whole.setPixel(3 * ratio + k % ratio, 5 * ratio + k / ratio, qRgb(block[k], 100, 50));
-    const QImage shrunk = ::shrunkIcon(whole, ratio);
-    QCOMPARE(shrunk.size(), QSize(16, 16));
-    QCOMPARE(shrunk.pixel(3, 5), qRgb(red, 100, 50));
-    QCOMPARE(shrunk.pixel(4, 5), qRgb(200, 100, 50));
-    QVERIFY(::shrunkIcon(whole.copy(0, 0, 16 * ratio - 1, 16 * ratio), ratio).isNull());
-}
-
-namespace {
 
 const QColor Fill(0x3c, 0x78, 0xd8);
 const QColor Border(0x1c, 0x3a, 0x6a);
@@ -320,7 +177,7 @@ void drawMarkerAt2(QImage& map, QPointF centre, bool box, QColor border, bool do
 
 } // namespace
 
-void tst_TolerantMatch::wholeIcon_data() {
+void tst_WindowScore::wholeIcon_data() {
     QTest::addColumn<QPointF>("centre"); // the other marker's, screen pixels
     QTest::addColumn<bool>("box");
     QTest::addColumn<QColor>("border");
@@ -345,7 +202,7 @@ void tst_TolerantMatch::wholeIcon_data() {
 // and no other kind; taught without it (a template read from a file), the middle alone rings
 // both. A plain marker's middle is flat: without the whole icon it is matched exactly, at
 // every place of its fill, and with it once, on the marker's centre.
-void tst_TolerantMatch::wholeIcon() {
+void tst_WindowScore::wholeIcon() {
     QFETCH(QPointF, centre);
     QFETCH(bool, box);
     QFETCH(QColor, border);
@@ -390,5 +247,5 @@ void tst_TolerantMatch::wholeIcon() {
     }
 }
 
-QTEST_GUILESS_MAIN(tst_TolerantMatch)
-#include "tst_TolerantMatch.moc"
+QTEST_GUILESS_MAIN(tst_WindowScore)
+#include "tst_WindowScore.moc"

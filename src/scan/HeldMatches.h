@@ -1,0 +1,38 @@
+#pragma once
+
+#include "templates/SlotTable.h"
+
+#include <cstdint>
+#include <vector>
+
+// One icon, one circle: tolerant matches of one slot closer than the icon's span in both
+// directions are one icon, and only the best of them (the smallest difference, the first in
+// scan order among equal ones) is a hit. A match that a better one has put out puts out no
+// other. Matches are held back until no better one of their icon can come.
+
+// A tolerant match held back.
+struct HeldMatch {
+    Slot slot;
+    int x;
+    int y;
+    std::int64_t difference;
+};
+
+class HeldMatches {
+public:
+    explicit HeldMatches(int iconSpan) : m_iconSpan(iconSpan) {}
+
+    // Holds a match back, unless a better one of its icon is held already; a match better
+    // than every held one of its icon takes their place.
+    void hold(Slot slot, int x, int y, std::int64_t difference);
+
+    bool empty() const { return m_held.empty(); }
+
+    // Takes the held matches of columns up to `lastFinal`, in scan order (columns, rows,
+    // slots).
+    std::vector<HeldMatch> takeFinal(int lastFinal);
+
+private:
+    const int m_iconSpan;
+    std::vector<HeldMatch> m_held;
+};

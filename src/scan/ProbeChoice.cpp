@@ -1,0 +1,107 @@
+#include "scan/ProbeChoice.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The grab is sampled at every SampleStepX-th pixel of every SampleStepY-th row to tell the
+// core colours' frequencies apart.
+constexpr int SampleStepX = 8;
+constexpr int SampleStepY = 16;
+
+// Counts of a few colours (the core squares' colours) in a small open-addressing table.
+class ColourCounts {
+public:
+    void add(std::uint32_t colour) {
+        Entry& entry = find(colour);
+        entry.colour = colour;
+    }
+    void count(std::uint32_t colour) {
+        Entry& entry = find(colour);
+        if (entry.colour == colour)
+            ++entry.count;
+    }
+    int of(std::uint32_t colour) { return find(colour).count; }
+
+private:
+    struct Entry {
+        std::uint32_t colour = NoProbe;
+        int count = 0;
+    };
+    static constexpr size_t Size = 1024; // four times the largest number of core colours
+    // The colour's entry, or the empty one where it would go.
+    Entry& find(std::uint32_t colour) {
+        size_t i = (colour * 0x9E3779B1u) >> 22;
+        while (m_entries[i].colour != colour && m_entries[i].colour != NoProbe)
+            i = (i + 1) % Size;
+        return m_entries[i];
+    }
+    std::array<Entry, Size> m_entries{};
+};
+
+// How often the exactly matched slots' core colours occur in a sample of the grab.
+ColourCounts sampleCounts(const TemplateCache& templates, const GrabView& grab) {
+    ColourCounts counts;
+    for (int s = 0; s < templates.count(); ++s)
+        if (templates[s].active)
+            for (const std::uint32_t colour : templates[s].core)
+                counts.add(colour);
+    for (int y = 0; y < grab.height; y += SampleStepY)
+        for (int x = 0; x < grab.width; x += SampleStepX)
+            counts.count(grab.at(x, y));
+    return counts;
+}
+
+// The steady pixel of a tolerant template whose colour, with AnchorReach, is rarest in a
+// sample of the grab; among equally rare ones the first. Only the first few different
+// colours are counted: an icon has few.
+size_t rarestSteadyPixel(const TolerantIcon& icon, const GrabView& grab) {
+    constexpr int MaxColours = 16;
+    std::vector<std::uint32_t> counted;
+    size_t rarest = size_t(icon.steady.front());
+    std::int64_t fewest = -1;
+    for (const int k : icon.steady) {
+        const std::uint32_t colour = icon.pixels[size_t(k)].colour;
+        if (std::find(counted.begin(), counted.end(), colour) != counted.end())
+            continue;
+        if (int(counted.size()) == MaxColours)
+            break;
+        counted.push_back(colour);
+        std::int64_t near = 0;
+        for (int y = 0; y < grab.height; y += SampleStepY)
+            for (int x = 0; x < grab.width; x += SampleStepX)
+                near += withinReach(grab.at(x, y), colour, AnchorReach) ? 1 : 0;
+        if (fewest < 0 || near < fewest) {
+            fewest = near;
+            rarest = size_t(k);
+        }
+    }
+    return rarest;
+}
+
+} // namespace
+
+Probes chooseProbes(const TemplateCache& templates, const GrabView& grab, int margin) {
+    ColourCounts counts = sampleCounts(templates, grab);
+    const int side = TemplateSide - 2 * margin + 1;
+    Probes probes{};
+    for (int s = 0; s < templates.count(); ++s) {
+        const SlotTemplate& slot = templates[s];
+        Probe& probe = probes[size_t(s)];
+        if (!slot.active)
+            continue;
+        if (slot.tolerant) {
+            const TolerantPixel& p = slot.tolerant->pixels[rarestSteadyPixel(*slot.tolerant, grab)];
+            probe = {p.colour, p.i, p.j, true};
+            continue;
+        }
+        size_t rarest = 0;
+        for (size_t k = 1; k < slot.core.size(); ++k)
+            if (counts.of(slot.core[k]) < counts.of(slot.core[rarest]))
+                rarest = k;
+        probe = {slot.core[rarest], margin + int(rarest) / side, margin + int(rarest) % side,
+                 false};
+    }
+    return probes;
+}

@@ -1,0 +1,99 @@
+#include "scan/WindowScore.h"
+
+#include "scan/ShrunkIcon.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+std::optional<std::int64_t> tolerantDifference(const TolerantIcon& icon, const GrabView& grab,
+                                               int x, int y, std::int64_t cap) {
+    if (x + icon.left < 0 || y + icon.top < 0 || x + icon.right >= grab.width ||
+        y + icon.bottom >= grab.height)
+        return std::nullopt;
+    // Indexed from the grab's first pixel: the window's origin may lie outside the grab.
+    const auto at = [&](const TolerantPixel& p) {
+        return grab.bits[qsizetype(y + p.j) * grab.stride + x + p.i] & ColourMask;
+    };
+    for (const int k : icon.steady) {
+        const TolerantPixel& p = icon.pixels[size_t(k)];
+        if (!withinReach(at(p), p.colour, AnchorReach))
+            return std::nullopt;
+    }
+    std::int64_t sum = 0;
+    std::array<int, 3> shift{}; // the icon pixels' signed difference, summed per channel
+    for (size_t k = 0; k < icon.pixels.size(); ++k) {
+        const TolerantPixel& p = icon.pixels[k];
+        const std::uint32_t w = at(p);
+        const std::int64_t outside = outsideRange(w, p.low, p.high);
+        std::int64_t excess = outside;
+        if (p.role == PixelRole::Light) {
+            excess = darkness(w) + std::min<std::int64_t>(outside, LightCap);
+        } else if (p.role == PixelRole::Icon) {
+            for (int c = 0; c < 3; ++c)
+                shift[size_t(c)] += channel(w, c) - channel(p.colour, c);
+        }
+        sum += excess * excess;
+        if ((k & 7) == 7 && sum > cap)
+            return std::nullopt;
+    }
+    if (sum > cap)
+        return std::nullopt;
+    for (const int total : shift)
+        if (std::abs(total) > ColourShift * icon.iconPixels)
+            return std::nullopt;
+    return sum;
+}
+
+std::optional<std::int64_t> tolerantDifference(const TolerantIcon& icon, const QImage& grab, int x,
+                                               int y, std::int64_t cap) {
+    return tolerantDifference(icon, GrabView::of(grab), x, y, cap);
+}
+
+std::optional<std::int64_t> wholeIconDifference(const TolerantIcon& whole, int ratio,
+                                                const GrabView& grab, int x, int y,
+                                                std::int64_t cap) {
+    constexpr int Side = TemplateSide;
+    if (ratio < 1)
+        return std::nullopt;
+    const int left = x - wholeIconOffset(ratio), top = y - wholeIconOffset(ratio);
+    // Only the pixels the whole template compares are shrunk; a block not wholly in the grab
+    // takes the template's own colour, so that it neither adds to the difference nor moves
+    // the colour.
+    std::array<std::uint32_t, size_t(Side) * Side> shrunk{};
+    const auto shrink = [&](const TolerantPixel& p) {
+        const int blockLeft = left + p.i * ratio, blockTop = top + p.j * ratio;
+        const bool inside = blockLeft >= 0 && blockTop >= 0 && blockLeft + ratio <= grab.width &&
+                            blockTop + ratio <= grab.height;
+        const std::uint32_t colour =
+            inside ? blockMean(grab.bits + qsizetype(blockTop) * grab.stride + blockLeft,
+                               grab.stride, ratio)
+                   : p.colour;
+        shrunk[size_t(p.j) * Side + size_t(p.i)] = colour; // rows of 16 pixels
+        return colour;
+    };
+    // The steady pixels first: most windows of a flat middle (a street beside a plain marker's
+    // colour) fail there, before the rest is shrunk.
+    for (const int k : whole.steady) {
+        const TolerantPixel& p = whole.pixels[size_t(k)];
+        if (!withinReach(shrink(p), p.colour, AnchorReach))
+            return std::nullopt;
+    }
+    for (const TolerantPixel& p : whole.pixels)
+        shrink(p);
+    return tolerantDifference(whole, GrabView{shrunk.data(), Side, Side, Side}, 0, 0, cap);
+}
+
+std::optional<std::int64_t> slotDifference(const TolerantIcon& middle, const TolerantIcon* whole,
+                                           int ratio, bool coreIsEqual, const GrabView& grab, int x,
+                                           int y) {
+    const std::int64_t limit = coreIsEqual ? EqualCoreLimit * middle.limit : middle.limit;
+    const std::optional<std::int64_t> difference = tolerantDifference(middle, grab, x, y, limit);
+    if (!difference || !whole)
+        return difference;
+    const std::optional<std::int64_t> wholeDifference =
+        wholeIconDifference(*whole, ratio, grab, x, y, whole->limit);
+    if (!wholeDifference)
+        return std::nullopt;
+    return *difference + *wholeDifference;
+}

@@ -244,20 +244,9 @@ void TForm2::bindOwners() {
     m_live->addOverlay(*Shape1, [this] { return m_grid->grips(); });
     showLive(false);
 
-    // Between owners, connected directly: these run in line with the grab and the beat, so an
-    // error they raise ends that step. The grab sequence takes a grab through the subsystems;
-    // the window shows its guide between the scale bar read and the scan.
-    connect(m_recapture.get(), &Recapture::aboutToRecapture, m_sequence.get(),
-            &GrabSequence::recaptureDue);
-    connect(m_recapture.get(), &Recapture::grabTaken, m_sequence.get(), &GrabSequence::grabTaken);
+    // The grab sequence takes every grab through the subsystems (it connects itself, in line
+    // with the grab); the window shows its guide between the scale bar read and the scan.
     connect(m_sequence.get(), &GrabSequence::grabHandled, this, &TForm2::showGuide);
-    connect(m_live.get(), &LiveFollow::liveGrabTaken, m_sequence.get(),
-            &GrabSequence::liveGrabTaken);
-    connect(m_live.get(), &LiveFollow::mapSettled, m_sequence.get(), &GrabSequence::mapSettled);
-    // A scan under way holds the live update back.
-    connect(m_scanRun.get(), &ScanRun::scanningChanged, m_live.get(), &LiveFollow::setBusy);
-    connect(m_recapture.get(), &Recapture::beat, m_calibration.get(),
-            &MapCalibration::showMapState);
 }
 
 // The controls' events and the timers, each to its handler under the error report.

@@ -5,7 +5,7 @@
 
 // The zoom link: the zoom template's hit places the zoom marker over the map's '+' sign, and
 // the slider mark below it (a pixel of red, green and blue 127) gives the zoom level, 8 rows
-// a level, level 1 nearest the sign. At a map pixel ratio N (see PixelRatio.h) the browser
+// a level, level 1 nearest the sign. At a map pixel ratio N (see MapPixelRatio.h) the browser
 // draws the slider N times as tall: the probe starts N times as far below the sign, runs N
 // times as long, and a level is 8 N rows.
 

@@ -156,7 +156,7 @@ void LiveFollow::updateDue() {
     emit updated();
 }
 
-bool LiveFollow::grabTaken() {
+bool LiveFollow::scanGrabNow() {
     if (!m_on || m_updating)
         return false;
     if (m_busy) {

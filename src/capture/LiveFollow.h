@@ -75,7 +75,7 @@ public:
     // following (the camera button, the recapture after a move) does, so its picture shows
     // its circles; while busy the update comes later instead. Its own grabs answer no: they
     // are scanned on liveGrabTaken.
-    [[nodiscard]] bool grabTaken();
+    [[nodiscard]] bool scanGrabNow();
 
     // The update's timer, single-shot (see TimerIntervals.h).
     QTimer& updateTimer() { return m_due; }

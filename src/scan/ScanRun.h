@@ -52,7 +52,8 @@ public:
     // shown once, with all its circles.
     void scanLive();
     // Whether a scan runs now (one that handles events may let other handlers run);
-    // scanningChanged tells when it turns.
+    // scanningChanged tells when it turns, for the outermost scan only. It is also told while
+    // an error ends a scan, so what it is connected to must not throw.
     bool scanning() const { return m_scanning; }
     void stop(); // the stop button
 

@@ -12,9 +12,18 @@ GrabSequence::GrabSequence(CaptureImage& image, SlotStore& slotStore, MapCalibra
                            ScaleBarReader& scaleBar, ScanRun& scanRun, Recapture& recapture,
                            LiveFollow& live, QObject* parent)
     : QObject(parent), m_image(image), m_slots(slotStore), m_calibration(calibration),
-      m_scaleBar(scaleBar), m_scanRun(scanRun), m_recapture(recapture), m_live(live) {}
+      m_scaleBar(scaleBar), m_scanRun(scanRun), m_recapture(recapture), m_live(live) {
+    connect(&recapture, &Recapture::aboutToRecapture, this, &GrabSequence::recaptureStarting);
+    connect(&recapture, &Recapture::grabTaken, this, &GrabSequence::grabTaken);
+    connect(&live, &LiveFollow::liveGrabTaken, this, &GrabSequence::liveGrabTaken);
+    connect(&live, &LiveFollow::mapSettled, this, &GrabSequence::mapSettled);
+    // A scan under way holds the live update back.
+    connect(&scanRun, &ScanRun::scanningChanged, &live, &LiveFollow::setBusy);
+    // Every beat ends with the map state shown.
+    connect(&recapture, &Recapture::beat, &calibration, &MapCalibration::showMapState);
+}
 
-void GrabSequence::recaptureDue() {
+void GrabSequence::recaptureStarting() {
     m_calibration.dropLink();
 }
 
@@ -24,7 +33,7 @@ void GrabSequence::grabTaken() {
     // A grab with the window hidden reads the whole screen only for the scale bar.
     m_recapture.setKeepScreen(m_scaleBar.reading());
     emit grabHandled();
-    if (m_live.grabTaken())
+    if (m_live.scanGrabNow())
         scan();
 }
 

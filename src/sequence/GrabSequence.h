@@ -11,9 +11,9 @@ class ScanRun;
 class SlotStore;
 
 // The road of a grab: what a grab brings in the subsystems it joins, written once, in the
-// order it runs. The binding connects the capture's signals to its steps directly, so each
-// runs in line with the grab: an error a step raises ends the steps after it, and the handler
-// that took the grab reports it.
+// order it runs. It connects itself to what the capture tells (directly, so each step runs in
+// line with the grab: an error a step raises ends the steps after it, and the handler that
+// took the grab reports it); the window only connects grabHandled to its own work.
 //
 // After every grab (Recapture::grabTaken):
 //  1. the calibration: the map's pixel ratio read again, and the zoom link's level read again
@@ -36,7 +36,7 @@ public:
                  QObject* parent = nullptr);
 
     // Recapture::aboutToRecapture: the map may have moved beneath the window.
-    void recaptureDue();
+    void recaptureStarting();
     // Recapture::grabTaken: steps 1 to 4.
     void grabTaken();
     // LiveFollow::liveGrabTaken: the live scan.

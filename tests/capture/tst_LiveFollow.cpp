@@ -15,8 +15,8 @@ namespace {
 using Support = ScreenSource::LiveSupport;
 
 // A window laid out as Ringwacht's (the capture view right of a 33-pixel toolbar) over a screen
-// held in memory that reads beneath it, with the live follower bound as the window binds it:
-// its timer under the error report, a scan counted for each update.
+// held in memory that reads beneath it, with the live follower's timer under the error report
+// and a scan counted for each update, as the grab sequence would run it.
 struct LiveWindow {
     explicit LiveWindow(const QByteArray& ini = QByteArray()) {
         if (!ini.isNull())
@@ -34,7 +34,7 @@ struct LiveWindow {
                          [this] { settledAt << sinceStart.elapsed(); });
         sinceStart.start();
         QObject::connect(&recapture, &Recapture::grabTaken, [this] {
-            if (live.grabTaken())
+            if (live.scanGrabNow())
                 ++scans;
         });
         QObject::connect(&live.updateTimer(), &QTimer::timeout,

@@ -59,16 +59,6 @@ struct Owners {
                          guarded([this] { live.settledDue(); }));
         scaleBar.setScreenAround([this] { return recapture.screenAround(); });
         recapture.setKeepScreen(true);
-
-        // The road of a grab, as the binding connects it.
-        QObject::connect(&recapture, &Recapture::aboutToRecapture, &sequence,
-                         &GrabSequence::recaptureDue);
-        QObject::connect(&recapture, &Recapture::grabTaken, &sequence, &GrabSequence::grabTaken);
-        QObject::connect(&live, &LiveFollow::liveGrabTaken, &sequence,
-                         &GrabSequence::liveGrabTaken);
-        QObject::connect(&live, &LiveFollow::mapSettled, &sequence, &GrabSequence::mapSettled);
-        QObject::connect(&scanRun, &ScanRun::scanningChanged, &live, &LiveFollow::setBusy);
-        QObject::connect(&recapture, &Recapture::beat, &calibration, &MapCalibration::showMapState);
     }
 
     TestAppDir dir;

@@ -27,7 +27,7 @@ namespace {
 
 // The grab's pixels. The scan keeps a reference to the image, so the pixels stay valid even
 // when the window replaces its grab while a hit's action runs.
-struct HeldGrab {
+struct KeptGrab {
     QImage image;
     GrabView view;
     qint64 key = 0;
@@ -182,7 +182,7 @@ private:
     const ScanOptions m_options;
     ScanHost& m_host;
     const CoreBounds m_bounds;
-    HeldGrab m_grab;
+    KeptGrab m_grab;
     TemplateCache m_templates;
     Probes m_probes{};
     bool m_probesChosen = false;

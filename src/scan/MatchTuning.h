@@ -44,6 +44,17 @@ constexpr int LightChannel = 100;
 // icons tinted by their ground; smaller tells apart kinds of one shape in nearby colours.
 constexpr int ColourShift = 12;
 
+// How far a pixel may lie outside its range (summed over the channels) before each further step
+// counts StrokeWeight times more besides, when StrokePixels or more pixels lie that far out: a
+// resampling or a shift by part of a pixel moves a pixel at most part of the way to its
+// neighbours, another glyph's stroke (a question mark where the template has a T) moves several
+// by the icon's whole contrast. A lower knee or a larger weight holds a resampled icon's edges
+// to less; a higher knee or a smaller weight lets another glyph in the same frame pass for the
+// template. A single pixel that far out (a speck of the map) counts as it is.
+constexpr int StrokeKnee = 96;
+constexpr int StrokeWeight = 2;
+constexpr int StrokePixels = 2;
+
 // A window whose core square equals the template's (as the exact match finds it) may differ
 // twice as much: its limit is EqualCoreLimit times the template's. Larger passes more exact
 // middles whose rim differs (an icon cut by the view's edge); smaller keeps a plain box's

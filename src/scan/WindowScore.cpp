@@ -21,6 +21,8 @@ std::optional<std::int64_t> tolerantDifference(const TolerantIcon& icon, const G
             return std::nullopt;
     }
     std::int64_t sum = 0;
+    std::int64_t stroke = 0; // the weight of the pixels over StrokeKnee besides their square
+    int strokePixels = 0;
     std::array<int, 3> shift{}; // the icon pixels' signed difference, summed per channel
     for (size_t k = 0; k < icon.pixels.size(); ++k) {
         const TolerantPixel& p = icon.pixels[k];
@@ -34,9 +36,15 @@ std::optional<std::int64_t> tolerantDifference(const TolerantIcon& icon, const G
                 shift[size_t(c)] += channel(w, c) - channel(p.colour, c);
         }
         sum += excess * excess;
-        if ((k & 7) == 7 && sum > cap)
+        if (excess > StrokeKnee) {
+            stroke += StrokeWeight * (excess - StrokeKnee) * (excess - StrokeKnee);
+            ++strokePixels;
+        }
+        if ((k & 7) == 7 && sum + (strokePixels >= StrokePixels ? stroke : 0) > cap)
             return std::nullopt;
     }
+    if (strokePixels >= StrokePixels)
+        sum += stroke;
     if (sum > cap)
         return std::nullopt;
     for (const int total : shift)

@@ -21,10 +21,13 @@
 //                   times how far w's lightness lies below LightFloor,
 // a window matches when all of its square lies in the grab and all three hold:
 //  - every steady pixel is within AnchorReach of the template's in each colour channel;
-//  - its difference, the sum over the square of excess squared, is at most the template's
+//  - its difference, the sum over the square of weighed(excess), is at most the template's
 //    limit: the root mean square of the excess at most `tolerance` percent of the template's
-//    contrast. Squaring weighs a few large differences (another glyph) over many small ones
-//    (resampling);
+//    contrast. With
+//      weighed(e) = e squared, plus StrokeWeight times (e - StrokeKnee) squared where e is over
+//                   StrokeKnee and StrokePixels or more pixels' excess is,
+//    a few large differences (another glyph's stroke, further from the range than a
+//    resampling moves a pixel) weigh more than many small ones (resampling);
 //  - the Icon pixels' colour has not moved as a whole: per channel, the sum of the window's
 //    value minus the template's over them is at most ColourShift times their number either
 //    way. Another kind of the same shape in a nearby colour moves every pixel alike, where a

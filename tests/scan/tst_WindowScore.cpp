@@ -47,6 +47,8 @@ private slots:
     void renderings();
     void wholeIcon_data();
     void wholeIcon();
+    void glyphsInOneFrame_data();
+    void glyphsInOneFrame();
 };
 
 void tst_WindowScore::renderings_data() {
@@ -245,6 +247,50 @@ void tst_WindowScore::wholeIcon() {
         QCOMPARE(onTaught, 1);
         QCOMPARE(onOther, withWhole ? int(found) : 1);
     }
+}
+
+void tst_WindowScore::glyphsInOneFrame_data() {
+    QTest::addColumn<QPoint>("pointer");        // where the kind is taught
+    QTest::addColumn<QList<QPointF>>("ofKind"); // the kind's markers' centres
+    const QPointF letter(20, 20.5), question(60, 20.5), otherQuestion(100, 20.5);
+    QTest::newRow("taught the T") << QPoint(20, 20) << QList<QPointF>{letter};
+    QTest::newRow("taught a question mark")
+        << QPoint(60, 20) << QList<QPointF>{question, otherQuestion};
+}
+
+// Two kinds drawn alike but for their glyph, a white T and a white question mark in the same
+// navy frame (Leaflet at 1.25, cut from a broad corpus of scripts/accuracy): in the template's
+// middle they differ only in a few pixels, each by the icon's whole contrast, which the mean
+// square alone let pass at the default tolerance. Taught either kind, the scan rings its
+// markers once each and not the other kind.
+void tst_WindowScore::glyphsInOneFrame() {
+    QFETCH(QPoint, pointer);
+    QFETCH(QList<QPointF>, ofKind);
+    const QImage shot = QImage(QStringLiteral(":/markers/letter-and-questions-x1.25.png"))
+                            .convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!shot.isNull());
+    QImage pick(PickSize, PickSize, QImage::Format_RGB32);
+    pick.fill(Qt::white);
+    copyPickSquare(pick, shot, pointer);
+    RecordingScanHost host;
+    host.image = shot;
+    host.templates = {Bitmap(pick), Bitmap(), Bitmap(), Bitmap()};
+    host.searched = {true, false, false};
+    scanRegion({0, shot.width() - 1, 0, shot.height() - 1},
+               ScanOptions{4, false, false, DefaultTolerance, IconSide, 1}, host);
+    QList<int> found(ofKind.size(), 0);
+    for (const RecordingScanHost::Hit& hit : host.hits) {
+        const QPointF centre(hit.x + 7.5, hit.y + 7.5);
+        qsizetype on = -1;
+        for (qsizetype i = 0; i < ofKind.size(); ++i)
+            if (QLineF(centre, ofKind[i]).length() <= 2)
+                on = i;
+        QVERIFY2(on >= 0, qPrintable(QStringLiteral("a circle at %1,%2 on another kind")
+                                         .arg(centre.x())
+                                         .arg(centre.y())));
+        ++found[on];
+    }
+    QCOMPARE(found, QList<int>(ofKind.size(), 1));
 }
 
 QTEST_GUILESS_MAIN(tst_WindowScore)

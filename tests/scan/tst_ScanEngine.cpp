@@ -280,6 +280,20 @@ void tst_ScanEngine::sameAsOracle_data() {
                         h.templates = {Bitmap(), Bitmap(), Bitmap(), Bitmap(cacheIcon(1))};
                     },
                     wholeOf(map.picture), ScanOptions{4, false, true}};
+    // Taught the T, the question marks in the same frame differ from it in a few pixels by
+    // the icon's whole contrast: the loop must weigh those as the engine does.
+    const QImage glyphs = QImage(QStringLiteral(":/markers/letter-and-questions-x1.25.png"))
+                              .convertToFormat(QImage::Format_RGB32);
+    QTest::newRow("another glyph in the same frame")
+        << Scenario{[glyphs](RecordingScanHost& h) {
+                        QImage pick(PickSize, PickSize, QImage::Format_RGB32);
+                        pick.fill(Qt::white);
+                        copyPickSquare(pick, glyphs, QPoint(20, 20));
+                        h.image = glyphs;
+                        h.templates = {Bitmap(pick), Bitmap(), Bitmap(), Bitmap()};
+                        h.searched = {true, false, false};
+                    },
+                    wholeOf(glyphs), region};
     QTest::newRow("empty and too small templates match nothing")
         << Scenario{[map](RecordingScanHost& h) {
                         h.image = map.picture;

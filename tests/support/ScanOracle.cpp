@@ -183,6 +183,8 @@ struct TolerantPosition {
                     return -1;
         }
         qint64 sum = 0;
+        qint64 far = 0;                // what the pixels far outside their range weigh besides
+        int farPixels = 0;             // and how many they are
         std::array<qint64, 3> shift{}; // the icon pixels' signed difference per channel
         for (size_t k = 0; k < icon.pixels.size(); ++k) {
             const QRgb pixel = pixelAt(k);
@@ -206,9 +208,15 @@ struct TolerantPosition {
                          (lightness < LightFloor ? 3 * (LightFloor - lightness) : 0);
             }
             sum += excess * excess;
-            if (sum > limit)
+            if (excess > StrokeKnee) {
+                far += qint64(StrokeWeight) * (excess - StrokeKnee) * (excess - StrokeKnee);
+                ++farPixels;
+            }
+            if (sum + (farPixels >= StrokePixels ? far : 0) > limit)
                 return -1; // the rest can only add to it
         }
+        if (farPixels >= StrokePixels)
+            sum += far;
         for (const qint64 total : shift)
             if (std::abs(total) > qint64(ColourShift) * icon.iconPixels)
                 return -1;

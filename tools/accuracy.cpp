@@ -128,18 +128,18 @@ struct Counted {
 // Recall and precision of `hits` for markers of `kind`.
 // Why the window at (x, y) does not match `icon`: the steady pixels, the colour shift, or
 // the difference (in percent).
-QString verdict(const TolerantIcon& icon, const QImage& shot, int x, int y) {
+QString verdict(const PreparedTemplate& icon, const QImage& shot, int x, int y) {
     if (x + icon.left < 0 || y + icon.top < 0 || x + icon.right >= shot.width() ||
         y + icon.bottom >= shot.height())
         return QStringLiteral("outside");
     int unsteady = 0;
     for (const int k : icon.steady) {
-        const TolerantPixel& p = icon.pixels[size_t(k)];
+        const PreparedPixel& p = icon.pixels[size_t(k)];
         if (!withinReach(shot.pixel(x + p.i, y + p.j) & 0xFFFFFF, p.colour, AnchorReach))
             ++unsteady;
     }
     std::array<double, 3> shift{};
-    for (const TolerantPixel& p : icon.pixels) {
+    for (const PreparedPixel& p : icon.pixels) {
         const QRgb w = shot.pixel(x + p.i, y + p.j);
         if (p.role == PixelRole::Icon)
             for (int c = 0; c < 3; ++c)
@@ -169,7 +169,7 @@ bool wholeInView(const Rendering& r, const Marker& m) {
 // missed does not match at the place the teaching puts it, and how a wrong circle's place
 // matched.
 Counted count(const Rendering& r, int kind, const QList<RecordingScanHost::Hit>& hits,
-              QPointF taughtOffset, const TolerantIcon* diagnosed) {
+              QPointF taughtOffset, const PreparedTemplate* diagnosed) {
     std::vector<int> ringed(r.markers.size(), 0);
     int right = 0;
     Counted c;
@@ -221,8 +221,8 @@ Counted count(const Rendering& r, int kind, const QList<RecordingScanHost::Hit>&
 
 // The largest difference a marker of the kind needed and the smallest a wrong place gave, in
 // percent of the template's contrast.
-void margins(const Rendering& r, int kind, const TolerantIcon& icon, const TolerantIcon* whole,
-             int ratio, QPointF taughtOffset, Score& score) {
+void margins(const Rendering& r, int kind, const PreparedTemplate& icon,
+             const PreparedTemplate* whole, int ratio, QPointF taughtOffset, Score& score) {
     const int span = IconSide * ratio;
     const GrabView grab = GrabView::of(r.shot);
     // The whole icon's difference at (x, y) in percent; 0 without a whole icon.
@@ -405,11 +405,11 @@ int main(int argc, char* argv[]) {
                 }
                 const QList<RecordingScanHost::Hit> hits =
                     scan(r.shot, pick, whole, tolerance, ratio);
-                const std::optional<TolerantIcon> wholeIcon =
-                    wholeTolerantIcon(whole, ratio, ScanMargin, std::max(tolerance, 1));
-                const std::optional<TolerantIcon> icon =
+                const std::optional<PreparedTemplate> wholeIcon =
+                    prepareWholeIcon(whole, ratio, ScanMargin, std::max(tolerance, 1));
+                const std::optional<PreparedTemplate> icon =
                     wholeIcon ? middleOfWholeIcon(pick, ScanMargin, std::max(tolerance, 1))
-                              : tolerantIcon(pick, ScanMargin, std::max(tolerance, 1));
+                              : prepareTemplate(pick, ScanMargin, std::max(tolerance, 1));
                 const QPointF offset = QPointF(pointer) + QPointF(0.5, 0.5) - m.centre;
                 const Counted c = count(r, kind, hits, offset, icon ? &*icon : nullptr);
                 s.recall = c.recall;

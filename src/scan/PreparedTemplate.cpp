@@ -104,7 +104,7 @@ PixelSpread pixelSpread(const QImage& icon, int i, int j, bool fringe) {
 // Fills in the square's pixels, their bounds and count of Icon pixels; returns each pixel's
 // variation when it is an Icon pixel of the core square, else -1. The icon's own pixels come
 // first, which tell most, so that a window unlike it fails early.
-std::vector<int> addPixels(TolerantIcon& prepared, const QImage& icon,
+std::vector<int> addPixels(PreparedTemplate& prepared, const QImage& icon,
                            const std::vector<PixelRole>& roles, int margin) {
     prepared.left = prepared.top = Side;
     prepared.right = prepared.bottom = -1;
@@ -149,8 +149,8 @@ std::vector<int> steadyPixels(const std::vector<int>& variations) {
 
 } // namespace
 
-std::optional<TolerantIcon> tolerantIcon(const QImage& icon, int margin, int tolerance, IconCut cut,
-                                         bool flatAllowed) {
+std::optional<PreparedTemplate> prepareTemplate(const QImage& icon, int margin, int tolerance,
+                                                IconCut cut, bool flatAllowed) {
     const std::optional<std::vector<PixelRole>> roles = pixelRoles(icon, margin, cut);
     if (!roles || tolerance < 1 || tolerance > MaxTolerance)
         return std::nullopt;
@@ -158,7 +158,7 @@ std::optional<TolerantIcon> tolerantIcon(const QImage& icon, int margin, int tol
     const bool flat = flatColours(colours);
     if (flat && !flatAllowed)
         return std::nullopt;
-    TolerantIcon prepared;
+    PreparedTemplate prepared;
     // A flat middle is held to the contrast of a square just not flat.
     prepared.contrast =
         flat ? std::max(squaredContrast(colours),
@@ -176,24 +176,24 @@ bool flatTemplate(const QImage& icon, int margin) {
     return roles && flatColours(squareColours(icon, *roles));
 }
 
-std::optional<TolerantIcon> wholeTolerantIcon(const QImage& whole, int ratio, int margin,
-                                              int tolerance) {
+std::optional<PreparedTemplate> prepareWholeIcon(const QImage& whole, int ratio, int margin,
+                                                 int tolerance) {
     if (ratio < 2)
         return std::nullopt;
     const QImage shrunk = shrunkIcon(whole, ratio);
     if (shrunk.isNull())
         return std::nullopt;
-    return tolerantIcon(shrunk, margin, std::min(wholeTolerance(tolerance), MaxTolerance),
-                        IconCut::Whole);
+    return prepareTemplate(shrunk, margin, std::min(wholeTolerance(tolerance), MaxTolerance),
+                           IconCut::Whole);
 }
 
-std::optional<TolerantIcon> middleOfWholeIcon(const QImage& icon, int margin, int tolerance) {
-    return tolerantIcon(icon, margin, tolerance, IconCut::Middle, true);
+std::optional<PreparedTemplate> middleOfWholeIcon(const QImage& icon, int margin, int tolerance) {
+    return prepareTemplate(icon, margin, tolerance, IconCut::Middle, true);
 }
 
 bool matchedExactly(const QImage& icon, const QImage& whole, int margin) {
     if (!flatTemplate(icon, margin))
         return false;
     const int ratio = whole.width() / Side;
-    return !wholeTolerantIcon(whole, ratio, margin, DefaultTolerance);
+    return !prepareWholeIcon(whole, ratio, margin, DefaultTolerance);
 }

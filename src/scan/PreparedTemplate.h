@@ -30,7 +30,7 @@
 // wholeTolerance(tolerance).
 
 // One pixel of a template's square.
-struct TolerantPixel {
+struct PreparedPixel {
     int i = 0, j = 0; // in the template
     PixelRole role = PixelRole::Icon;
     std::uint32_t colour{}; // 0x00RRGGBB
@@ -39,8 +39,8 @@ struct TolerantPixel {
 };
 
 // A template prepared for the tolerant match.
-struct TolerantIcon {
-    std::vector<TolerantPixel> pixels; // the square: the Icon pixels, the Fringe, the Light
+struct PreparedTemplate {
+    std::vector<PreparedPixel> pixels; // the square: the Icon pixels, the Fringe, the Light
                                        // ground, each columns outer, rows inner
     std::vector<int> steady;           // indices into pixels of the steady ones, ascending
     std::int64_t contrast = 0;         // the square's contrast
@@ -53,19 +53,20 @@ struct TolerantIcon {
 // MaxTolerance); nothing when the template is flat or has no complete core square.
 // With `flatAllowed` a flat square is prepared too, its contrast taken as MinContrast squared
 // per pixel: the middle of a whole icon (see middleOfWholeIcon).
-std::optional<TolerantIcon> tolerantIcon(const QImage& icon, int margin, int tolerance,
-                                         IconCut cut = IconCut::Middle, bool flatAllowed = false);
+std::optional<PreparedTemplate> prepareTemplate(const QImage& icon, int margin, int tolerance,
+                                                IconCut cut = IconCut::Middle,
+                                                bool flatAllowed = false);
 
 // A whole icon cut at map pixel ratio `ratio` prepared for the tolerant match at `tolerance`
 // percent: shrunk and made a Whole template at wholeTolerance(tolerance). Nothing when
 // `ratio` is under 2, the cut is not 16 `ratio` pixels square, or it is flat.
-std::optional<TolerantIcon> wholeTolerantIcon(const QImage& whole, int ratio, int margin,
-                                              int tolerance);
+std::optional<PreparedTemplate> prepareWholeIcon(const QImage& whole, int ratio, int margin,
+                                                 int tolerance);
 
 // A template whose whole icon is matched, prepared for the tolerant match even when it is flat
 // (the middle of a large plain marker at a map pixel ratio of 2): the whole icon says where
 // in the marker a window lies.
-std::optional<TolerantIcon> middleOfWholeIcon(const QImage& icon, int margin, int tolerance);
+std::optional<PreparedTemplate> middleOfWholeIcon(const QImage& icon, int margin, int tolerance);
 
 // Whether `icon`'s square has too little contrast for the tolerant match. A template without a
 // complete core square is not flat (it matches nothing either way).

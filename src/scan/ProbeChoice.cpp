@@ -56,7 +56,7 @@ ColourCounts sampleCounts(const TemplateCache& templates, const GrabView& grab) 
 // The steady pixel of a tolerant template whose colour, with AnchorReach, is rarest in a
 // sample of the grab; among equally rare ones the first. Only the first few different
 // colours are counted: an icon has few.
-size_t rarestSteadyPixel(const TolerantIcon& icon, const GrabView& grab) {
+size_t rarestSteadyPixel(const PreparedTemplate& icon, const GrabView& grab) {
     constexpr int MaxColours = 16;
     std::vector<std::uint32_t> counted;
     size_t rarest = size_t(icon.steady.front());
@@ -92,7 +92,7 @@ Probes chooseProbes(const TemplateCache& templates, const GrabView& grab, int ma
         if (!slot.active)
             continue;
         if (slot.tolerant) {
-            const TolerantPixel& p = slot.tolerant->pixels[rarestSteadyPixel(*slot.tolerant, grab)];
+            const PreparedPixel& p = slot.tolerant->pixels[rarestSteadyPixel(*slot.tolerant, grab)];
             probe = {p.colour, p.i, p.j, true};
             continue;
         }

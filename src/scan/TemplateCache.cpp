@@ -13,10 +13,10 @@ void TemplateCache::prepare(SlotTemplate& prepared, const QImage& image,
     prepared.whole.reset();
     if (m_options.tolerance > 0) {
         prepared.whole =
-            wholeTolerantIcon(whole, m_options.pixelRatio, m_options.margin, m_options.tolerance);
+            prepareWholeIcon(whole, m_options.pixelRatio, m_options.margin, m_options.tolerance);
         prepared.tolerant = prepared.whole
                                 ? middleOfWholeIcon(image, m_options.margin, m_options.tolerance)
-                                : tolerantIcon(image, m_options.margin, m_options.tolerance);
+                                : prepareTemplate(image, m_options.margin, m_options.tolerance);
     }
     prepared.sourceKey = image.cacheKey();
     prepared.wholeKey = whole.cacheKey();

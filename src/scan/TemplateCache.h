@@ -18,12 +18,12 @@
 // One slot's prepared template.
 struct SlotTemplate {
     Slot slot = Slot::Icon1;
-    bool active = false;                  // searched, and its template has a core square
-    std::vector<std::uint32_t> core;      // the core square's colours, columns outer
-    std::optional<TolerantIcon> tolerant; // set when the slot is matched tolerantly
-    std::optional<TolerantIcon> whole;    // and its whole icon, when it has one
-    qint64 sourceKey = 0;                 // the template image's cache key
-    qint64 wholeKey = 0;                  // the whole icon's cache key
+    bool active = false;                      // searched, and its template has a core square
+    std::vector<std::uint32_t> core;          // the core square's colours, columns outer
+    std::optional<PreparedTemplate> tolerant; // set when the slot is matched tolerantly
+    std::optional<PreparedTemplate> whole;    // and its whole icon, when it has one
+    qint64 sourceKey = 0;                     // the template image's cache key
+    qint64 wholeKey = 0;                      // the whole icon's cache key
 };
 
 class TemplateCache {

@@ -6,17 +6,17 @@
 #include <array>
 #include <cstdlib>
 
-std::optional<std::int64_t> tolerantDifference(const TolerantIcon& icon, const GrabView& grab,
+std::optional<std::int64_t> tolerantDifference(const PreparedTemplate& icon, const GrabView& grab,
                                                int x, int y, std::int64_t cap) {
     if (x + icon.left < 0 || y + icon.top < 0 || x + icon.right >= grab.width ||
         y + icon.bottom >= grab.height)
         return std::nullopt;
     // Indexed from the grab's first pixel: the window's origin may lie outside the grab.
-    const auto at = [&](const TolerantPixel& p) {
+    const auto at = [&](const PreparedPixel& p) {
         return grab.bits[qsizetype(y + p.j) * grab.stride + x + p.i] & ColourMask;
     };
     for (const int k : icon.steady) {
-        const TolerantPixel& p = icon.pixels[size_t(k)];
+        const PreparedPixel& p = icon.pixels[size_t(k)];
         if (!withinReach(at(p), p.colour, AnchorReach))
             return std::nullopt;
     }
@@ -25,7 +25,7 @@ std::optional<std::int64_t> tolerantDifference(const TolerantIcon& icon, const G
     int strokePixels = 0;
     std::array<int, 3> shift{}; // the icon pixels' signed difference, summed per channel
     for (size_t k = 0; k < icon.pixels.size(); ++k) {
-        const TolerantPixel& p = icon.pixels[k];
+        const PreparedPixel& p = icon.pixels[k];
         const std::uint32_t w = at(p);
         const std::int64_t outside = outsideRange(w, p.low, p.high);
         std::int64_t excess = outside;
@@ -53,12 +53,12 @@ std::optional<std::int64_t> tolerantDifference(const TolerantIcon& icon, const G
     return sum;
 }
 
-std::optional<std::int64_t> tolerantDifference(const TolerantIcon& icon, const QImage& grab, int x,
-                                               int y, std::int64_t cap) {
+std::optional<std::int64_t> tolerantDifference(const PreparedTemplate& icon, const QImage& grab,
+                                               int x, int y, std::int64_t cap) {
     return tolerantDifference(icon, GrabView::of(grab), x, y, cap);
 }
 
-std::optional<std::int64_t> wholeIconDifference(const TolerantIcon& whole, int ratio,
+std::optional<std::int64_t> wholeIconDifference(const PreparedTemplate& whole, int ratio,
                                                 const GrabView& grab, int x, int y,
                                                 std::int64_t cap) {
     constexpr int Side = TemplateSide;
@@ -69,7 +69,7 @@ std::optional<std::int64_t> wholeIconDifference(const TolerantIcon& whole, int r
     // takes the template's own colour, so that it neither adds to the difference nor moves
     // the colour.
     std::array<std::uint32_t, size_t(Side) * Side> shrunk{};
-    const auto shrink = [&](const TolerantPixel& p) {
+    const auto shrink = [&](const PreparedPixel& p) {
         const int blockLeft = left + p.i * ratio, blockTop = top + p.j * ratio;
         const bool inside = blockLeft >= 0 && blockTop >= 0 && blockLeft + ratio <= grab.width &&
                             blockTop + ratio <= grab.height;
@@ -83,18 +83,18 @@ std::optional<std::int64_t> wholeIconDifference(const TolerantIcon& whole, int r
     // The steady pixels first: most windows of a flat middle (a street beside a plain marker's
     // colour) fail there, before the rest is shrunk.
     for (const int k : whole.steady) {
-        const TolerantPixel& p = whole.pixels[size_t(k)];
+        const PreparedPixel& p = whole.pixels[size_t(k)];
         if (!withinReach(shrink(p), p.colour, AnchorReach))
             return std::nullopt;
     }
-    for (const TolerantPixel& p : whole.pixels)
+    for (const PreparedPixel& p : whole.pixels)
         shrink(p);
     return tolerantDifference(whole, GrabView{shrunk.data(), Side, Side, Side}, 0, 0, cap);
 }
 
-std::optional<std::int64_t> slotDifference(const TolerantIcon& middle, const TolerantIcon* whole,
-                                           int ratio, bool coreIsEqual, const GrabView& grab, int x,
-                                           int y) {
+std::optional<std::int64_t> slotDifference(const PreparedTemplate& middle,
+                                           const PreparedTemplate* whole, int ratio,
+                                           bool coreIsEqual, const GrabView& grab, int x, int y) {
     const std::int64_t limit = coreIsEqual ? EqualCoreLimit * middle.limit : middle.limit;
     const std::optional<std::int64_t> difference = tolerantDifference(middle, grab, x, y, limit);
     if (!difference || !whole)

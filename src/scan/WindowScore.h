@@ -56,16 +56,16 @@ inline bool coreEqual(const std::uint32_t* core, int margin, const GrabView& gra
 
 // The difference of the window at (x, y) from `icon` when the window matches it tolerantly
 // with a difference of at most `cap`; nothing when it does not.
-std::optional<std::int64_t> tolerantDifference(const TolerantIcon& icon, const GrabView& grab,
+std::optional<std::int64_t> tolerantDifference(const PreparedTemplate& icon, const GrabView& grab,
                                                int x, int y, std::int64_t cap);
 // The same over an image of Format_RGB32 or Format_ARGB32.
-std::optional<std::int64_t> tolerantDifference(const TolerantIcon& icon, const QImage& grab, int x,
-                                               int y, std::int64_t cap);
+std::optional<std::int64_t> tolerantDifference(const PreparedTemplate& icon, const QImage& grab,
+                                               int x, int y, std::int64_t cap);
 
 // The difference of the window at (x, y) from `whole`, the whole icon at map pixel ratio
 // `ratio`, when it matches with at most `cap`: its whole square shrunk (blocks outside the
 // grab as the template's pixels).
-std::optional<std::int64_t> wholeIconDifference(const TolerantIcon& whole, int ratio,
+std::optional<std::int64_t> wholeIconDifference(const PreparedTemplate& whole, int ratio,
                                                 const GrabView& grab, int x, int y,
                                                 std::int64_t cap);
 
@@ -73,6 +73,6 @@ std::optional<std::int64_t> wholeIconDifference(const TolerantIcon& whole, int r
 // template's limit (EqualCoreLimit times that when the window's core square `coreIsEqual` to
 // the template's), plus with a whole icon `whole` (else null) its difference within the
 // whole's limit; nothing when either does not match.
-std::optional<std::int64_t> slotDifference(const TolerantIcon& middle, const TolerantIcon* whole,
-                                           int ratio, bool coreIsEqual, const GrabView& grab, int x,
-                                           int y);
+std::optional<std::int64_t> slotDifference(const PreparedTemplate& middle,
+                                           const PreparedTemplate* whole, int ratio,
+                                           bool coreIsEqual, const GrabView& grab, int x, int y);

@@ -46,7 +46,7 @@ void tst_PreparedTemplate::flatTemplates() {
     QCOMPARE(flatTemplate(icon, 4), flat);
     if (icon.width() < 13)
         return;
-    QCOMPARE(tolerantIcon(icon, 4, DefaultTolerance).has_value(), !flat);
+    QCOMPARE(prepareTemplate(icon, 4, DefaultTolerance).has_value(), !flat);
     // A grab of a slightly different shade of the same colour: no tolerant hit, and only an
     // exact one where the template itself lies.
     QImage grab(60, 40, QImage::Format_RGB32);

@@ -463,7 +463,7 @@ void tst_ScanEngine::tolerantLimits() {
     QFETCH(bool, found);
     const QImage icon = cacheIcon(0);
     constexpr int Tolerance = 5; // a limit whose root one pixel can reach
-    const std::optional<TolerantIcon> prepared = tolerantIcon(icon, 4, Tolerance);
+    const std::optional<PreparedTemplate> prepared = prepareTemplate(icon, 4, Tolerance);
     QVERIFY(prepared);
     QImage changed = icon.convertToFormat(QImage::Format_RGB32);
     if (over >= 0) {
@@ -473,7 +473,7 @@ void tst_ScanEngine::tolerantLimits() {
         excess += over;
         bool placed = false;
         for (size_t k = 0; k < prepared->pixels.size() && !placed; ++k) {
-            const TolerantPixel& p = prepared->pixels[k];
+            const PreparedPixel& p = prepared->pixels[k];
             const bool steady = std::find(prepared->steady.begin(), prepared->steady.end(),
                                           int(k)) != prepared->steady.end();
             const bool inCore = p.i >= 4 && p.i <= 12 && p.j >= 4 && p.j <= 12;
@@ -502,7 +502,7 @@ void tst_ScanEngine::tolerantLimits() {
         QVERIFY(placed);
     }
     if (shifted > 0) {
-        const TolerantPixel& p = prepared->pixels[size_t(prepared->steady.front())];
+        const PreparedPixel& p = prepared->pixels[size_t(prepared->steady.front())];
         QColor c = changed.pixelColor(p.i, p.j);
         c.setRed(c.red() < 128 ? c.red() + shifted : c.red() - shifted);
         changed.setPixelColor(p.i, p.j, c);

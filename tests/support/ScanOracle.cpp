@@ -51,13 +51,13 @@ struct Position {
 };
 
 // The tolerant match as its contract says, pixel by pixel, with the template's mask and
-// steady pixels taken from tolerantIcon() and every range worked out here afresh from the
+// steady pixels taken from prepareTemplate() and every range worked out here afresh from the
 // template's pixels whenever the template's image changes.
 struct TolerantPosition {
     ScanHost& host;
     const ScanOptions& options;
     struct Prepared {
-        std::optional<TolerantIcon> icon;
+        std::optional<PreparedTemplate> icon;
         std::vector<std::array<std::pair<int, int>, 3>> ranges; // per mask pixel and channel
         QImage shrunk;                                          // a whole icon's template, shrunk
     };
@@ -106,8 +106,8 @@ struct TolerantPosition {
         if (it != prepared.end())
             return it->second;
         return prepared
-            .emplace(key, prepare(icon, tolerantIcon(icon, options.margin, options.tolerance,
-                                                     IconCut::Middle, withWhole)))
+            .emplace(key, prepare(icon, prepareTemplate(icon, options.margin, options.tolerance,
+                                                        IconCut::Middle, withWhole)))
             .first->second;
     }
 
@@ -122,9 +122,9 @@ struct TolerantPosition {
         if (ratio >= 2 && !whole.isNull() && whole.size() == QSize(16 * ratio, 16 * ratio)) {
             const QImage small = shrunk(whole, 0, 0, ratio);
             p = prepare(small,
-                        tolerantIcon(small, options.margin,
-                                     std::min(wholeTolerance(options.tolerance), MaxTolerance),
-                                     IconCut::Whole));
+                        prepareTemplate(small, options.margin,
+                                        std::min(wholeTolerance(options.tolerance), MaxTolerance),
+                                        IconCut::Whole));
             p.shrunk = small;
         }
         return preparedWhole.emplace(whole.cacheKey(), std::move(p)).first->second;
@@ -138,7 +138,7 @@ struct TolerantPosition {
                           whole.icon->limit);
     }
 
-    static Prepared prepare(const QImage& icon, std::optional<TolerantIcon> tolerant) {
+    static Prepared prepare(const QImage& icon, std::optional<PreparedTemplate> tolerant) {
         Prepared p{std::move(tolerant), {}, {}};
         for (size_t k = 0; p.icon && k < p.icon->pixels.size(); ++k) {
             const int i = p.icon->pixels[k].i, j = p.icon->pixels[k].j;
@@ -167,7 +167,7 @@ struct TolerantPosition {
 
     // The square's difference at (x, y) of `capture`, or -1 where it does not match.
     static qint64 difference(const Prepared& p, const QImage& capture, int x, int y, qint64 limit) {
-        const TolerantIcon& icon = *p.icon;
+        const PreparedTemplate& icon = *p.icon;
         if (!capture.rect().contains(QRect(QPoint(x + icon.left, y + icon.top),
                                            QPoint(x + icon.right, y + icon.bottom))))
             return -1; // the square leaves the grab

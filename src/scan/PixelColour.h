@@ -26,19 +26,22 @@ inline int colourDistance(std::uint32_t a, std::uint32_t b) {
     return sum;
 }
 
+// A colour's lightness, 0.30 red + 0.59 green + 0.11 blue, in hundredths (0 to 25500).
+inline int lightnessHundredths(std::uint32_t colour) {
+    return 30 * channel(colour, 2) + 59 * channel(colour, 1) + 11 * channel(colour, 0);
+}
+
 // How far a grab pixel is darker than the light ground: three times its lightness's deficit
 // from LightFloor, in the units of a difference over the three channels.
 inline std::int64_t darkness(std::uint32_t colour) {
-    const int lightness =
-        (30 * channel(colour, 2) + 59 * channel(colour, 1) + 11 * channel(colour, 0)) / 100;
+    const int lightness = lightnessHundredths(colour) / 100;
     return lightness < LightFloor ? 3 * (LightFloor - lightness) : 0;
 }
 
 // Whether a colour is light enough to be the map's: web maps draw their ground, water, parks
 // and streets in light colours, and markers stand out from them.
 inline bool mapLike(std::uint32_t colour) {
-    return 30 * channel(colour, 2) + 59 * channel(colour, 1) + 11 * channel(colour, 0) >=
-           100 * MapLightness;
+    return lightnessHundredths(colour) >= 100 * MapLightness;
 }
 
 // Whether a colour is pale: its channels lie within PaleSpread of each other.

@@ -10,6 +10,13 @@ namespace {
 constexpr int SampleStepX = 8;
 constexpr int SampleStepY = 16;
 
+// Calls `use` with each sampled pixel's colour.
+template <typename Use> void forEachSample(const GrabView& grab, Use use) {
+    for (int y = 0; y < grab.height; y += SampleStepY)
+        for (int x = 0; x < grab.width; x += SampleStepX)
+            use(grab.at(x, y));
+}
+
 // Counts of a few colours (the core squares' colours) in a small open-addressing table.
 class ColourCounts {
 public:
@@ -47,9 +54,7 @@ ColourCounts sampleCounts(const TemplateCache& templates, const GrabView& grab) 
         if (templates[s].active)
             for (const std::uint32_t colour : templates[s].core)
                 counts.add(colour);
-    for (int y = 0; y < grab.height; y += SampleStepY)
-        for (int x = 0; x < grab.width; x += SampleStepX)
-            counts.count(grab.at(x, y));
+    forEachSample(grab, [&](std::uint32_t colour) { counts.count(colour); });
     return counts;
 }
 
@@ -69,9 +74,9 @@ size_t rarestSteadyPixel(const PreparedTemplate& icon, const GrabView& grab) {
             break;
         counted.push_back(colour);
         std::int64_t near = 0;
-        for (int y = 0; y < grab.height; y += SampleStepY)
-            for (int x = 0; x < grab.width; x += SampleStepX)
-                near += withinReach(grab.at(x, y), colour, AnchorReach) ? 1 : 0;
+        forEachSample(grab, [&](std::uint32_t sample) {
+            near += withinReach(sample, colour, AnchorReach) ? 1 : 0;
+        });
         if (fewest < 0 || near < fewest) {
             fewest = near;
             rarest = size_t(k);

@@ -1,7 +1,9 @@
 // ringwacht_fuzz_seeds <folder>: writes the seed corpora of the fuzz targets into
-// <folder>/{bmp,profile,strtoint,scan}: BMP files of every depth, run-length coded and with
-// the old core header; settings files as the program and a hand edit leave them; numbers in
-// every accepted form and some refused ones; a few scan inputs.
+// <folder>/{bmp,pair,profile,strtoint,scan}: BMP files of every depth, run-length coded and
+// with the old core header; pairs of templates and whole icons; settings files as the program
+// and a hand edit leave them; numbers in every accepted form and some refused ones; a few scan
+// inputs.
+#include "platform/files/BmpFile.h"
 #include "support/BmpFixtures.h"
 
 #include <QByteArray>
@@ -43,6 +45,22 @@ int main(int argc, char** argv) {
         write(bmp, QString::number(n++), directBmp(16, 16, depth).bytes);
     write(bmp, QString::number(n++), directBmp(32, 32, 24).bytes);
     write(bmp, QString::number(n++), directBmp(3, 20, 24).bytes);
+
+    // Pairs of a template and a whole icon: taught together, not together, cut short, a
+    // template alone.
+    const QString pair = out + QStringLiteral("/pair");
+    const auto pairInput = [](const QByteArray& icon, const QByteArray& whole) {
+        return QByteArray(1, char(icon.size() & 0xff)) + char(icon.size() >> 8) + icon + whole;
+    };
+    const QImage whole = distinctPixels(32, 32);
+    const QByteArray wholeBytes = encodeBmp32(whole);
+    const QByteArray middle = encodeBmp32(whole.copy(8, 8, 16, 16));
+    n = 0;
+    write(pair, QString::number(n++), pairInput(middle, wholeBytes));
+    write(pair, QString::number(n++), pairInput(encodeBmp32(distinctPixels(16, 16)), wholeBytes));
+    write(pair, QString::number(n++), pairInput(middle, wholeBytes.left(300)));
+    write(pair, QString::number(n++), pairInput(middle, encodeBmp32(distinctPixels(48, 48))));
+    write(pair, QString::number(n++), pairInput(paletteBmp(16, 16, 8, true).bytes, QByteArray()));
 
     // The first byte of a settings input is its layout: 0 a plain file, 1 a link to a file,
     // 2 a file over the size cap, 3 a link to nothing.

@@ -60,7 +60,7 @@ constexpr qint64 StrayTemporaryAgeMs = qint64(60) * 1000;
 QStringList programFileNames() {
     QStringList names{SettingsFile::baseName(), cropFileName()};
     for (const SlotInfo& slot : Slots)
-        names << QLatin1String(slot.fileName);
+        names << QLatin1String(slot.fileName) << QLatin1String(slot.wholeFileName);
     return names;
 }
 

@@ -173,7 +173,8 @@ void tst_Startup::badTemplatesReportedAndStartupGoesOn() {
 // may be another instance's write and stays.
 void tst_Startup::strayTemporariesRemovedAtStart() {
     TestAppDir dir;
-    for (const char* name : {"icon1.bmp.Ab12Cd", "Setup.ini.Ef34Gh", "RingwachtTemp.bmp.Ij56Kl"}) {
+    for (const char* name : {"icon1.bmp.Ab12Cd", "Setup.ini.Ef34Gh", "RingwachtTemp.bmp.Ij56Kl",
+                             "icon2-heel.bmp.Qr90St"}) {
         dir.writeFile(name, "left behind");
         QFile file(dir.path() + name);
         QVERIFY(file.open(QIODevice::ReadWrite));
@@ -186,6 +187,7 @@ void tst_Startup::strayTemporariesRemovedAtStart() {
     QVERIFY(!dir.exists("icon1.bmp.Ab12Cd"));
     QVERIFY(!dir.exists("Setup.ini.Ef34Gh"));
     QVERIFY(!dir.exists("RingwachtTemp.bmp.Ij56Kl"));
+    QVERIFY(!dir.exists("icon2-heel.bmp.Qr90St"));
     QVERIFY(dir.exists("zoom.bmp.Mn78Op"));
 }
 

@@ -1,6 +1,8 @@
 #include "platform/Exceptions.h"
 #include "support/BmpFixtures.h"
 #include "support/Owners.h"
+#include "support/PosixFiles.h"
+#include "support/SpecialFiles.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -15,9 +17,32 @@ private slots:
     void startupTriesEveryFile();
     void failuresTextNamesEveryFile();
     void filesNotReadAreNeverWritten();
-    void saveStopsAtTheFirstFileThatFails();
+    void oneSlotsFaultLeavesTheOthersSaved_data();
+    void oneSlotsFaultLeavesTheOthersSaved();
     void wholeIconsGoWithTheirTemplates();
+    void unreadableWholeIconsAreKept_data();
+    void unreadableWholeIconsAreKept();
+    void pairSavedAsOne_data();
+    void pairSavedAsOne();
 };
+
+namespace {
+
+// A template and the whole icon a pick cuts with it at ratio 2: the template is the middle.
+struct Pair {
+    Bitmap icon;
+    QImage whole;
+};
+
+Pair taughtPair(int seed) {
+    const QImage whole = distinctPixels(32, 32, seed);
+    return {Bitmap(whole.copy(8, 8, 16, 16)), whole};
+}
+
+// What a kill does to a save: it ends there.
+struct Killed {};
+
+} // namespace
 
 void tst_SlotStore::startupReadsTemplateFiles() {
     Owners o;
@@ -140,35 +165,81 @@ void tst_SlotStore::filesNotReadAreNeverWritten() {
     QCOMPARE(o.dir.readFile("zoom.bmp"), zoom);
 }
 
-void tst_SlotStore::saveStopsAtTheFirstFileThatFails() {
+void tst_SlotStore::oneSlotsFaultLeavesTheOthersSaved_data() {
+    QTest::addColumn<QString>("badFile");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("atStart"); // there before start-up, which reports it
+    QTest::newRow("a template that is a folder") << "icon2.bmp"
+                                                 << "folder" << false;
+    QTest::newRow("a template that links to nothing") << "icon1.bmp"
+                                                      << "dangling" << true;
+    QTest::newRow("a template that is a loop of links") << "icon1.bmp"
+                                                        << "loop" << true;
+    QTest::newRow("a whole icon that is a folder") << "icon1-heel.bmp"
+                                                   << "folder" << false;
+}
+
+// Every slot is saved on its own: the one whose file cannot be written keeps its old files
+// and is named, the others reach the disk.
+void tst_SlotStore::oneSlotsFaultLeavesTheOthersSaved() {
+    QFETCH(QString, badFile);
+    QFETCH(QString, kind);
+    QFETCH(bool, atStart);
     Owners o;
-    o.slotStore.startUp();
-    QVERIFY(QDir(o.dir.path()).mkdir("icon2.bmp")); // a folder where the file should go
-    o.slotStore.setTemplate(Slot::Icon1, Bitmap(distinctPixels(16, 16)));
+    const QString bad = o.dir.path() + badFile;
+    const auto make = [&] {
+        if (kind == QLatin1String("loop"))
+            return QFile::link(bad, bad) ? QString() : QStringLiteral("no links here");
+        return makeSpecialFile(kind, bad, 0);
+    };
+    if (atStart) {
+        const QString skip = make();
+        if (!skip.isNull())
+            QSKIP(qPrintable(skip));
+    }
+    const QList<TemplateLoadFailure> failures = o.slotStore.startUp();
+    QCOMPARE(failures.size(), atStart ? 1 : 0);
+    if (atStart) {
+        QCOMPARE(failures[0].file, bad);
+        QVERIFY2(failures[0].message.contains("link"), qPrintable(failures[0].message));
+        QVERIFY(!o.slotStore.mayWrite(Slot::Icon1));
+    } else {
+        QCOMPARE(make(), QString());
+    }
+    for (Slot slot : IconSlots)
+        o.slotStore.setTemplate(slot, Bitmap(distinctPixels(16, 16, int(slot))));
 
     try {
         o.slotStore.save();
         QFAIL("no error raised");
     } catch (const EFileError& e) {
-        QVERIFY2(e.message().startsWith(QStringLiteral("Cannot create file \"%1icon2.bmp\".")
-                                            .arg(QDir::toNativeSeparators(o.dir.path()))),
-                 qPrintable(e.message()));
+        QVERIFY2(e.message().contains(QDir::toNativeSeparators(bad)), qPrintable(e.message()));
     }
-    QCOMPARE(o.dir.readFile("icon1.bmp").size(), 1078);
-    QVERIFY(!o.dir.exists("icon3.bmp"));
-    QVERIFY(!o.dir.exists("zoom.bmp"));
+    const QString badSlotFile = badFile.left(5) + QStringLiteral(".bmp");
+    for (const char* name : {"icon1.bmp", "icon2.bmp", "icon3.bmp"}) {
+        if (badSlotFile != QLatin1String(name))
+            QCOMPARE(o.dir.readFile(name).size(), 1078);
+    }
+    QVERIFY(o.dir.exists("zoom.bmp"));
+    const QFileInfo left(bad);
+    QVERIFY(kind == QLatin1String("folder") ? left.isDir() : left.isSymLink());
+    if (badFile != badSlotFile) // both files of the slot stay as they were
+        QVERIFY(!o.dir.exists(badSlotFile));
 }
 
 // A whole icon is written beside its template and read back with it; a template given without
-// one, or cleared, takes the old file away; an unreadable whole icon costs its template
-// nothing.
+// one, or cleared, takes the old file away; a whole icon that was not cut with its template is
+// not kept.
 void tst_SlotStore::wholeIconsGoWithTheirTemplates() {
     Owners o;
     o.slotStore.startUp();
-    const QImage whole = distinctPixels(32, 32);
-    o.slotStore.setTemplate(Slot::Icon1, Bitmap(distinctPixels(16, 16)), whole);
-    o.slotStore.setTemplate(Slot::Icon2, Bitmap(distinctPixels(16, 16)), whole);
-    o.slotStore.setTemplate(Slot::Zoom, Bitmap(), whole); // no template: no whole icon
+    const Pair first = taughtPair(1);
+    const Pair second = taughtPair(2);
+    o.slotStore.setTemplate(Slot::Icon1, first.icon, first.whole);
+    o.slotStore.setTemplate(Slot::Icon2, second.icon, second.whole);
+    o.slotStore.setTemplate(Slot::Icon3, second.icon, first.whole); // not taught together
+    o.slotStore.setTemplate(Slot::Zoom, Bitmap(), first.whole);     // no template: no whole icon
+    QVERIFY(o.slotStore.wholeIconOf(Slot::Icon3).isNull());
     QVERIFY(o.slotStore.wholeIconOf(Slot::Zoom).isNull());
     o.slotStore.save();
     QVERIFY(o.dir.exists("icon1-heel.bmp"));
@@ -177,20 +248,134 @@ void tst_SlotStore::wholeIconsGoWithTheirTemplates() {
     QVERIFY(!o.dir.exists("zoom-heel.bmp"));
 
     SlotStore again(o.settings);
-    again.startUp();
-    QCOMPARE(again.wholeIconOf(Slot::Icon1), whole);
+    QVERIFY(again.startUp().isEmpty());
+    QCOMPARE(again.wholeIconOf(Slot::Icon1), first.whole);
     again.setTemplate(Slot::Icon1, Bitmap(distinctPixels(16, 16))); // read from a file, say
     again.clearTemplate(Slot::Icon2);
     again.save();
     QVERIFY(!o.dir.exists("icon1-heel.bmp"));
     QVERIFY(!o.dir.exists("icon2-heel.bmp"));
+}
 
-    o.dir.writeFile("icon3.bmp", Bitmap(distinctPixels(16, 16)).encoded());
-    o.dir.writeFile("icon3-heel.bmp", "no bitmap");
-    SlotStore third(o.settings);
-    QVERIFY(third.startUp().isEmpty());
-    QCOMPARE(third.templateOf(Slot::Icon3).image(), distinctPixels(16, 16));
-    QVERIFY(third.wholeIconOf(Slot::Icon3).isNull());
+void tst_SlotStore::unreadableWholeIconsAreKept_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("bytes"); // for the kind "file"
+    const QByteArray bmp = Bitmap(distinctPixels(32, 32)).encoded();
+    QTest::newRow("no bitmap") << "file" << QByteArray("no bitmap");
+    QTest::newRow("cut short") << "file" << bmp.left(bmp.size() - 100);
+    QTest::newRow("not a square") << "file" << directBmp(48, 32, 24).bytes;
+    QTest::newRow("a ratio never used") << "file" << Bitmap(distinctPixels(144, 144)).encoded();
+    QTest::newRow("a template's size") << "file" << Bitmap(distinctPixels(16, 16)).encoded();
+    QTest::newRow("over 16 MiB") << "over" << QByteArray();
+    QTest::newRow("a pipe") << "fifo" << QByteArray();
+    QTest::newRow("no permission to read") << "mode000" << bmp;
+}
+
+// A whole icon start-up cannot use is named with the slot's template, which serves alone; the
+// file stays as it is through every save until its slot is taught again.
+void tst_SlotStore::unreadableWholeIconsAreKept() {
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, bytes);
+    Owners o;
+    const QString whole = o.dir.path() + "icon1-heel.bmp";
+    const Bitmap icon(distinctPixels(16, 16, 5));
+    o.dir.writeFile("icon1.bmp", icon.encoded());
+    if (kind == QLatin1String("file") || kind == QLatin1String("mode000")) {
+        o.dir.writeFile("icon1-heel.bmp", bytes);
+    } else {
+        const QString skip = makeSpecialFile(kind, whole, Bitmap::MaxFileBytes, bytes);
+        if (!skip.isNull())
+            QSKIP(qPrintable(skip));
+    }
+    if (kind == QLatin1String("mode000")) {
+        QFile::setPermissions(whole, QFileDevice::Permissions());
+        if (QFileInfo(whole).isReadable())
+            QSKIP("the test runs with rights to read every file");
+    }
+    const QList<TemplateLoadFailure> failures = o.slotStore.startUp();
+    QFile::setPermissions(whole, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QCOMPARE(failures.size(), 1);
+    QCOMPARE(failures[0].file, whole);
+    QVERIFY2(failures[0].message.contains("\"icon1.bmp\" is used without it"),
+             qPrintable(failures[0].message));
+    QCOMPARE(o.slotStore.templateOf(Slot::Icon1).image(), icon.image());
+    QVERIFY(o.slotStore.wholeIconOf(Slot::Icon1).isNull());
+
+    const QFileInfo before(whole);
+    o.slotStore.setTemplate(Slot::Icon2, Bitmap(distinctPixels(16, 16))); // another slot taught
+    o.slotStore.save();
+    const QFileInfo after(whole);
+    QCOMPARE(after.isFile(), before.isFile());
+    QCOMPARE(after.size(), before.size());
+    if (!bytes.isEmpty() && kind == QLatin1String("file"))
+        QCOMPARE(o.dir.readFile("icon1-heel.bmp"), bytes);
+
+    const Pair taught = taughtPair(3);
+    o.slotStore.setTemplate(Slot::Icon1, taught.icon, taught.whole); // taught again
+    o.slotStore.save();
+    QCOMPARE(o.dir.readFile("icon1-heel.bmp"), Bitmap(taught.whole).encoded());
+}
+
+void tst_SlotStore::pairSavedAsOne_data() {
+    QTest::addColumn<QString>("cut");      // where the save ends
+    QTest::addColumn<bool>("newWhole");    // the new template comes with a whole icon
+    QTest::addColumn<bool>("templateNew"); // after the restart
+    QTest::addColumn<bool>("wholeNew");
+    QTest::newRow("killed after the template") << "icon1.bmp" << true << true << false;
+    QTest::newRow("killed after the whole icon") << "icon1-heel.bmp" << true << true << true;
+    QTest::newRow("killed before the old whole icon went") << "icon1.bmp" << false << true << false;
+    QTest::newRow("disk full at the whole icon") << "full" << true << false << false;
+}
+
+// After any end of a save, a slot's template and whole icon are both old or both new, or the
+// next start tells that the whole icon does not belong, uses the template alone and lets the
+// next save take the old whole icon away.
+void tst_SlotStore::pairSavedAsOne() {
+    QFETCH(QString, cut);
+    QFETCH(bool, newWhole);
+    QFETCH(bool, templateNew);
+    QFETCH(bool, wholeNew);
+    if (cut == QLatin1String("full") && !FileSizeLimit::supported())
+        QSKIP("no file size limit here");
+    Owners o;
+    o.slotStore.startUp();
+    const Pair old = taughtPair(1);
+    o.slotStore.setTemplate(Slot::Icon1, old.icon, old.whole);
+    o.slotStore.save();
+    const QByteArray oldIconBytes = o.dir.readFile("icon1.bmp");
+    const QByteArray oldWholeBytes = o.dir.readFile("icon1-heel.bmp");
+
+    const Pair taught = taughtPair(2);
+    o.slotStore.setTemplate(Slot::Icon1, taught.icon, newWhole ? taught.whole : QImage());
+    if (cut == QLatin1String("full")) {
+        // The template (1078 bytes) fits, the whole icon (4150 bytes) does not.
+        const FileSizeLimit limit(2000);
+        QVERIFY_THROWS_EXCEPTION(EFileError, o.slotStore.save());
+    } else {
+        o.slotStore.setFilePlacedHook([&](const QString& file) {
+            if (file == o.dir.path() + cut)
+                throw Killed();
+        });
+        QVERIFY_THROWS_EXCEPTION(Killed, o.slotStore.save());
+    }
+    if (!templateNew)
+        QCOMPARE(o.dir.readFile("icon1.bmp"), oldIconBytes);
+    if (!wholeNew && newWhole)
+        QCOMPARE(o.dir.readFile("icon1-heel.bmp"), oldWholeBytes);
+
+    SlotStore restarted(o.settings);
+    const QList<TemplateLoadFailure> failures = restarted.startUp();
+    const Pair& icon = templateNew ? taught : old;
+    QCOMPARE(restarted.templateOf(Slot::Icon1).image(), icon.icon.image());
+    const bool together = templateNew == wholeNew;
+    QCOMPARE(restarted.wholeIconOf(Slot::Icon1), together ? icon.whole : QImage());
+    QCOMPARE(failures.size(), together ? 0 : 1);
+    if (together)
+        return;
+    QCOMPARE(failures[0].file, o.dir.path() + "icon1-heel.bmp");
+    QVERIFY2(failures[0].message.contains("not taught with"), qPrintable(failures[0].message));
+    restarted.save();
+    QVERIFY(!o.dir.exists("icon1-heel.bmp"));
 }
 
 QTEST_MAIN(tst_SlotStore)

@@ -188,8 +188,10 @@ void tst_SlotStore::oneSlotsFaultLeavesTheOthersSaved() {
     Owners o;
     const QString bad = o.dir.path() + badFile;
     const auto make = [&] {
+        if (kind == QLatin1String("loop") && !hasPosixFiles())
+            return QStringLiteral("no symbolic links here");
         if (kind == QLatin1String("loop"))
-            return QFile::link(bad, bad) ? QString() : QStringLiteral("no links here");
+            return QFile::link(bad, bad) ? QString() : QStringLiteral("the link could not be made");
         return makeSpecialFile(kind, bad, 0);
     };
     if (atStart) {

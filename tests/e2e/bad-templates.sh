@@ -14,7 +14,7 @@ table='
 broken            box    written  no bitmap at all
 pipe              box    -        a named pipe
 broken-and-pipe   box    -        no bitmap, and icon3.bmp a named pipe: one box names both
-dangling-link     none   box      a link to nothing outside the folder
+dangling-link     box    box      a link to nothing outside the folder
 link-to-pipe      box    box      a link to a named pipe outside the folder
 link-to-file      none   written  a link to a valid bitmap outside the folder
 '

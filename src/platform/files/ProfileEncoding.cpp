@@ -39,7 +39,7 @@ QByteArray encodeUtf16(ProfileEncoding encoding, const QString& text) {
     return encoder.encode(text);
 }
 
-// Where the system's 8-bit encoding is UTF-8 (Linux, macOS; Windows set to UTF-8) a Unicode
+// Where the system's 8-bit encoding is UTF-8 (Linux, macOS; Windows set to UTF-8) a UTF-8
 // file's bytes are handed over as they stand, also bytes that are no valid UTF-8.
 bool systemEncodingIsUtf8() {
     static const bool utf8 = [] {
@@ -50,8 +50,11 @@ bool systemEncodingIsUtf8() {
     return utf8;
 }
 
+// UTF-16 holds valid text only: what it is given is made valid UTF-8 first, so what a write
+// holds is what the file reads back.
 bool passesAsItStands(ProfileEncoding encoding) {
-    return encoding == ProfileEncoding::EightBit || systemEncodingIsUtf8();
+    return encoding == ProfileEncoding::EightBit ||
+           (encoding == ProfileEncoding::Utf8 && systemEncodingIsUtf8());
 }
 
 } // namespace

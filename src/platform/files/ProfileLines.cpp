@@ -9,15 +9,21 @@ void ProfileLines::insert(qsizetype at, const QByteArray& text) {
 ProfileLines splitLines(const QByteArray& text) {
     ProfileLines result;
     bool firstEnd = true;
+    // The next CR and LF, each found by a search of its own: a file is mostly long lines.
+    qsizetype cr = -1;
+    qsizetype lf = -1;
     qsizetype start = 0;
     while (start < text.size()) {
-        qsizetype stop = start;
-        while (stop < text.size() && text[stop] != '\n' && text[stop] != '\r')
-            ++stop;
-        qsizetype endLength = 0;
-        if (stop < text.size())
-            endLength =
-                text[stop] == '\r' && stop + 1 < text.size() && text[stop + 1] == '\n' ? 2 : 1;
+        if (cr < start)
+            cr = text.indexOf('\r', start);
+        if (lf < start)
+            lf = text.indexOf('\n', start);
+        if (cr < 0)
+            cr = text.size();
+        if (lf < 0)
+            lf = text.size();
+        const qsizetype stop = qMin(cr, lf);
+        const qsizetype endLength = stop == text.size() ? 0 : stop == cr && lf == cr + 1 ? 2 : 1;
         ProfileLine line{text.mid(start, stop - start), text.mid(stop, endLength)};
         if (firstEnd && !line.end.isEmpty()) {
             result.newLineEnd = line.end;
@@ -30,7 +36,11 @@ ProfileLines splitLines(const QByteArray& text) {
 }
 
 QByteArray joinLines(const ProfileLines& lines) {
+    qsizetype size = 0;
+    for (const ProfileLine& line : lines.lines)
+        size += line.text.size() + line.end.size();
     QByteArray out;
+    out.reserve(size);
     for (const ProfileLine& line : lines.lines)
         out += line.text + line.end;
     return out;

@@ -62,8 +62,11 @@ int main(int argc, char** argv) {
     write(pair, QString::number(n++), pairInput(middle, encodeBmp32(distinctPixels(48, 48))));
     write(pair, QString::number(n++), pairInput(paletteBmp(16, 16, 8, true).bytes, QByteArray()));
 
-    // The first byte of a settings input is its layout: 0 a plain file, 1 a link to a file,
-    // 2 a file over the size cap, 3 a link to nothing.
+    // The first byte of a settings input is its layout (bits 0-2): 0 a plain file, 1 a link to
+    // a file, 2 a file over the size cap, 3 a link to nothing, 4 a file filled up to just below
+    // the cap; its encoding (bits 3-4): 0 as it is, 1 after a UTF-8 mark, 2 and 3 UTF-16 little
+    // and big endian; its line ends (bits 5-6): 0 as they are, 1 CR, 2 CR LF, 3 the bytes
+    // unconverted after the mark.
     const QString profile = out + QStringLiteral("/profile");
     const QByteArray firstStart =
         "[settings]\r\nicon1=1\r\nicon2=0\r\nicon3=0\r\nautozoom=0\r\nautomaximize=1\r\n"
@@ -77,6 +80,22 @@ int main(int argc, char** argv) {
           QByteArray("mousescan=5\r\n[settings]\r\nkey=\r\n=value\r\nnoequals\r\n"),
           QByteArray("[settings\r\ndebug=1\r\n]\r\nmapThreshhold=$1F4")})
         write(profile, QString::number(n++), '\0' + text);
+    const auto layout = [](int place, int encoding, int lineEnds) {
+        return char(place | encoding << 3 | lineEnds << 5);
+    };
+    const QByteArray lfStart = QByteArray(firstStart).replace("\r\n", "\n");
+    for (int encoding = 1; encoding < 4; ++encoding)
+        for (int lineEnds = 0; lineEnds < 3; ++lineEnds)
+            write(profile, QString::number(n++), layout(0, encoding, lineEnds) + lfStart);
+    // Just below the cap, 8-bit and UTF-16, with a key to append and a value to lengthen.
+    write(profile, QString::number(n++), layout(4, 0, 2) + lfStart + "editor='x'\n");
+    write(profile, QString::number(n++), layout(4, 2, 0) + firstStart + "fill_light=9");
+    // UTF-16 bytes as they are: an odd number, half a surrogate pair, a value beyond Latin-1.
+    write(profile, QString::number(n++), layout(0, 2, 3) + QByteArray("[\0s\0]\0\r", 7));
+    write(profile, QString::number(n++),
+          layout(0, 3, 3) + QByteArray("\0[\0s\0]\0\n\0a\0=\xd8\0\0\n", 16));
+    write(profile, QString::number(n++),
+          layout(0, 2, 0) + QByteArray("[settings]\reditor=caf\xc3\xa9 \xe2\x82\xac\r"));
 
     const QString numbers = out + QStringLiteral("/strtoint");
     n = 0;

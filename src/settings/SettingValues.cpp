@@ -9,25 +9,38 @@ int32_t parseInteger(const QString& text) {
 
 namespace {
 
-// `text` as a whole number in the range of `key`'s table entry; `also` names what else the
-// setting takes, for the error.
+// A value that `key`'s setting refuses, named with what it takes; `also` names what it takes
+// besides a whole number in the range of its table entry.
+EConvertError refused(SettingKey key, const QString& text, const char* also) {
+    const SettingInfo& info = settingInfo(key);
+    return EConvertError(QStringLiteral("'%1' is not a valid %2: %3a whole number from %4 to %5")
+                             .arg(text, QLatin1String(info.name), QLatin1String(also))
+                             .arg(info.minimum)
+                             .arg(info.maximum));
+}
+
+// `text` as a whole number in the range of `key`'s table entry. What is no whole number raises
+// the strict conversion's error.
 int32_t integerInRange(SettingKey key, const QString& text, const char* also = "") {
     const SettingInfo& info = settingInfo(key);
     const int32_t value = StrToInt(text);
     if (value < info.minimum || value > info.maximum)
-        throw EConvertError(QStringLiteral("'%1' is not a valid %2: %3a whole number from %4 to %5")
-                                .arg(text, QLatin1String(info.name), QLatin1String(also))
-                                .arg(info.minimum)
-                                .arg(info.maximum));
+        throw refused(key, text, also);
     return value;
 }
 
 } // namespace
 
+// Any refused text names the setting, so the user knows which line of the file to mend.
 PixelRatioSetting parsePixelRatio(const QString& text) {
     if (text.trimmed().compare(QLatin1String("auto"), Qt::CaseInsensitive) == 0)
         return {true, 1};
-    return {false, integerInRange(SettingKey::PixelRatio, text, "auto or ")};
+    const char* also = "auto or ";
+    try {
+        return {false, integerInRange(SettingKey::PixelRatio, text, also)};
+    } catch (const EConvertError&) {
+        throw refused(SettingKey::PixelRatio, text, also);
+    }
 }
 
 int parseTolerance(const QString& text) {

@@ -25,7 +25,8 @@ struct PixelRatioSetting {
     bool automatic = true;
     int ratio = 1; // when not automatic
 };
-// Raises EConvertError for anything else, naming the setting.
+// Raises EConvertError for anything else (no whole number, or one out of range), naming the
+// setting: "'<text>' is not a valid pixelratio: auto or a whole number from 1 to 8".
 PixelRatioSetting parsePixelRatio(const QString& text);
 
 // The scan's tolerance in percent: a whole number in the setting's range, from 0 (colours must

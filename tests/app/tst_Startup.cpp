@@ -132,10 +132,12 @@ void tst_Startup::unwritableFolderStopsAtFirstRead() {
     MemoryScreenSource screen;
     TForm2 form(screen, dir.exeName());
 
-    QCOMPARE(
-        errors.texts(),
-        QStringList(
-            QStringLiteral("Unable to write to %1.").arg(QDir::toNativeSeparators(dir.iniFile()))));
+    // The file's name, then the system's reason.
+    const QString named =
+        QStringLiteral("Unable to write to %1. ").arg(QDir::toNativeSeparators(dir.iniFile()));
+    QCOMPARE(errors.texts().size(), 1);
+    QVERIFY2(errors.texts().first().startsWith(named), qPrintable(errors.texts().first()));
+    QVERIFY2(errors.texts().first().size() > named.size() + 1, qPrintable(errors.texts().first()));
     QCOMPARE(errors.reports.first().title, QStringLiteral("Tst_startup"));
     QVERIFY(!form.slotStore().searched(Slot::Icon1));
     QVERIFY(!form.recapture().autoMaximize());

@@ -185,13 +185,16 @@ void tst_GrabSequence::anErrorEndsTheSteps_data() {
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<QString>("error");
     const QString handled = QStringLiteral("handled: map unknown, scale bar read");
-    // Both settings are set to "abc".
+    // Both settings are set to "abc": the pixel ratio's error names the setting, the
+    // tolerance's is the strict conversion's.
+    const QString notARatio =
+        QStringLiteral("'abc' is not a valid pixelratio: auto or a whole number from 1 to 8.");
     const QString notANumber = QStringLiteral("'abc' is not a valid integer value.");
     const QString windowFailed = QStringLiteral("The window's step failed.");
     QTest::newRow("calibration, camera")
-        << Grab::Camera << Failing::Calibration << QStringList{"picture"} << notANumber;
+        << Grab::Camera << Failing::Calibration << QStringList{"picture"} << notARatio;
     QTest::newRow("calibration, live update")
-        << Grab::Live << Failing::Calibration << QStringList{"picture"} << notANumber;
+        << Grab::Live << Failing::Calibration << QStringList{"picture"} << notARatio;
     QTest::newRow("window, camera")
         << Grab::Camera << Failing::Window << QStringList{"picture", handled} << windowFailed;
     QTest::newRow("window, live update")

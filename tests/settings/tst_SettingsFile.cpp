@@ -1,6 +1,7 @@
 #include "export/EditorLaunch.h"
 #include "platform/Exceptions.h"
 #include "settings/SettingsFile.h"
+#include "support/ProfileFixtures.h"
 #include "support/TestAppDir.h"
 
 #include <QtTest>
@@ -13,6 +14,9 @@ private slots:
     void keys();
     void typedValues_data();
     void typedValues();
+    void refusedPixelRatio_data();
+    void refusedPixelRatio();
+    void missingKeyAtTheCap();
     void actionReadsTheFileOnce();
     void actionWritesThrough();
     void unwritableFolder();
@@ -98,6 +102,46 @@ void tst_SettingsFile::typedValues() {
     } catch (const EConvertError& e) {
         QCOMPARE(e.message(), error);
     }
+}
+
+void tst_SettingsFile::refusedPixelRatio_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("nan") << QByteArray("nan");
+    QTest::newRow("fraction") << QByteArray("1.5");
+    QTest::newRow("empty") << QByteArray("");
+    QTest::newRow("above 8") << QByteArray("9");
+}
+
+// Every text the pixel ratio refuses is reported with the setting's name and what it takes.
+void tst_SettingsFile::refusedPixelRatio() {
+    QFETCH(QByteArray, line);
+    m_dir->writeIni("[settings]\r\npixelratio=" + line + "\r\n");
+    try {
+        m_setup.pixelRatio(SettingKey::PixelRatio);
+        QFAIL("no conversion error");
+    } catch (const EConvertError& e) {
+        QCOMPARE(e.message(), QStringLiteral("'%1' is not a valid pixelratio: auto or a whole "
+                                             "number from 1 to 8")
+                                  .arg(QString::fromLatin1(line)));
+    }
+}
+
+// A file at its size cap is not pushed past it by the default a read of a missing key writes:
+// that read fails with the write's error, the file stays as it was, and the keys it holds
+// are still read.
+void tst_SettingsFile::missingKeyAtTheCap() {
+    const QByteArray full = fileNearTheCap(0);
+    m_dir->writeIni(full);
+    try {
+        m_setup.flag(SettingKey::Fill);
+        QFAIL("the default was written");
+    } catch (const EIniFileException& e) {
+        QVERIFY2(e.message().startsWith(QStringLiteral("Unable to write to %1. ")
+                                            .arg(QDir::toNativeSeparators(m_dir->iniFile()))),
+                 qPrintable(e.message()));
+    }
+    QCOMPARE(m_dir->readIni(), full);
+    QVERIFY(m_setup.flag(SettingKey::Icon1));
 }
 
 // Within one action the file is read once: an edit made meanwhile shows at the next action.

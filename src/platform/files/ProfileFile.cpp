@@ -2,46 +2,20 @@
 
 #include "platform/Exceptions.h"
 #include "platform/files/AtomicWrite.h"
+#include "platform/files/ProfileEncoding.h"
+#include "platform/files/ProfileLines.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QList>
 
 namespace {
 
 struct ProfileText {
     bool fileExists = false;
-    QList<QByteArray> lines; // without their line endings
-    QByteArray eol = "\r\n";
-    bool endsWithNewline = true;
+    ProfileEncoding encoding = ProfileEncoding::EightBit;
+    ProfileLines lines;
 };
-
-ProfileText parse(const QByteArray& content) {
-    ProfileText text;
-    if (content.isEmpty())
-        return text;
-    const qsizetype firstNewline = content.indexOf('\n');
-    text.eol = (firstNewline > 0 && content[firstNewline - 1] == '\r') || firstNewline < 0
-                   ? QByteArray("\r\n")
-                   : QByteArray("\n");
-    text.endsWithNewline = content.endsWith('\n');
-    text.lines = content.split('\n');
-    if (text.endsWithNewline)
-        text.lines.removeLast();
-    for (QByteArray& line : text.lines) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-    }
-    return text;
-}
-
-QByteArray serialize(const ProfileText& text) {
-    QByteArray out = text.lines.join(text.eol);
-    if (text.endsWithNewline && !text.lines.isEmpty())
-        out += text.eol;
-    return out;
-}
 
 bool sameName(const QByteArray& a, const QByteArray& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -78,23 +52,24 @@ struct SectionRange {
     qsizetype end;
 };
 
-std::optional<SectionRange> findSection(const ProfileText& text, const QByteArray& section) {
-    for (qsizetype i = 0; i < text.lines.size(); ++i) {
-        const auto name = sectionName(text.lines[i]);
+std::optional<SectionRange> findSection(const QList<ProfileLine>& lines,
+                                        const QByteArray& section) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const auto name = sectionName(lines[i].text);
         if (!name || !sameName(*name, section))
             continue;
         qsizetype end = i + 1;
-        while (end < text.lines.size() && !sectionName(text.lines[end]))
+        while (end < lines.size() && !sectionName(lines[end].text))
             ++end;
         return SectionRange{i, end};
     }
     return std::nullopt;
 }
 
-std::optional<qsizetype> findKey(const ProfileText& text, const SectionRange& range,
+std::optional<qsizetype> findKey(const QList<ProfileLine>& lines, const SectionRange& range,
                                  const QByteArray& key) {
     for (qsizetype i = range.header + 1; i < range.end; ++i) {
-        const auto k = keyLine(text.lines[i]);
+        const auto k = keyLine(lines[i].text);
         if (k && sameName(k->name, key))
             return i;
     }
@@ -108,33 +83,52 @@ QByteArray unquoted(QByteArray value) {
     return value;
 }
 
+EFileError cannotOpen(const QString& fileName, const QString& reason) {
+    return EFileError(QStringLiteral("Cannot open file \"%1\". %2")
+                          .arg(QDir::toNativeSeparators(fileName), reason));
+}
+
+QString sizeCap() {
+    return QStringLiteral("the %1 MB a settings file may have")
+        .arg(ProfileFile::MaxFileBytes / (qint64(1024) * 1024));
+}
+
 // The file's bytes; nothing when it does not exist. Only a regular file (also behind a link)
 // of at most MaxFileBytes is read: a pipe would block the program, a device would never end.
 // Anything else that exists raises EFileError naming the file, so a file that cannot be read
 // is never taken for a missing one and written over.
 std::optional<QByteArray> readFile(const QString& fileName) {
-    const auto cannotOpen = [&fileName](const QString& reason) {
-        return EFileError(QStringLiteral("Cannot open file \"%1\". %2")
-                              .arg(QDir::toNativeSeparators(fileName), reason));
-    };
     const QFileInfo info(fileName);
     if (!info.exists() && !info.isSymLink())
         return std::nullopt;
     if (!info.isFile())
-        throw cannotOpen(info.exists() ? QStringLiteral("It is not a regular file.")
-                                       : QStringLiteral("It is a link to nothing."));
+        throw cannotOpen(fileName, info.exists() ? QStringLiteral("It is not a regular file.")
+                                                 : QStringLiteral("It is a link to nothing."));
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw cannotOpen(file.errorString());
+        throw cannotOpen(fileName, file.errorString());
     // At most one byte past the cap, and no more than the file holds: that byte shows a file
     // larger than the cap, also one still growing.
     const QByteArray content = file.read(qMin(file.size(), ProfileFile::MaxFileBytes) + 1);
     if (file.error() != QFileDevice::NoError)
-        throw cannotOpen(file.errorString());
+        throw cannotOpen(fileName, file.errorString());
     if (content.size() > ProfileFile::MaxFileBytes)
-        throw cannotOpen(QStringLiteral("It is larger than the %1 MB a settings file may have.")
-                             .arg(ProfileFile::MaxFileBytes / (qint64(1024) * 1024)));
+        throw cannotOpen(fileName, QStringLiteral("It is larger than %1.").arg(sizeCap()));
     return content;
+}
+
+// The file's lines; a file whose text cannot be decoded raises EFileError naming it, so it is
+// never written over either.
+ProfileText parse(const QString& fileName, const QByteArray& content) {
+    QString fault;
+    const std::optional<DecodedProfile> decoded = decodeProfile(content, &fault);
+    if (!decoded)
+        throw cannotOpen(fileName, fault);
+    ProfileText text;
+    text.fileExists = true;
+    text.encoding = decoded->encoding;
+    text.lines = splitLines(decoded->text);
+    return text;
 }
 
 } // namespace
@@ -151,10 +145,8 @@ std::shared_ptr<const ProfileFile::Text> ProfileFile::text() const {
     if (m_held)
         return m_held;
     auto text = std::make_shared<Text>();
-    if (const auto content = readFile(m_fileName)) {
-        static_cast<ProfileText&>(*text) = parse(*content);
-        text->fileExists = true;
-    }
+    if (const auto content = readFile(m_fileName))
+        static_cast<ProfileText&>(*text) = parse(m_fileName, *content);
     if (m_holding)
         m_held = text;
     return text;
@@ -166,13 +158,15 @@ std::optional<QByteArray> ProfileFile::readValue(const QByteArray& section,
     const ProfileText& text = *held;
     if (!text.fileExists)
         return std::nullopt;
-    const auto range = findSection(text, section);
+    const QList<ProfileLine>& lines = text.lines.lines;
+    const auto range = findSection(lines, toProfileBytes(text.encoding, section));
     if (!range)
         return std::nullopt;
-    const auto line = findKey(text, *range, key);
+    const auto line = findKey(lines, *range, toProfileBytes(text.encoding, key));
     if (!line)
         return std::nullopt;
-    return unquoted(keyLine(text.lines[*line])->value).left(MaxValueLength);
+    const QByteArray value = unquoted(keyLine(lines[*line].text)->value);
+    return fromProfileBytes(text.encoding, leftCharacters(text.encoding, value, MaxValueLength));
 }
 
 QByteArray ProfileFile::readString(const QByteArray& section, const QByteArray& key,
@@ -183,37 +177,38 @@ QByteArray ProfileFile::readString(const QByteArray& section, const QByteArray& 
 void ProfileFile::writeString(const QByteArray& section, const QByteArray& key,
                               const QByteArray& value) {
     Text text = *this->text();
+    const QByteArray sectionText = toProfileBytes(text.encoding, section);
+    const QByteArray keyText = toProfileBytes(text.encoding, key);
+    const QByteArray valueText = toProfileBytes(text.encoding, value);
+    QList<ProfileLine>& lines = text.lines.lines;
 
-    const auto range = findSection(text, section);
+    const auto range = findSection(lines, sectionText);
     if (!range) {
-        if (!text.lines.isEmpty() && !text.lines.last().trimmed().isEmpty())
-            text.lines.append(QByteArray());
-        text.lines.append('[' + section + ']');
-        text.lines.append(key + '=' + value);
-        text.endsWithNewline = true;
-    } else if (const auto line = findKey(text, *range, key)) {
-        text.lines[*line] = keyLine(text.lines[*line])->name + '=' + value;
+        if (!lines.isEmpty() && !lines.last().text.trimmed().isEmpty())
+            text.lines.insert(lines.size(), QByteArray());
+        text.lines.insert(lines.size(), '[' + sectionText + ']');
+        text.lines.insert(lines.size(), keyText + '=' + valueText);
+    } else if (const auto line = findKey(lines, *range, keyText)) {
+        lines[*line].text = keyLine(lines[*line].text)->name + '=' + valueText;
     } else {
         // After the last line of the section that holds anything, so blank lines that
         // separate it from the next section stay where they are.
         qsizetype at = range->end;
-        while (at > range->header + 1 && text.lines[at - 1].trimmed().isEmpty())
+        while (at > range->header + 1 && lines[at - 1].text.trimmed().isEmpty())
             --at;
-        text.lines.insert(at, key + '=' + value);
-        if (at == text.lines.size() - 1)
-            text.endsWithNewline = true;
+        text.lines.insert(at, keyText + '=' + valueText);
     }
 
-    const QString failure = writeFileAtomically(m_fileName, serialize(text));
-    if (!failure.isEmpty()) {
-        QString message =
-            QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(m_fileName));
-        // A refused link is said why: the user must see where it points. Any other failure
-        // keeps the short text.
-        if (failure == linkRefusal(m_fileName))
-            message += QStringLiteral(". ") + failure;
-        throw EIniFileException(message);
-    }
+    const QByteArray content = encodeProfile(DecodedProfile{text.encoding, joinLines(text.lines)});
+    const QString message =
+        QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(m_fileName));
+    // A file the program would make too large to read again is left as it is.
+    if (content.size() > MaxFileBytes)
+        throw EIniFileException(message +
+                                QStringLiteral(". The file would grow past %1.").arg(sizeCap()));
+    const QString failure = writeFileAtomically(m_fileName, content);
+    if (!failure.isEmpty())
+        throw EIniFileException(message + QStringLiteral(". ") + failure);
     if (m_holding) {
         text.fileExists = true;
         m_held = std::make_shared<const Text>(std::move(text));

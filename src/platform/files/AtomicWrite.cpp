@@ -45,7 +45,7 @@ QString PendingWrite::write(const QByteArray& data) {
     if (written != data.size()) {
         QString reason =
             written < 0 ? m_file->errorString()
-                        : QStringLiteral("only %1 of %2 bytes could be written; is the disk full?")
+                        : QStringLiteral("Only %1 of %2 bytes could be written; is the disk full?")
                               .arg(written)
                               .arg(data.size());
         m_file->cancelWriting();

@@ -71,16 +71,18 @@ void tst_ScaleBarReader::cleanup() {
 }
 
 void tst_ScaleBarReader::make(const QStringList& script, const QString& failure, bool withEngine) {
-    reader = std::make_unique<ScaleBarReader>(
-        *settings, [this, script, failure, withEngine]() -> std::unique_ptr<TextReader> {
-            ++enginesMade;
-            engineThread = QThread::currentThread();
-            if (!withEngine)
-                return nullptr;
-            auto made = std::make_unique<ScriptedTextReader>(script, failure);
-            engine = made.get();
-            return made;
-        });
+    reader = std::make_unique<ScaleBarReader>(*settings, [this, script, failure, withEngine] {
+        return ScaleBarReader::TextReaderFactory(
+            [this, script, failure, withEngine]() -> std::unique_ptr<TextReader> {
+                ++enginesMade;
+                engineThread = QThread::currentThread();
+                if (!withEngine)
+                    return nullptr;
+                auto made = std::make_unique<ScriptedTextReader>(script, failure);
+                engine = made.get();
+                return made;
+            });
+    });
 }
 
 void tst_ScaleBarReader::settle() {

@@ -80,7 +80,9 @@ struct Owners {
     QWidget* view = new QWidget(&window); // the capture view; the window owns it
     Recapture recapture{window, *view, screen, image};
     LiveFollow live{window, *view, screen, recapture, settings};
-    ScaleBarReader scaleBar{settings,
-                            [] { return std::make_unique<ScriptedTextReader>(QStringList()); }};
+    ScaleBarReader scaleBar{settings, [] {
+        return ScaleBarReader::TextReaderFactory(
+            [] { return std::make_unique<ScriptedTextReader>(QStringList()); });
+    }};
     GrabSequence sequence{image, slotStore, calibration, scaleBar, scanRun, recapture, live};
 };

@@ -18,9 +18,9 @@ LanguageDataFile LanguageDataFile::read(const QString& fileName) {
     // device would never end.
     const QFileInfo info(fileName);
     if (!info.isFile()) {
-        data.failure = unreadable(fileName, info.exists()
-                                                ? QStringLiteral("het is geen gewoon bestand.")
-                                                : QStringLiteral("het is een koppeling naar niets."));
+        data.failure = unreadable(
+            fileName, info.exists() ? QStringLiteral("het is geen gewoon bestand.")
+                                    : QStringLiteral("het is een koppeling naar niets."));
         return data;
     }
     QFile file(fileName);

@@ -19,8 +19,8 @@ constexpr int ThreadEndWaitMs = 2000;
 // while a read still runs; the owner is reached only through `owner`, under the mutex.
 struct ScaleBarReader::Shared {
     QMutex mutex;
-    ScaleBarReader* owner = nullptr; // null once the owner is going
-    TextReaderFactory createReader; // set at the first read, before the thread uses it
+    ScaleBarReader* owner = nullptr;        // null once the owner is going
+    TextReaderFactory createReader;         // set at the first read, before the thread uses it
     std::unique_ptr<TextReader> textReader; // used on the reading thread only
 
     bool ownerGone() {

@@ -63,8 +63,8 @@ TesseractTextReader::TesseractTextReader(const QStringList& dataFolders) {
     if (m_api->Init(m_data.constData(), int(m_data.size()), "eng", tesseract::OEM_LSTM_ONLY,
                     nullptr, 0, nullptr, nullptr, false, nullptr) != 0) {
         m_api.reset();
-        m_failure = LanguageDataFile::unreadable(fileName,
-                                                 QStringLiteral("Tesseract kan ze niet laden."));
+        m_failure =
+            LanguageDataFile::unreadable(fileName, QStringLiteral("Tesseract kan ze niet laden."));
         return;
     }
     m_api->SetPageSegMode(tesseract::PSM_SINGLE_LINE);

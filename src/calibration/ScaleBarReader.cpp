@@ -9,8 +9,8 @@
 namespace {
 
 // How long the owner's going waits for the reading thread: a read takes tens of milliseconds
-// and loading the language data a few hundred, so a thread that is not done by then is stuck
-// (a call into the engine that does not return) and is left behind.
+// and loading the language data well under a second, so a thread that is not done by then is
+// stuck (a call into the engine that does not return) and is left behind.
 constexpr int ThreadEndWaitMs = 2000;
 
 } // namespace
@@ -44,7 +44,8 @@ ScaleBarReader::ScaleBarReader(SettingsFile& settings,
 // mutex no read posts to it, and what was posted before goes with this object. A thread
 // that ends in time is gone before the members. One still busy keeps what it works with (the
 // shared part, held by its read) and is left to the process's end; its thread object and
-// worker free themselves should it end after all.
+// worker free themselves should it end after all (one that ends between the wait and these
+// connections keeps them until the process ends).
 ScaleBarReader::~ScaleBarReader() {
     {
         const QMutexLocker lock(&m_shared->mutex);

@@ -1,8 +1,9 @@
 // ringwacht_fuzz_seeds <folder>: writes the seed corpora of the fuzz targets into
-// <folder>/{bmp,pair,profile,strtoint,scan}: BMP files of every depth, run-length coded and
-// with the old core header; pairs of templates and whole icons; settings files as the program
-// and a hand edit leave them; numbers in every accepted form and some refused ones; a few scan
-// inputs.
+// <folder>/{bmp,pair,profile,strtoint,scan,scalebar,langdata}: BMP files of every depth,
+// run-length coded and with the old core header; pairs of templates and whole icons; settings
+// files as the program and a hand edit leave them; numbers in every accepted form and some
+// refused ones; a few scan inputs and scale bar pictures; language data files laid out as
+// Tesseract's are.
 #include "platform/files/BmpFile.h"
 #include "support/BmpFixtures.h"
 
@@ -11,10 +12,33 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QStringList>
+#include <QtEndian>
 
 namespace {
 
 int g_failures = 0;
+
+// A language data file of `count` parts, those at `present` holding `partBytes` each and the
+// others left out, as Tesseract's combine_tessdata lays it; byte-swapped where `swapped`.
+QByteArray languageData(quint32 count, const QList<int>& present, int partBytes, bool swapped) {
+    const auto ordered = [swapped](auto value) {
+        return swapped ? qToBigEndian(value) : qToLittleEndian(value);
+    };
+    QByteArray data;
+    const auto append = [&data](auto value) {
+        data.append(reinterpret_cast<const char*>(&value), sizeof value);
+    };
+    append(ordered(count));
+    qint64 offset = 4 + 8 * qint64(count);
+    for (quint32 i = 0; i < count; ++i) {
+        append(ordered(present.contains(int(i)) ? offset : qint64(-1)));
+        if (present.contains(int(i)))
+            offset += partBytes;
+    }
+    for (int i = 0; i < present.size() * partBytes; ++i)
+        data.append(char('a' + i % 26));
+    return data;
+}
 
 void write(const QString& folder, const QString& name, const QByteArray& bytes) {
     QDir().mkpath(folder);
@@ -133,5 +157,14 @@ int main(int argc, char** argv) {
             }
         write(scalebar, QString::number(seed), input);
     }
+    // Language data: the first byte is the layout as for a settings file.
+    const QString langdata = out + QStringLiteral("/langdata");
+    n = 0;
+    for (const char layout : {'\0', '\1', '\2', '\3'})
+        write(langdata, QString::number(n++),
+              layout + languageData(24, {17, 18, 19, 20, 21, 22, 23}, 40, false));
+    write(langdata, QString::number(n++), '\0' + languageData(24, {0, 1, 23}, 16, true));
+    write(langdata, QString::number(n++), '\0' + languageData(17, {3, 16}, 8, false));
+    write(langdata, QString::number(n++), '\0' + languageData(30, {5, 25, 29}, 8, false));
     return g_failures == 0 ? 0 : 1;
 }

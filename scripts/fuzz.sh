@@ -2,13 +2,14 @@
 # fuzz.sh <seconds> [target...]: builds the fuzz targets (the asan preset: Clang with
 # AddressSanitizer and UndefinedBehaviorSanitizer) and runs each for the given time on its seed
 # corpus, two at a time. Corpora grow in build-asan/fuzz/corpus; findings land in
-# build-asan/fuzz/findings and fail the run. Default targets: all six.
+# build-asan/fuzz/findings and fail the run. Default targets: all seven.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:?usage: fuzz.sh <seconds> [target...]}
 shift
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(ProfileFileFuzz StrToIntFuzz BmpFuzz SlotPairFuzz ScanFuzz ScaleBarFuzz)
+[ ${#targets[@]} -gt 0 ] || targets=(ProfileFileFuzz StrToIntFuzz BmpFuzz SlotPairFuzz ScanFuzz ScaleBarFuzz
+    LanguageDataFuzz)
 
 scripts/install-deps.sh build lint
 scripts/build.sh --preset asan >/dev/null
@@ -24,6 +25,7 @@ corpus_of() {
     SlotPairFuzz) echo pair ;;
     ScanFuzz) echo scan ;;
     ScaleBarFuzz) echo scalebar ;;
+    LanguageDataFuzz) echo langdata ;;
     esac
 }
 

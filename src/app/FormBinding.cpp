@@ -83,9 +83,13 @@ void TForm2::createOwners(ScreenSource& screen) {
     m_live = std::make_unique<LiveFollow>(*this, *Image1, screen, *m_recapture, *m_settings);
     m_editors = std::make_unique<EditorLauncher>();
     m_measure = std::make_unique<ScaleMeasure>();
-    // The language data is looked for beside the program first; the folder is set by then.
-    m_scaleBar = std::make_unique<ScaleBarReader>(
-        *m_settings, [this] { return createTextReader({m_settings->folder().path()}); });
+    // The language data is looked for beside the program first; the folder is set by the
+    // first read and taken then, so the engine's maker, which may outlive the window on the
+    // reading thread, refers to nothing of the window.
+    m_scaleBar = std::make_unique<ScaleBarReader>(*m_settings, [this] {
+        return ScaleBarReader::TextReaderFactory(
+            [folder = m_settings->folder().path()] { return createTextReader({folder}); });
+    });
     m_recapture->setKeepScreen(true);
 
     Timer1 = &m_scanRun->pointerPauseTimer();

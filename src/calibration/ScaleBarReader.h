@@ -21,14 +21,20 @@ class TextReader;
 // time; a grab that comes while one runs waits, and a newer grab replaces it, so a quick run
 // of grabs reads only the last. When the text engine cannot work at all (its language data
 // missing), that is told once and reading stays off for the rest of the run.
+//
+// Its going never waits long for the reading thread (see the destructor): a thread still busy
+// then runs on without it and tells it nothing more.
 class ScaleBarReader : public QObject {
     Q_OBJECT
 public:
     using TextReaderFactory = std::function<std::unique_ptr<TextReader>()>;
 
-    // `createReader` makes the text engine; it is called once, on the reading thread. Where it
-    // makes none (a build without one), reading switches off without a word.
-    ScaleBarReader(SettingsFile& settings, TextReaderFactory createReader,
+    // `prepareReader` is called at the first read, on this owner's thread, and gives what
+    // makes the text engine; that is called once, on the reading thread, and may still be
+    // running after this owner and its own owner have gone (the window closed while the
+    // language data loads), so it holds what it needs by value. Where it makes no engine (a
+    // build without one), reading switches off without a word.
+    ScaleBarReader(SettingsFile& settings, std::function<TextReaderFactory()> prepareReader,
                    QObject* parent = nullptr);
     ~ScaleBarReader() override;
     ScaleBarReader(const ScaleBarReader&) = delete;
@@ -71,15 +77,16 @@ private:
         bool off = false; // no text engine, or one that cannot work
         QString failure;  // why it cannot work
     };
+    struct Shared;
     void start(const QImage& picture, Where where);
     void finished(const Outcome& outcome, Where where);
 
     SettingsFile& m_settings;
-    TextReaderFactory m_createReader;
+    std::function<TextReaderFactory()> m_prepareReader; // emptied at the first read
     std::function<QImage()> m_screenAround;
-    QThread m_thread;
-    QObject m_worker;                         // lives on m_thread; runs the reads
-    std::unique_ptr<TextReader> m_textReader; // used on m_thread only
+    std::shared_ptr<Shared> m_shared; // with the reading thread, which may outlive this owner
+    std::unique_ptr<QThread> m_thread;
+    std::unique_ptr<QObject> m_worker; // lives on m_thread; runs the reads
     bool m_running = false;
     QImage m_waiting;
     bool m_aroundWaiting = false;

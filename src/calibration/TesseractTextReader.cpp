@@ -1,8 +1,10 @@
 #include "calibration/TesseractTextReader.h"
 
+#include "calibration/LanguageDataFile.h"
+
 #include <algorithm>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <tesseract/baseapi.h>
 
 namespace {
@@ -33,27 +35,36 @@ QImage withoutColour(const QImage& line) {
 } // namespace
 
 TesseractTextReader::TesseractTextReader(const QStringList& dataFolders) {
+    // The first folder that holds the name decides: a broken file there is told, not passed
+    // over for another, so the user learns which file to mend.
+    QString fileName;
     for (const QString& folder : dataFolders) {
-        QFile file(QDir(folder).filePath(QLatin1String(LanguageFile)));
-        if (file.open(QIODevice::ReadOnly)) {
-            m_data = file.readAll();
+        const QString candidate = QDir(folder).filePath(QLatin1String(LanguageFile));
+        const QFileInfo info(candidate);
+        if (info.exists() || info.isSymLink()) {
+            fileName = candidate;
             break;
         }
     }
-    if (m_data.isEmpty()) {
+    if (fileName.isEmpty()) {
         m_failure = QStringLiteral("De taalgegevens voor het lezen van de schaalbalk (%1) zijn "
                                    "niet gevonden in %2.")
                         .arg(QLatin1String(LanguageFile),
                              QDir::toNativeSeparators(dataFolders.join(QStringLiteral(", "))));
         return;
     }
+    LanguageDataFile file = LanguageDataFile::read(fileName);
+    if (!file.failure.isEmpty()) {
+        m_failure = file.failure;
+        return;
+    }
+    m_data = std::move(file.bytes);
     m_api = std::make_unique<tesseract::TessBaseAPI>();
     if (m_api->Init(m_data.constData(), int(m_data.size()), "eng", tesseract::OEM_LSTM_ONLY,
                     nullptr, 0, nullptr, nullptr, false, nullptr) != 0) {
         m_api.reset();
-        m_failure = QStringLiteral("De taalgegevens voor het lezen van de schaalbalk (%1) zijn "
-                                   "onleesbaar.")
-                        .arg(QLatin1String(LanguageFile));
+        m_failure =
+            LanguageDataFile::unreadable(fileName, QStringLiteral("Tesseract kan ze niet laden."));
         return;
     }
     m_api->SetPageSegMode(tesseract::PSM_SINGLE_LINE);

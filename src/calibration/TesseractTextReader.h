@@ -18,7 +18,8 @@ class TessBaseAPI;
 // Tesseract reads best.
 class TesseractTextReader : public TextReader {
 public:
-    // The language data is looked for as eng.traineddata in each folder in turn.
+    // The language data is looked for as eng.traineddata in each folder in turn; the first
+    // folder that holds that name decides (LanguageDataFile reads it).
     explicit TesseractTextReader(const QStringList& dataFolders);
     ~TesseractTextReader() override;
     TesseractTextReader(const TesseractTextReader&) = delete;

@@ -4,10 +4,40 @@
 #include "support/TestAppDir.h"
 
 #include <QPainter>
+#include <QPointer>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QtTest>
 
 namespace {
+
+// Where a stuck engine stops: it tells it has got there, with its thread, then waits to be
+// let go. Shared with the engine, which outlives the owner that made it.
+struct Gate {
+    QSemaphore reached;
+    QSemaphore letGo;
+    QThread* thread = nullptr;
+
+    void stop() {
+        thread = QThread::currentThread();
+        reached.release();
+        letGo.acquire();
+    }
+};
+
+// An engine that stops at the gate in every read.
+class StuckTextReader : public TextReader {
+public:
+    explicit StuckTextReader(std::shared_ptr<Gate> gate) : m_gate(std::move(gate)) {}
+    QString readLine(const QImage& /*line*/) override {
+        m_gate->stop();
+        return QStringLiteral("200 m");
+    }
+    QString failure() const override { return QString(); }
+
+private:
+    std::shared_ptr<Gate> m_gate;
+};
 
 // A light picture with a Leaflet-like metric box of `length` pixels; none for 0.
 QImage pictureWithBar(int length) {
@@ -40,6 +70,8 @@ private slots:
     void settingOff();
     void engineFailureToldOnce();
     void noEngineIsQuiet();
+    void goesWhileTheEngineIsStuck_data();
+    void goesWhileTheEngineIsStuck();
 
 private:
     // The owner with an engine that reads `script`; the engine's thread is noted.
@@ -71,16 +103,18 @@ void tst_ScaleBarReader::cleanup() {
 }
 
 void tst_ScaleBarReader::make(const QStringList& script, const QString& failure, bool withEngine) {
-    reader = std::make_unique<ScaleBarReader>(
-        *settings, [this, script, failure, withEngine]() -> std::unique_ptr<TextReader> {
-            ++enginesMade;
-            engineThread = QThread::currentThread();
-            if (!withEngine)
-                return nullptr;
-            auto made = std::make_unique<ScriptedTextReader>(script, failure);
-            engine = made.get();
-            return made;
-        });
+    reader = std::make_unique<ScaleBarReader>(*settings, [this, script, failure, withEngine] {
+        return ScaleBarReader::TextReaderFactory(
+            [this, script, failure, withEngine]() -> std::unique_ptr<TextReader> {
+                ++enginesMade;
+                engineThread = QThread::currentThread();
+                if (!withEngine)
+                    return nullptr;
+                auto made = std::make_unique<ScriptedTextReader>(script, failure);
+                engine = made.get();
+                return made;
+            });
+    });
 }
 
 void tst_ScaleBarReader::settle() {
@@ -203,6 +237,35 @@ void tst_ScaleBarReader::noEngineIsQuiet() {
     QTRY_COMPARE(done.size(), 1);
     QCOMPARE(failed.size(), 0);
     QVERIFY(reader->switchedOff());
+}
+
+void tst_ScaleBarReader::goesWhileTheEngineIsStuck_data() {
+    QTest::addColumn<bool>("inMaking"); // stuck making the engine (loading its data), or reading
+    QTest::newRow("making the engine") << true;
+    QTest::newRow("reading a label") << false;
+}
+
+// The window closes while the engine does not return: the owner still goes, and the thread,
+// once it is let go, ends without telling the owner it left behind (a sanitizer build sees
+// any touch of it) and frees itself.
+void tst_ScaleBarReader::goesWhileTheEngineIsStuck() {
+    QFETCH(bool, inMaking);
+    const auto gate = std::make_shared<Gate>();
+    reader = std::make_unique<ScaleBarReader>(*settings, [gate, inMaking] {
+        return ScaleBarReader::TextReaderFactory([gate, inMaking] {
+            if (inMaking)
+                gate->stop();
+            return std::make_unique<StuckTextReader>(gate);
+        });
+    });
+    reader->read(pictureWithBar(120));
+    gate->reached.acquire();
+    const QPointer<QThread> thread = gate->thread;
+    reader.reset();
+    QVERIFY(!thread.isNull());
+    // Let go for good: a later read stops at the gate no more.
+    gate->letGo.release(1000);
+    QTRY_VERIFY(thread.isNull());
 }
 
 QTEST_MAIN(tst_ScaleBarReader)

@@ -23,6 +23,11 @@
 
 #include <QWidget>
 
+// The text engine of the owners' scale bar reader: it reads nothing.
+inline ScaleBarReader::TextReaderFactory blankTextReader() {
+    return [] { return std::make_unique<ScriptedTextReader>(QStringList()); };
+}
+
 // The owners of the program's state for one program folder, made and tied together as the
 // window makes them, without the program's window: the capture view is 819 x 545 at client
 // column 33, the grid rectangle and the zoom marker as the design places them. The capture
@@ -80,7 +85,6 @@ struct Owners {
     QWidget* view = new QWidget(&window); // the capture view; the window owns it
     Recapture recapture{window, *view, screen, image};
     LiveFollow live{window, *view, screen, recapture, settings};
-    ScaleBarReader scaleBar{settings,
-                            [] { return std::make_unique<ScriptedTextReader>(QStringList()); }};
+    ScaleBarReader scaleBar{settings, blankTextReader};
     GrabSequence sequence{image, slotStore, calibration, scaleBar, scanRun, recapture, live};
 };

@@ -4,6 +4,7 @@
 #include "support/MemoryScreenSource.h"
 #include "support/TestAppDir.h"
 
+#include <limits>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -85,6 +86,13 @@ void tst_Startup::settingsAtStartup_data() {
                                      << 50 << 10 << true << QByteArray("mousescan=10\r\n");
     QTest::newRow("hex gridresize") << QByteArray("gridresize=$20") << QString() << true << true
                                     << 32 << 10 << true << QByteArray("gridresize=$20\r\n");
+    QTest::newRow("gridresize at int's lowest")
+        << QByteArray("gridresize=-2147483648") << QString() << true << true
+        << std::numeric_limits<int>::min() << 10 << true
+        << QByteArray("gridresize=-2147483648\r\n");
+    QTest::newRow("gridresize at int's highest")
+        << QByteArray("gridresize=2147483647") << QString() << true << true
+        << std::numeric_limits<int>::max() << 10 << true << QByteArray("gridresize=2147483647\r\n");
     QTest::newRow("automaximize=yes is off")
         << QByteArray("automaximize=yes") << QString() << true << false << 50 << 10 << true
         << QByteArray("automaximize=yes\r\n");

@@ -1,8 +1,14 @@
 #include "settings/XdgDataHome.h"
 
-#include <QDir>
-
 namespace {
+
+// The path without separators at its end; the root stays. (QDir::cleanPath would keep a
+// leading "//" on Windows, where it names a network share.)
+QString trimmed(QString path) {
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
 
 // Absolute as the XDG rules mean it: from the root. (QDir would also take a Qt resource path.)
 bool isAbsolute(const std::optional<QString>& value) {
@@ -23,9 +29,12 @@ QString fault(const char* name, const std::optional<QString>& value) {
 XdgDataHome xdgDataHome(const std::optional<QString>& home,
                         const std::optional<QString>& dataHome) {
     if (isAbsolute(dataHome))
-        return {QDir::cleanPath(*dataHome), QString()};
-    if (isAbsolute(home))
-        return {QDir::cleanPath(*home + QStringLiteral("/.local/share")), QString()};
+        return {trimmed(*dataHome), QString()};
+    if (isAbsolute(home)) {
+        const QString base = trimmed(*home);
+        return {(base == QLatin1String("/") ? QString() : base) + QStringLiteral("/.local/share"),
+                QString()};
+    }
     QString problem = fault("HOME", home);
     // A relative XDG_DATA_HOME is named too: the user may have meant it to count.
     if (dataHome && !dataHome->isEmpty())

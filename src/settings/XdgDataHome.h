@@ -8,7 +8,7 @@
 // ignored, as those rules say; an empty one is taken as unset. Pure: the variables' values are
 // handed in (nullopt for one that is not set), so it is built and tested on every platform.
 struct XdgDataHome {
-    QString folder;  // absolute and clean, without a trailing '/'; empty where there is none
+    QString folder;  // absolute, without a trailing '/' (but for the root); empty for none
     QString problem; // where there is none: why, as "HOME is not set", for the user to read
 };
 

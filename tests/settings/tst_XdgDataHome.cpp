@@ -64,11 +64,16 @@ void tst_XdgDataHome::folder_data() {
     QTest::newRow("HOME absolute, XDG_DATA_HOME absolute")
         << absolute << absoluteData << "/srv/data"
         << "";
-    // Written as users write them; the folder comes out clean.
+    // Written as users write them; the folder comes without a trailing separator.
     QTest::newRow("HOME the root") << Value(QStringLiteral("/")) << unset << "/.local/share"
                                    << "";
     QTest::newRow("HOME with a trailing separator")
         << Value(QStringLiteral("/home/me/")) << unset << "/home/me/.local/share"
+        << "";
+    QTest::newRow("XDG_DATA_HOME the root") << absolute << Value(QStringLiteral("/")) << "/"
+                                            << "";
+    QTest::newRow("HOME with trailing separators")
+        << Value(QStringLiteral("/home/me//")) << unset << "/home/me/.local/share"
         << "";
     QTest::newRow("XDG_DATA_HOME with a trailing separator")
         << absolute << Value(QStringLiteral("/srv/data/")) << "/srv/data"

@@ -45,6 +45,8 @@ int main(int argc, char* argv[]) {
 
     const auto screen = createScreenSource();
     TForm2 Form2(*screen, QApplication::applicationFilePath());
+    if (Form2.lacksFolder())
+        return 1; // said so at start, in a box the user has closed
     Form2.show();
     return QApplication::exec();
 }

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "platform/ErrorReport.h"
 #include "settings/ProgramFolder.h"
 
 #include <QDir>
@@ -23,8 +24,10 @@ bool asksVersion(const QStringList& arguments) {
            arguments.contains(QStringLiteral("-v"));
 }
 
-QString filesText(const QString& programFile) {
-    const ProgramFolder folder = ProgramFolder::forProgram(programFile);
+// The folder and the settings file's path; where there is no folder, why and what to set.
+QString filesText(const ProgramFolder& folder) {
+    if (!folder.found())
+        return errorReportText(folder.missing()) + QLatin1Char('\n');
     return QStringLiteral("Map: %1\nInstellingen: %2\n")
         .arg(QDir::toNativeSeparators(folder.path()),
              QDir::toNativeSeparators(folder.file(QStringLiteral("Setup.ini"))));
@@ -38,6 +41,9 @@ bool asksCommandLineOption(const QStringList& arguments) {
 
 CommandLineAnswer answerCommandLine(const QStringList& arguments, const QString& programFile) {
     const QString version = QStringLiteral("Ringwacht %1\n").arg(programVersion());
+    const ProgramFolder folder = ProgramFolder::forProgram(programFile);
+    // Without a folder the program cannot run here: the answer says so and ends with failure.
+    const int exitCode = folder.found() ? 0 : 1;
     if (asksHelp(arguments))
         return {true,
                 version +
@@ -50,9 +56,9 @@ CommandLineAnswer answerCommandLine(const QStringList& arguments, const QString&
                         "  -h, --help     toont deze tekst\n\n"
                         "Zonder opties opent het venster. De instellingen, de iconen en de "
                         "uitsnede staan in deze map:\n") +
-                    filesText(programFile),
-                0};
+                    filesText(folder),
+                exitCode};
     if (asksVersion(arguments))
-        return {true, version + filesText(programFile), 0};
+        return {true, version + filesText(folder), exitCode};
     return {};
 }

@@ -5,8 +5,9 @@
 
 // The command line's own options, answered without a window: `--version` (or `-v`) prints the
 // program's version, the folder it keeps its files in and the settings file's path; `--help`
-// (or `-h`) prints what the options are and where the files go. Any other command line starts
-// the window (Qt's own options, such as -platform, pass on to Qt).
+// (or `-h`) prints what the options are and where the files go. Where there is no folder (an
+// installed program with no usable home) both print why instead and end with 1. Any other
+// command line starts the window (Qt's own options, such as -platform, pass on to Qt).
 struct CommandLineAnswer {
     bool answered = false; // the program prints `text` and ends with `exitCode`
     QString text;

@@ -69,12 +69,19 @@ QStringList programFileNames() {
 // In this order; an error ends start-up at its step and the window opens with what was set.
 // Template files that cannot be read are the exception: one box names them all and start-up
 // goes on, so a bad file costs neither the other templates nor the settings after them.
+// Without a folder for its files (an installed program with no usable home) start-up says so
+// and ends there, with nothing made or written; the program then ends.
 void TForm2::FormCreate() {
     m_recapture->rememberPosition();
     m_recapture->setNotCaptured(true);
     showGuide();
     m_calibration->setMapUnknown(false);
     const ProgramFolder folder = ProgramFolder::forProgram(m_programFile);
+    if (!folder.found()) {
+        m_lacksFolder = true;
+        showFatalErrorReport(folder.missing());
+        return;
+    }
     folder.make(); // where it cannot be made, the first write says so
     m_settings->setFolder(folder);
     removeStrayTemporaries(m_settings->folder().path(), programFileNames(), StrayTemporaryAgeMs);

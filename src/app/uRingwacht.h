@@ -76,6 +76,9 @@ public:
 
     // Start-up: window state, program folder, slots, start-up settings, heartbeat.
     void FormCreate();
+    // Start-up found no folder for the program's files: it said so, made and wrote nothing,
+    // and the program is to end.
+    bool lacksFolder() const { return m_lacksFolder; }
 
     // Settings file.
     QString ReadSetting(const QString& Section, const QString& Key, const QString& Default);
@@ -212,6 +215,7 @@ private:
     QButtonGroup* m_slotGroup = nullptr; // the slot buttons, ids Slot
     QButtonGroup* m_modeGroup = nullptr; // the scan mode buttons, ids ScanMode
     bool m_helpCursorShown = false;      // the application cursor is set once, restored once
+    bool m_lacksFolder = false;
 
     std::unique_ptr<SettingsFile> m_settings;
     std::unique_ptr<CaptureImage> m_image;

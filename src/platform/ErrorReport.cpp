@@ -1,7 +1,9 @@
 #include "platform/ErrorReport.h"
 
+#include "platform/ConsoleOutput.h"
 #include "platform/Exceptions.h"
 
+#include <cstdio>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -37,6 +39,13 @@ void showErrorReport(const QString& message) {
     }
     QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok);
     box.exec();
+}
+
+void showFatalErrorReport(const QString& message) {
+    attachConsoleOutput();
+    std::fputs((errorReportText(message) + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+    showErrorReport(message);
 }
 
 void setErrorPresenter(ErrorPresenter p) {

@@ -18,6 +18,10 @@ QString errorReportText(const QString& message);
 // Shows the box (or hands it to the presenter installed for tests).
 void showErrorReport(const QString& message);
 
+// For an error that ends the program at start: the text goes to the standard error as well
+// (the console it was started from, where there is one), then the box shows it.
+void showFatalErrorReport(const QString& message);
+
 // Replaces the message box, e.g. to record reports in tests; an empty function restores it.
 using ErrorPresenter = std::function<void(const QString& title, const QString& text)>;
 void setErrorPresenter(ErrorPresenter presenter);

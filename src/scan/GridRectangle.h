@@ -8,7 +8,10 @@
 // exported crop. The user drags it: a press inside starts the drag, and where the pointer was
 // before the press decides between moving (the grab point stays under the pointer) and
 // resizing (the bands `gridHandle` pixels wide along the right and bottom edges). Positions
-// handed in are relative to the frame's current top-left corner.
+// handed in are relative to the frame's current top-left corner. Every band width gives a
+// defined result: one as wide as the frame or wider makes all of it the resize band, a
+// negative one leaves no band; the frame stays where its edges, and those of its capture
+// area, are ints.
 class GridRectangle : public QObject {
     Q_OBJECT
 public:
@@ -48,6 +51,12 @@ signals:
     void cursorChanged(Qt::CursorShape cursor);
 
 private:
+    // The outermost columns the frame may take: its capture area's columns are ints too.
+    qint64 leftmost() const;
+    qint64 rightmost() const;
+    // Sets the frame, which lies within those columns and int's rows, and says so.
+    void place(qint64 left, qint64 top, qint64 width, qint64 height);
+
     QRect m_frame;
     int m_viewLeft;
     int m_gridHandle = 0;

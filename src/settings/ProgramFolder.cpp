@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 ProgramFolder ProgramFolder::ofProgramFile(const QString& programFile) {
     QString dir = programFile;
@@ -19,20 +18,25 @@ bool ProgramFolder::installed(const QString& programFile) {
                              QLatin1String(AppId) + QStringLiteral(".desktop"));
 }
 
-QString ProgramFolder::userDataFolder() {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-        .filePath(QStringLiteral("Ringwacht"));
-}
-
-ProgramFolder ProgramFolder::forProgram(const QString& programFile, const QString& userData) {
-    if (!installed(programFile) || userData.isEmpty())
+ProgramFolder ProgramFolder::forProgram(const QString& programFile,
+                                        const UserDataFolder& userData) {
+    if (!installed(programFile))
         return ofProgramFile(programFile);
-    QString folder = QDir::fromNativeSeparators(userData);
+    if (userData.path.isEmpty()) {
+        ProgramFolder none;
+        none.m_missing = userData.missing.isEmpty()
+                             ? QStringLiteral("The folder for Ringwacht's settings cannot be found")
+                             : userData.missing;
+        return none;
+    }
+    QString folder = QDir::fromNativeSeparators(userData.path);
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     return ProgramFolder(folder);
 }
 
 bool ProgramFolder::make() const {
+    if (!found())
+        return false;
     return m_path.isEmpty() || QDir().mkpath(m_path);
 }

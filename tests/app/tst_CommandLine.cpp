@@ -1,4 +1,7 @@
 #include "app/CommandLine.h"
+#include "settings/UserDataFolder.h"
+#include "support/InstalledLayout.h"
+#include "support/ScopedEnvironment.h"
 
 #include <QDir>
 #include <QtTest>
@@ -10,6 +13,8 @@ class tst_CommandLine : public QObject {
 private slots:
     void answers_data();
     void answers();
+    void installedWithoutHome_data();
+    void installedWithoutHome();
 };
 
 void tst_CommandLine::answers_data() {
@@ -44,6 +49,34 @@ void tst_CommandLine::answers() {
     for (const QString& part : printed)
         QVERIFY2(answer.text.contains(part), qPrintable(answer.text));
     QVERIFY(!programVersion().isEmpty());
+}
+
+void tst_CommandLine::installedWithoutHome_data() {
+    QTest::addColumn<QString>("option");
+    QTest::newRow("--version") << "--version";
+    QTest::newRow("--help") << "--help";
+}
+
+// An installed program with no absolute home has no folder: the answer says why, names what to
+// set and ends with failure.
+void tst_CommandLine::installedWithoutHome() {
+    QFETCH(QString, option);
+    InstalledLayout installed;
+    ScopedEnvironment environment;
+    environment.set("HOME", QStringLiteral("relative"));
+    environment.set("XDG_DATA_HOME", std::nullopt);
+    if (!userDataFolder().path.isEmpty())
+        QSKIP("the system's data folder does not come from HOME here");
+    const CommandLineAnswer answer = answerCommandLine({option}, installed.programFile());
+    QVERIFY(answer.answered);
+    QCOMPARE(answer.exitCode, 1);
+    QVERIFY2(answer.text.startsWith(QStringLiteral("Ringwacht ") + programVersion()),
+             qPrintable(answer.text));
+    QVERIFY2(answer.text.endsWith(QStringLiteral(
+                 "The folder for Ringwacht's settings cannot be found: HOME (\"relative\") is "
+                 "not an absolute path. Set HOME or XDG_DATA_HOME to an absolute folder.\n")),
+             qPrintable(answer.text));
+    QVERIFY2(!answer.text.contains(QStringLiteral("Map: ")), qPrintable(answer.text));
 }
 
 QTEST_GUILESS_MAIN(tst_CommandLine)

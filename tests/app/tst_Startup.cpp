@@ -1,9 +1,13 @@
 #include "app/uRingwacht.h"
+#include "settings/SettingsFile.h"
 #include "support/ErrorRecorder.h"
 #include "support/FormControls.h"
+#include "support/InstalledLayout.h"
 #include "support/MemoryScreenSource.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TestAppDir.h"
 
+#include <limits>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -18,6 +22,7 @@ private slots:
     void unwritableFolderStopsAtFirstRead();
     void badTemplatesReportedAndStartupGoesOn();
     void strayTemporariesRemovedAtStart();
+    void installedWithoutHomeSaysSoAndWritesNothing();
 };
 
 void tst_Startup::firstStart() {
@@ -85,6 +90,13 @@ void tst_Startup::settingsAtStartup_data() {
                                      << 50 << 10 << true << QByteArray("mousescan=10\r\n");
     QTest::newRow("hex gridresize") << QByteArray("gridresize=$20") << QString() << true << true
                                     << 32 << 10 << true << QByteArray("gridresize=$20\r\n");
+    QTest::newRow("gridresize at int's lowest")
+        << QByteArray("gridresize=-2147483648") << QString() << true << true
+        << std::numeric_limits<int>::min() << 10 << true
+        << QByteArray("gridresize=-2147483648\r\n");
+    QTest::newRow("gridresize at int's highest")
+        << QByteArray("gridresize=2147483647") << QString() << true << true
+        << std::numeric_limits<int>::max() << 10 << true << QByteArray("gridresize=2147483647\r\n");
     QTest::newRow("automaximize=yes is off")
         << QByteArray("automaximize=yes") << QString() << true << false << 50 << 10 << true
         << QByteArray("automaximize=yes\r\n");
@@ -191,6 +203,43 @@ void tst_Startup::strayTemporariesRemovedAtStart() {
     QVERIFY(!dir.exists("RingwachtTemp.bmp.Ij56Kl"));
     QVERIFY(!dir.exists("icon2-heel.bmp.Qr90St"));
     QVERIFY(dir.exists("zoom.bmp.Mn78Op"));
+}
+
+// An installed program with no absolute home, its XDG_DATA_HOME relative as well: start-up
+// names what to set and ends there. Nothing is made, beside the program, in the current
+// folder (where the relative values point) or anywhere else, and the program is to end.
+void tst_Startup::installedWithoutHomeSaysSoAndWritesNothing() {
+    InstalledLayout installed;
+    QTemporaryDir current;
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(current.path()));
+    ScopedEnvironment environment;
+    environment.set("HOME", std::nullopt);
+    environment.set("XDG_DATA_HOME", QStringLiteral("share"));
+    if (!userDataFolder().path.isEmpty()) {
+        QDir::setCurrent(before);
+        QSKIP("the system's data folder does not come from HOME here");
+    }
+    ErrorRecorder errors;
+    MemoryScreenSource screen;
+    {
+        TForm2 form(screen, installed.programFile());
+        QVERIFY(form.lacksFolder());
+        QCOMPARE(errors.texts(),
+                 QStringList(QStringLiteral(
+                     "The folder for Ringwacht's settings cannot be found: HOME is not set and "
+                     "XDG_DATA_HOME (\"share\") is not an absolute path. Set HOME or "
+                     "XDG_DATA_HOME to an absolute folder.")));
+        QCOMPARE(form.settings().folder().path(), QString());
+        QVERIFY(!ui(form).Timer4->isActive()); // no heartbeat: nothing after the folder ran
+    }                                          // and nothing when the window goes
+    QDir::setCurrent(before);
+    const QString entry = QStringLiteral("share/applications/") +
+                          QLatin1String(ProgramFolder::AppId) + QStringLiteral(".desktop");
+    QCOMPARE(installed.entries(), QStringList({"bin", "share", "share/applications", entry}));
+    QCOMPARE(QDir(current.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
+    QVERIFY(!QFileInfo::exists(QStringLiteral("/.local/share/Ringwacht")));
 }
 
 QTEST_MAIN(tst_Startup)

@@ -17,7 +17,9 @@ MapScale::MapScale(const MapPixelRatio& pixelRatio, QObject* parent)
 
 void MapScale::setScaleMeters(int meters) {
     m_scaleMeters = meters;
+    m_stepChosen = false;
     tellRadius();
+    tellGuess();
 }
 
 double MapScale::metersPerPixel() const {
@@ -41,11 +43,21 @@ void MapScale::tellRadius() {
     emit radiusChanged(now);
 }
 
+void MapScale::tellGuess() {
+    const bool now = isGuess();
+    if (now == m_toldGuess)
+        return;
+    m_toldGuess = now;
+    emit guessChanged(now);
+}
+
 void MapScale::chooseStep(int position) {
     if (const ScaleStep* step = scaleStepAt(position)) {
         m_scaleMeters = step->meters;
         m_source = Source::Step;
+        m_stepChosen = true;
         tellRadius();
+        tellGuess();
     }
     showScale();
 }
@@ -55,6 +67,7 @@ void MapScale::takeScale(Source source, double meters, double pixels) {
     m_measuredMeters = meters;
     m_measuredPixels = pixels;
     tellRadius();
+    tellGuess();
 }
 
 void MapScale::setMeasuredScale(double meters, double pixels) {
@@ -77,6 +90,7 @@ void MapScale::scaleBarMissing() {
     if (m_source == Source::ScaleBar) {
         m_source = Source::Step;
         tellRadius();
+        tellGuess();
     }
     showScale();
 }

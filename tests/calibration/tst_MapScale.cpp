@@ -4,7 +4,8 @@
 #include <QtTest>
 
 // The map scale on its owner: the track bar's steps, a scale measured by hand, a scale bar's
-// reading, what the label shows of each, and the radius it tells the circles.
+// reading, what the label shows of each, the radius it tells the circles, and whether the
+// scale is a guess.
 class tst_MapScale : public QObject {
     Q_OBJECT
 private slots:
@@ -14,6 +15,9 @@ private slots:
     void measuredScale();
     void scaleBarScale();
     void radiusTold();
+    void guess_data();
+    void guess();
+    void guessToldBeforeTheScale();
 
 private:
     std::unique_ptr<Owners> o;
@@ -126,6 +130,90 @@ void tst_MapScale::radiusTold() {
     const QString two = QStringLiteral("200m \u00D72");
     QCOMPARE(captions,
              QStringList({"200m", "400m", "400m", "gemeten", "gemeten", "200m", two, "balk", two}));
+}
+
+// Events on the scale, in words: "start" (the program's 200 m step), "hand N" and "zoom N"
+// (step N chosen by the track bar's move or by the zoom link), "bar" (a scale bar read),
+// "lost" (no scale bar found), "measure" (a measurement by hand), "ratio 2" (the map's pixel
+// ratio now 2). After each event the scale is a guess (1) or not (0); `told` is what
+// guessChanged told, in order.
+void tst_MapScale::guess_data() {
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QString>("guesses");
+    QTest::addColumn<QString>("told");
+    auto row = [](const char* name, const QString& events, const char* guesses,
+                  const char* told) {
+        QTest::newRow(name) << events.split(", ") << QString::fromLatin1(guesses)
+                            << QString::fromLatin1(told);
+    };
+    row("start-up", "start", "1", "");
+    row("a bar read", "start, bar", "10", "0");
+    row("a bar read again", "start, bar, bar", "100", "0");
+    row("the bar lost", "start, bar, lost", "101", "01");
+    row("no bar ever", "start, lost, lost", "111", "");
+    row("the slider moved", "start, hand 3", "10", "0");
+    row("the slider's step after the bar", "start, hand 3, bar, lost", "1000", "0");
+    row("the slider moved after the bar was lost", "start, bar, lost, hand 5, bar, lost",
+        "101000", "010");
+    row("a zoom level read", "start, zoom 4", "10", "0");
+    row("the zoom link's step after the bar", "start, zoom 4, bar, lost", "1000", "0");
+    row("a zoom level out of range", "start, zoom 9", "11", "");
+    row("out of range after a choice", "start, zoom 4, hand 9", "100", "0");
+    row("a measurement", "start, measure, lost", "100", "0");
+    row("a step after a measurement", "start, measure, hand 6, lost", "1000", "0");
+    row("the program's step after a choice", "start, hand 3, start", "101", "01");
+    row("the program's step under a bar", "hand 3, bar, start, lost", "0001", "01");
+    row("the pixel ratio of a guess", "start, ratio 2", "11", "");
+    row("the pixel ratio of a choice", "start, hand 6, ratio 2", "100", "0");
+}
+
+void tst_MapScale::guess() {
+    QFETCH(QStringList, events);
+    QFETCH(QString, guesses);
+    QFETCH(QString, told);
+    QVERIFY(o->scale.isGuess()); // as made
+    QString toldNow;
+    connect(&o->scale, &MapScale::guessChanged, this,
+            [&](bool guess) { toldNow += guess ? '1' : '0'; });
+    QString seen;
+    for (const QString& event : events) {
+        const QStringList words = event.split(' ');
+        const int number = words.value(1).toInt();
+        if (words[0] == "start")
+            o->scale.setScaleMeters(200);
+        else if (words[0] == "hand" || words[0] == "zoom")
+            o->scale.chooseStep(number);
+        else if (words[0] == "bar")
+            o->scale.setScaleBarScale(200, 123, "200 m = 123 px");
+        else if (words[0] == "lost")
+            o->scale.scaleBarMissing();
+        else if (words[0] == "measure")
+            o->scale.setMeasuredScale(100, 100);
+        else if (words[0] == "ratio") {
+            o->dir.writeIni(QStringLiteral("[settings]\r\npixelratio=%1\r\n")
+                                .arg(number)
+                                .toLatin1());
+            o->pixelRatio.update();
+        } else
+            QFAIL(qPrintable("unknown event " + event));
+        seen += o->scale.isGuess() ? '1' : '0';
+    }
+    QCOMPARE(seen, guesses);
+    QCOMPARE(toldNow, told);
+}
+
+// The label's state follows the guess: the guess is told first, then the scale shown with it.
+void tst_MapScale::guessToldBeforeTheScale() {
+    QStringList told;
+    connect(&o->scale, &MapScale::guessChanged, this,
+            [&](bool guess) { told << (guess ? "guess" : "no guess"); });
+    connect(&o->scale, &MapScale::scaleShown, this,
+            [&](int, const QString& caption) { told << caption; });
+    o->scale.setScaleMeters(200);
+    o->scale.setScaleBarScale(200, 123, "200 m = 123 px");
+    o->scale.scaleBarMissing();
+    o->scale.chooseStep(5);
+    QCOMPARE(told, QStringList({"no guess", "balk", "guess", "200m", "no guess", "100m"}));
 }
 
 QTEST_MAIN(tst_MapScale)

@@ -141,8 +141,7 @@ void tst_MapScale::guess_data() {
     QTest::addColumn<QStringList>("events");
     QTest::addColumn<QString>("guesses");
     QTest::addColumn<QString>("told");
-    auto row = [](const char* name, const QString& events, const char* guesses,
-                  const char* told) {
+    auto row = [](const char* name, const QString& events, const char* guesses, const char* told) {
         QTest::newRow(name) << events.split(", ") << QString::fromLatin1(guesses)
                             << QString::fromLatin1(told);
     };
@@ -153,8 +152,8 @@ void tst_MapScale::guess_data() {
     row("no bar ever", "start, lost, lost", "111", "");
     row("the slider moved", "start, hand 3", "10", "0");
     row("the slider's step after the bar", "start, hand 3, bar, lost", "1000", "0");
-    row("the slider moved after the bar was lost", "start, bar, lost, hand 5, bar, lost",
-        "101000", "010");
+    row("the slider moved after the bar was lost", "start, bar, lost, hand 5, bar, lost", "101000",
+        "010");
     row("a zoom level read", "start, zoom 4", "10", "0");
     row("the zoom link's step after the bar", "start, zoom 4, bar, lost", "1000", "0");
     row("a zoom level out of range", "start, zoom 9", "11", "");
@@ -190,9 +189,8 @@ void tst_MapScale::guess() {
         else if (words[0] == "measure")
             o->scale.setMeasuredScale(100, 100);
         else if (words[0] == "ratio") {
-            o->dir.writeIni(QStringLiteral("[settings]\r\npixelratio=%1\r\n")
-                                .arg(number)
-                                .toLatin1());
+            o->dir.writeIni(
+                QStringLiteral("[settings]\r\npixelratio=%1\r\n").arg(number).toLatin1());
             o->pixelRatio.update();
         } else
             QFAIL(qPrintable("unknown event " + event));

@@ -6,9 +6,10 @@
 class CaptureImage;
 
 // The capture view: shows the view picture of a CaptureImage unscaled at its top left
-// corner, with the newcomer's guide over it, and reports the pointer's moves and clicks over
-// it. It paints straight from the
-// owner's picture, so drawing a circle never copies the frame.
+// corner, with the newcomer's guide over it and, while the map scale is a guess, the line
+// that says so across its top; it reports the pointer's moves and clicks over it. It paints
+// straight from the owner's picture, so drawing a circle never copies the frame; what it
+// draws over the picture is on the widget only, never in the picture.
 class CaptureView : public ImageControl {
     Q_OBJECT
 public:
@@ -18,6 +19,11 @@ public:
     // The newcomer's guide drawn over the view (see ViewGuide).
     void setGuide(ViewGuide guide);
     ViewGuide guide() const { return m_guide; }
+    // The line across the view's top that the scale is a guess (see ScaleGuessLine); the
+    // guide lies below it. The line covers the map, not the program's drawings on it: the
+    // circles stay visible across it.
+    void setScaleGuess(bool guess);
+    bool scaleGuess() const { return m_scaleGuess; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -25,4 +31,5 @@ protected:
 private:
     const CaptureImage* m_image = nullptr;
     ViewGuide m_guide = ViewGuide::None;
+    bool m_scaleGuess = false;
 };

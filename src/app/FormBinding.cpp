@@ -163,6 +163,8 @@ void TForm2::bindOwners() {
     });
 
     connect(m_mapScale.get(), &MapScale::scaleShown, this, &TForm2::showScale);
+    connect(m_mapScale.get(), &MapScale::guessChanged, this, &TForm2::showScaleGuess);
+    showScaleGuess(m_mapScale->isGuess());
     connect(m_pixelRatio.get(), &MapPixelRatio::advice, this,
             [this](const QString& text) { showWarningMessage(this, text); });
 
@@ -389,5 +391,31 @@ void TForm2::showScale(int position, const QString& caption, const QString& hint
         small.setPointSizeF(small.pointSizeF() - 0.5);
     lbSchaal->setFont(small);
     lbSchaal->setText(caption);
-    lbSchaal->setToolTip(hint);
+    m_scaleHint = hint;
+    showScaleHint();
+}
+
+// While the scale is a guess the label is on amber and its hint says what that means, and a
+// line across the capture view says how to give the scale; the circles keep their radius.
+void TForm2::showScaleGuess(bool guess) {
+    m_scaleGuess = guess;
+    QPalette palette = lbSchaal->palette();
+    palette.setColor(QPalette::Window,
+                     guess ? QColor(255, 193, 7) : Panel1->palette().window().color());
+    lbSchaal->setPalette(palette);
+    lbSchaal->setAutoFillBackground(guess);
+    showScaleHint();
+    Image1->setScaleGuess(guess);
+}
+
+void TForm2::showScaleHint() {
+    // Until the scale is first shown the label keeps the design's caption, without a hint.
+    if (m_scaleHint.isEmpty())
+        return;
+    QStringList lines{m_scaleHint};
+    if (m_scaleGuess)
+        lines << QStringLiteral("Schaal niet gemeten: de cirkels kunnen veel te groot of te "
+                                "klein zijn. Leg de schaalbalk van de kaart naast of onder het "
+                                "venster, meet met de liniaal of kies de schaal met de schuif.");
+    lbSchaal->setToolTip(lines.join('\n'));
 }

@@ -165,6 +165,8 @@ private:
     void showGuide();
     void showMapState(MapState state, bool indicatorBright);
     void showScale(int position, const QString& caption, const QString& hint);
+    void showScaleGuess(bool guess);
+    void showScaleHint();
     void showLive(bool on);
 
     // Controls directly on the window, in creation order (later ones lie above).
@@ -216,6 +218,8 @@ private:
     QButtonGroup* m_modeGroup = nullptr; // the scan mode buttons, ids ScanMode
     bool m_helpCursorShown = false;      // the application cursor is set once, restored once
     bool m_lacksFolder = false;
+    QString m_scaleHint;       // the scale label's hint as the map scale gave it
+    bool m_scaleGuess = false; // the map scale is a guess (MapScale::isGuess)
 
     std::unique_ptr<SettingsFile> m_settings;
     std::unique_ptr<CaptureImage> m_image;

@@ -1,6 +1,9 @@
 #include "app/controls/MessageDialog.h"
 #include "app/controls/TextQuestion.h"
+#include "app/ScaleGuessLine.h"
 #include "app/ViewGuide.h"
+#include "calibration/ScaleBarReader.h"
+#include "calibration/ScaleBarReading.h"
 #include "capture/LiveFollow.h"
 #include "support/BmpFixtures.h"
 #include "support/ErrorRecorder.h"
@@ -47,6 +50,9 @@ private slots:
     void liveButton_data();
     void liveButton();
     void newcomersGuide();
+    void guessedScaleWarns_data();
+    void guessedScaleWarns();
+    void guessLineLiesOverThePicture();
 };
 
 void tst_FormBinding::unknownBlinksAndForcesPointerMode() {
@@ -497,6 +503,7 @@ void saveForDocs(QWidget& window, const char* name) {
 void tst_FormBinding::newcomersGuide() {
     FormFixture f;
     TForm2& form = f.start();
+    form.mapScale().chooseStep(6); // a scale chosen: only the guide lies over the view
     form.show();
     CaptureView& view = *ui(form).Image1;
     QCOMPARE(view.guide(), ViewGuide::FirstSteps);
@@ -538,6 +545,136 @@ void tst_FormBinding::newcomersGuide() {
         ui(form).SpeedButton1->click();
         saveForDocs(form, "teach-line.png");
     }
+}
+
+namespace {
+
+const QColor Amber(255, 193, 7);
+const QColor Beige(0xe8, 0xe4, 0xd8);
+
+// The amber of the guessed scale's line, as it lies over the view.
+bool amber(QRgb c) {
+    return qRed(c) > 230 && qGreen(c) > 170 && qGreen(c) < 210 && qBlue(c) < 60;
+}
+
+// A grab of a plain beige screen, the view showing it.
+void grabBeige(FormFixture& f, TForm2& form) {
+    QImage screen(1280, 800, QImage::Format_RGB32);
+    screen.fill(Beige);
+    f.screen.desktop = screen;
+    ui(form).SpeedButton1->click();
+}
+
+} // namespace
+
+// Events on the window, in words: "bar" (the scale bar reader reads a bar), "lost" (it finds
+// none), "hand" (the track bar moved to 100 m), "zoom" (a grab with the zoom link reads zoom
+// level 4, 50 m). After them the scale label shows `caption`, and while the scale is a guess
+// it is on amber, its hint says the scale was not measured, and a line across the view's top
+// says how to give it; otherwise none of these.
+void tst_FormBinding::guessedScaleWarns_data() {
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<bool>("guess");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("start-up") << QStringList() << true << "200m";
+    QTest::newRow("a bar read") << QStringList{"bar"} << false << "balk";
+    QTest::newRow("the bar lost") << QStringList{"bar", "lost"} << true << "200m";
+    QTest::newRow("no bar found") << QStringList{"lost"} << true << "200m";
+    QTest::newRow("the slider moved") << QStringList{"hand"} << false << "100m";
+    QTest::newRow("the slider's step after the bar")
+        << QStringList{"hand", "bar", "lost"} << false << "100m";
+    QTest::newRow("a zoom level read") << QStringList{"zoom"} << false << "50m";
+    QTest::newRow("the zoom level's step after the bar")
+        << QStringList{"zoom", "bar", "lost"} << false << "50m";
+}
+
+void tst_FormBinding::guessedScaleWarns() {
+    QFETCH(QStringList, events);
+    QFETCH(bool, guess);
+    QFETCH(QString, caption);
+    FormFixture f;
+    f.dir.writeIni("[settings]\r\nautomaximize=0\r\n"); // the view keeps its size
+    TForm2& form = f.start();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    grabBeige(f, form);
+    for (const QString& event : events) {
+        if (event == "bar")
+            emit form.scaleBarReader().scaleRead(ScaleReading{{200, "m", 200}, 123});
+        else if (event == "lost")
+            emit form.scaleBarReader().noScaleBar();
+        else if (event == "hand")
+            ui(form).TrackBar1->setValue(5);
+        else if (event == "zoom") {
+            form.LinkZoom(300, 100);
+            const QPoint view = ui(form).Image1->mapToGlobal(QPoint());
+            f.screen.desktop.setPixel(view + QPoint(307, 117 + 24), Grey); // level 4
+            form.slotStore().setFlag(Slot::Zoom, true);
+            ui(form).SpeedButton1->click();
+        }
+    }
+
+    CaptureView& view = *ui(form).Image1;
+    const QLabel& label = *ui(form).lbSchaal;
+    QCOMPARE(view.scaleGuess(), guess);
+    QCOMPARE(label.text(), caption);
+    QCOMPARE(label.autoFillBackground(), guess);
+    if (guess)
+        QCOMPARE(label.palette().color(QPalette::Window), Amber);
+    if (!events.isEmpty()) // shown once: before, the design's label has no hint
+        QCOMPARE(label.toolTip().contains("Schaal niet gemeten"), guess);
+    const QImage shown = view.grab().toImage();
+    const QRect top(0, 0, view.width(), 10);
+    const int covered = pixelsLike(shown, top, amber);
+    QVERIFY2(guess ? covered > top.width() * top.height() / 2 : covered == 0,
+             qPrintable(QString::number(covered)));
+}
+
+// The line lies over the view, never in the picture that is scanned and exported, nor over
+// what the program drew: a circle crossing it stays visible. The guide starts below it, and
+// the text is the one the user reads.
+void tst_FormBinding::guessLineLiesOverThePicture() {
+    QCOMPARE(scaleGuessText(), QStringLiteral("Schaal niet gemeten: leg de schaalbalk van de "
+                                              "kaart naast of onder het venster, of meet met de "
+                                              "liniaal"));
+    FormFixture f;
+    f.dir.writeIni("[settings]\r\nautomaximize=0\r\n"); // the view keeps its size
+    TForm2& form = f.start();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    CaptureView& view = *ui(form).Image1;
+    QImage shown = view.grab().toImage();
+    // Over the first steps too, at start-up.
+    QVERIFY(view.scaleGuess());
+    QCOMPARE(view.guide(), ViewGuide::FirstSteps);
+    const QRect band = scaleGuessBand(view.font(), view.rect());
+    QVERIFY(band.height() >= 16 && band.height() < 40);
+    QVERIFY(pixelsLike(shown, band, amber) > band.width() * band.height() / 2);
+
+    grabBeige(f, form);
+    QCOMPARE(form.captureImage().view(), form.captureImage().grab()); // nothing drawn in
+    QCOMPARE(view.guide(), ViewGuide::TeachLine);
+    // A circle's arc across the line, drawn as the program draws on the view.
+    QImage& picture = form.captureImage().view();
+    for (int x = 200; x < 260; ++x)
+        picture.setPixel(x, 6, Red.rgb());
+    form.captureImage().viewDrawn(QRect(200, 6, 60, 1));
+    shown = view.grab().toImage();
+    for (int x = 200; x < 260; ++x)
+        QCOMPARE(QColor(shown.pixel(x, 6)), Red);
+    QVERIFY(amber(shown.pixel(300, 6)));
+    // The teach line, dark, below the amber one; the picture as it is below both.
+    const QRect teach(0, band.bottom() + 2, view.width(), 8);
+    const auto dark = [](QRgb c) { return qGray(c) < 80; };
+    QVERIFY(pixelsLike(shown, teach, dark) > teach.width() * teach.height() / 2);
+    const QRect below(0, band.bottom() + 40, picture.width(),
+                      picture.height() - band.bottom() - 40);
+    QCOMPARE(shown.copy(below).convertToFormat(QImage::Format_RGB32), picture.copy(below));
+
+    form.mapScale().chooseStep(4); // measured: the line goes, the teach line takes the top
+    shown = view.grab().toImage();
+    QCOMPARE(pixelsLike(shown, band, amber), 0);
+    QVERIFY(pixelsLike(shown, QRect(0, 0, view.width(), 10), dark) > view.width() * 5);
 }
 
 QTEST_MAIN(tst_FormBinding)

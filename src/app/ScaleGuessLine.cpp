@@ -1,0 +1,67 @@
+#include "app/ScaleGuessLine.h"
+
+#include <QPainterPath>
+
+namespace {
+
+const QString Text =
+    QStringLiteral("Schaal niet gemeten: leg de schaalbalk van de kaart naast of onder het "
+                   "venster, of meet met de liniaal");
+
+// Room around the text, and for the warning sign before it.
+constexpr int Padding = 5, Margin = 8, Sign = 16, SignGap = 8;
+constexpr int TextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
+
+const QColor Amber(255, 193, 7, 240);
+const QColor Edge(191, 133, 0);
+const QColor Ink(33, 33, 33);
+
+int textLeft(const QRect& view) {
+    return view.left() + Margin + Sign + SignGap;
+}
+
+QRect textArea(const QFontMetrics& metrics, const QRect& view) {
+    const int width = qMax(1, view.right() - Margin - textLeft(view) + 1);
+    const QRect wrapped = metrics.boundingRect(QRect(0, 0, width, 10000), TextFlags, Text);
+    return QRect(textLeft(view), view.top() + Padding, width,
+                 qMax(wrapped.height(), metrics.height()));
+}
+
+// A warning triangle with its exclamation mark, `Sign` pixels wide, centred on `centre`.
+void paintSign(QPainter& p, const QPointF& centre) {
+    const double half = Sign / 2.0;
+    QPainterPath triangle;
+    triangle.moveTo(centre.x(), centre.y() - half + 1);
+    triangle.lineTo(centre.x() + half, centre.y() + half - 1);
+    triangle.lineTo(centre.x() - half, centre.y() + half - 1);
+    triangle.closeSubpath();
+    p.fillPath(triangle, Ink);
+    p.setPen(QPen(Amber, 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(centre.x(), centre.y() - half + 6), QPointF(centre.x(), centre.y() + 2));
+    p.drawPoint(QPointF(centre.x(), centre.y() + half - 4));
+}
+
+} // namespace
+
+QString scaleGuessText() {
+    return Text;
+}
+
+QRect scaleGuessBand(const QFont& font, const QRect& view) {
+    const QRect text = textArea(QFontMetrics(font), view);
+    return QRect(view.left(), view.top(), view.width(), text.height() + 2 * Padding);
+}
+
+void paintScaleGuessLine(QPainter& painter, const QRect& view) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QFontMetrics metrics(painter.font());
+    const QRect band = scaleGuessBand(painter.font(), view);
+    painter.fillRect(band, Amber);
+    painter.setPen(Edge);
+    painter.drawLine(band.bottomLeft(), band.bottomRight());
+    paintSign(painter, QPointF(view.left() + Margin + Sign / 2.0, band.center().y() + 0.5));
+    painter.setPen(Ink);
+    painter.drawText(textArea(metrics, view), TextFlags, Text);
+    painter.restore();
+}

@@ -8,25 +8,27 @@
 
 namespace {
 
-// What the program drew over the map within `area` of the view (where the view differs from
-// the grab: the circles, the zoom marks), opaque on a transparent picture of `area`'s size.
-QImage drawingsIn(const CaptureImage& image, const QRect& area) {
-    QImage drawings(area.size(), QImage::Format_ARGB32_Premultiplied);
-    drawings.fill(Qt::transparent);
+// The safety circles' rings within `area` of the view: where the view is the rings' opaque
+// pure red (see SafetyCircle) and the grab is not, on a transparent picture of `area`'s size.
+// Their light fills are left out: over the line they would hide its text.
+QImage ringsIn(const CaptureImage& image, const QRect& area) {
+    constexpr QRgb RingRed = 0xffff0000;
+    QImage rings(area.size(), QImage::Format_ARGB32_Premultiplied);
+    rings.fill(Qt::transparent);
     const QImage& view = image.view();
     const QImage& grab = image.grab();
     if (grab.size() != view.size())
-        return drawings; // nothing grabbed yet: nothing drawn on a map
+        return rings; // nothing grabbed yet: no circles
     const QRect common = area & view.rect();
     for (int y = common.top(); y <= common.bottom(); ++y) {
         const auto* shown = reinterpret_cast<const QRgb*>(view.constScanLine(y));
         const auto* taken = reinterpret_cast<const QRgb*>(grab.constScanLine(y));
-        auto* out = reinterpret_cast<QRgb*>(drawings.scanLine(y - area.top()));
+        auto* out = reinterpret_cast<QRgb*>(rings.scanLine(y - area.top()));
         for (int x = common.left(); x <= common.right(); ++x)
-            if (shown[x] != taken[x])
-                out[x - area.left()] = shown[x] | 0xff000000;
+            if ((shown[x] | 0xff000000) == RingRed && (taken[x] | 0xff000000) != RingRed)
+                out[x - area.left()] = RingRed;
     }
-    return drawings;
+    return rings;
 }
 
 } // namespace
@@ -64,10 +66,10 @@ void CaptureView::paintEvent(QPaintEvent* event) {
         const QRect band = scaleGuessBand(font(), rect());
         below.setTop(band.bottom() + 1);
         if (band.intersects(event->rect())) {
-            // The circles stay above the line: it covers the map, not what was found on it.
+            // The circles' rings stay above the line: it covers the map, not what was found.
             paintScaleGuessLine(p, rect());
             if (shown)
-                p.drawImage(band.topLeft(), drawingsIn(*m_image, band));
+                p.drawImage(band.topLeft(), ringsIn(*m_image, band));
         }
     }
     if (m_guide != ViewGuide::None)

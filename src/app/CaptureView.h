@@ -20,8 +20,8 @@ public:
     void setGuide(ViewGuide guide);
     ViewGuide guide() const { return m_guide; }
     // The line across the view's top that the scale is a guess (see ScaleGuessLine); the
-    // guide lies below it. The line covers the map, not the program's drawings on it: the
-    // circles stay visible across it.
+    // guide lies below it. The line covers the map, not the circles' rings: they stay
+    // visible across it (their fills do not, so the line stays readable).
     void setScaleGuess(bool guess);
     bool scaleGuess() const { return m_scaleGuess; }
 

@@ -325,6 +325,8 @@ void TForm2::showMapState(MapState state, bool indicatorBright) {
     palette.setColor(QPalette::WindowText, linked ? QColor(255, 0, 0) : QColor(128, 128, 128));
     lbSchaal->setPalette(palette);
     TrackBar1->setVisible(!linked);
+    m_mapLinked = linked;
+    showScaleLabelColour();
 
     const bool unknown = state == MapState::Unknown;
     if (unknown != m_helpCursorShown) {
@@ -395,17 +397,26 @@ void TForm2::showScale(int position, const QString& caption, const QString& hint
     showScaleHint();
 }
 
-// While the scale is a guess the label is on amber and its hint says what that means, and a
-// line across the capture view says how to give the scale; the circles keep their radius.
+// While the scale is a guess the label is on amber in dark ink and its hint says what that
+// means, and a line across the capture view says how to give the scale; the circles keep
+// their radius.
 void TForm2::showScaleGuess(bool guess) {
     m_scaleGuess = guess;
     QPalette palette = lbSchaal->palette();
-    palette.setColor(QPalette::Window,
-                     guess ? QColor(255, 193, 7) : Panel1->palette().window().color());
+    palette.setColor(QPalette::Window, QColor(255, 193, 7));
+    palette.setColor(QPalette::BrightText, QColor(51, 34, 0));
     lbSchaal->setPalette(palette);
     lbSchaal->setAutoFillBackground(guess);
+    showScaleLabelColour();
     showScaleHint();
     Image1->setScaleGuess(guess);
+}
+
+// The label's ink: the map state's colour (WindowText), but dark on the amber of a guess
+// unless the zoom link's red is to be seen.
+void TForm2::showScaleLabelColour() {
+    lbSchaal->setForegroundRole(m_scaleGuess && !m_mapLinked ? QPalette::BrightText
+                                                             : QPalette::WindowText);
 }
 
 void TForm2::showScaleHint() {

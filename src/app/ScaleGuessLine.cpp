@@ -62,6 +62,21 @@ void paintScaleGuessLine(QPainter& painter, const QRect& view) {
     painter.drawLine(band.bottomLeft(), band.bottomRight());
     paintSign(painter, QPointF(view.left() + Margin + Sign / 2.0, band.center().y() + 0.5));
     painter.setPen(Ink);
-    painter.drawText(textArea(metrics, view), TextFlags, Text);
+    const QRect area = textArea(metrics, view);
+    // On one line its first words in bold, what is wrong before what to do; wrapped, plain.
+    const QFont plain = painter.font();
+    QFont bold = plain;
+    bold.setBold(true);
+    const int colon = int(Text.indexOf(QLatin1Char(':'))) + 1;
+    const QString head = Text.left(colon), rest = Text.mid(colon);
+    const int headWidth = QFontMetrics(bold).horizontalAdvance(head);
+    if (headWidth + metrics.horizontalAdvance(rest) <= area.width()) {
+        painter.setFont(bold);
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, head);
+        painter.setFont(plain);
+        painter.drawText(area.adjusted(headWidth, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, rest);
+    } else {
+        painter.drawText(area, TextFlags, Text);
+    }
     painter.restore();
 }

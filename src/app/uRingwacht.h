@@ -167,6 +167,7 @@ private:
     void showScale(int position, const QString& caption, const QString& hint);
     void showScaleGuess(bool guess);
     void showScaleHint();
+    void showScaleLabelColour();
     void showLive(bool on);
 
     // Controls directly on the window, in creation order (later ones lie above).
@@ -220,6 +221,7 @@ private:
     bool m_lacksFolder = false;
     QString m_scaleHint;       // the scale label's hint as the map scale gave it
     bool m_scaleGuess = false; // the map scale is a guess (MapScale::isGuess)
+    bool m_mapLinked = false;  // the zoom link holds (the label is red)
 
     std::unique_ptr<SettingsFile> m_settings;
     std::unique_ptr<CaptureImage> m_image;

@@ -654,11 +654,14 @@ void tst_FormBinding::guessLineLiesOverThePicture() {
     grabBeige(f, form);
     QCOMPARE(form.captureImage().view(), form.captureImage().grab()); // nothing drawn in
     QCOMPARE(view.guide(), ViewGuide::TeachLine);
-    // A circle's arc across the line, drawn as the program draws on the view.
+    // A circle's ring across the line, and its light fill beside it, drawn as the program
+    // draws on the view: the ring stays above the line, the fill under it.
     QImage& picture = form.captureImage().view();
     for (int x = 200; x < 260; ++x)
         picture.setPixel(x, 6, Red.rgb());
-    form.captureImage().viewDrawn(QRect(200, 6, 60, 1));
+    for (int x = 260; x < 340; ++x)
+        picture.setPixel(x, 6, qRgb(255, 200, 200));
+    form.captureImage().viewDrawn(QRect(200, 6, 140, 1));
     shown = view.grab().toImage();
     for (int x = 200; x < 260; ++x)
         QCOMPARE(QColor(shown.pixel(x, 6)), Red);

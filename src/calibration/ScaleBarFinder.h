@@ -24,10 +24,15 @@ struct ScaleBarBox {
     QRect label;       // where its text lies: inside a box, beside a line
     bool above = true; // the box or the ticks stand above the base line (else hang below it)
     Form form = Form::Box;
+    // Found by its line's own colour (on a dark or busy ground), `colour`; else a dark grey
+    // bar on a light ground.
+    bool byColour = false;
+    QRgb colour = 0;
 
     bool operator==(const ScaleBarBox& other) const {
         return length == other.length && box == other.box && label == other.label &&
-               above == other.above && form == other.form;
+               above == other.above && form == other.form && byColour == other.byColour &&
+               colour == other.colour;
     }
 };
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <QList>
+#include <vector>
 
 QString ScaleReading::text() const {
     return QStringLiteral("%1 = %2 px").arg(label.text()).arg(pixels);
@@ -15,6 +16,42 @@ QString ScaleReading::text() const {
 bool sameScale(double metersPerPixel, double otherMetersPerPixel) {
     const double larger = std::max(metersPerPixel, otherMetersPerPixel);
     return larger > 0 && std::abs(metersPerPixel - otherMetersPerPixel) <= 0.02 * larger;
+}
+
+QImage labelPicture(const QImage& picture, const ScaleBarBox& box) {
+    QImage label = picture.copy(box.label);
+    if (!box.byColour || label.isNull())
+        return label;
+    label = label.convertToFormat(QImage::Format_RGB32);
+    std::vector<int> greys;
+    greys.reserve(size_t(label.width()) * size_t(label.height()));
+    for (int y = 0; y < label.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(label.constScanLine(y));
+        for (int x = 0; x < label.width(); ++x)
+            greys.push_back(qGray(row[x]));
+    }
+    const auto middle = greys.begin() + std::ptrdiff_t(greys.size() / 2);
+    std::nth_element(greys.begin(), middle, greys.end());
+    const int ground = *middle, darkest = *std::min_element(greys.begin(), greys.end());
+    const int line = qGray(box.colour);
+    const bool lightLetters = line > ground;
+    for (int y = 0; y < label.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(label.scanLine(y));
+        for (int x = 0; x < label.width(); ++x) {
+            const int r = qRed(row[x]), g = qGreen(row[x]), b = qBlue(row[x]);
+            const bool neutral = std::max({r, g, b}) - std::min({r, g, b}) <= 48;
+            double ink = 0; // 1 for a letter's pixel
+            if (!neutral)
+                ink = 0;
+            else if (lightLetters)
+                ink = (qGray(row[x]) - (line - 96)) / 64.0;
+            else if (ground > darkest)
+                ink = double(ground - qGray(row[x])) / (ground - darkest);
+            const int v = int(std::lround(255 * (1 - std::clamp(ink, 0.0, 1.0))));
+            row[x] = qRgb(v, v, v);
+        }
+    }
+    return label;
 }
 
 namespace {
@@ -34,7 +71,7 @@ std::optional<ScaleReading> readBar(const QImage& picture, const QList<ScaleBarB
     std::optional<ScaleReading> longest;
     for (const ScaleBarBox& box : boxes) {
         const std::optional<ScaleLabel> label =
-            parseScaleLabel(reader.readLine(picture.copy(box.label)));
+            parseScaleLabel(reader.readLine(labelPicture(picture, box)));
         if (!label)
             return std::nullopt;
         const ScaleReading reading{*label, box.length};

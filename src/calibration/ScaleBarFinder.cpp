@@ -15,7 +15,14 @@ class InkMask {
 public:
     // Dark grey ink over `rgb` (RGB32).
     explicit InkMask(const QImage& rgb)
-        : m_rgb(rgb), m_width(rgb.width()), m_height(rgb.height()) {}
+        : m_rgb(rgb), m_width(rgb.width()), m_height(rgb.height()),
+          m_dark(size_t(m_width) * size_t(m_height)) {
+        for (int y = 0; y < m_height; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+            for (int x = 0; x < m_width; ++x)
+                m_dark[size_t(y) * size_t(m_width) + size_t(x)] = darkGrey(line[x]) ? 1 : 0;
+        }
+    }
     // Ink of the colour `colour` over `rgb` (RGB32).
     InkMask(const QImage& rgb, QRgb colour)
         : m_rgb(rgb), m_width(rgb.width()), m_height(rgb.height()), m_colour(colour),
@@ -31,8 +38,8 @@ public:
     bool at(int x, int y) const {
         if (x < 0 || y < 0 || x >= m_width || y >= m_height)
             return false;
-        const QRgb p = pixel(x, y);
-        return m_byColour ? sameColour(p, m_colour) : darkGrey(p);
+        return m_byColour ? sameColour(pixel(x, y), m_colour)
+                          : m_dark[size_t(y) * size_t(m_width) + size_t(x)] != 0;
     }
     // The share of [x0, x1] that is ink on row y.
     double rowShare(int x0, int x1, int y) const {
@@ -63,6 +70,7 @@ private:
     const QImage& m_rgb;
     int m_width;
     int m_height;
+    std::vector<unsigned char> m_dark; // dark grey ink, worked out once
     QRgb m_colour = 0;
     bool m_byColour = false;
 };
@@ -398,11 +406,25 @@ QList<ScaleBarBox> findScaleBarBoxes(const QImage& image) {
         while (x < rgb.width()) {
             const QRgb colour = line[x];
             const int x0 = x;
-            while (x < rgb.width() && InkMask::sameColour(line[x], colour))
+            while (x < rgb.width() && (line[x] == colour || InkMask::sameColour(line[x], colour)))
                 ++x;
-            if (x - x0 < ScaleBarLimits::MinLength || !InkMask::neutral(colour))
+            // A base line's first row: not of its colour above its middle.
+            if (x - x0 < ScaleBarLimits::MinLength || !InkMask::neutral(colour) ||
+                (y > 0 && InkMask::sameColour(
+                              reinterpret_cast<const QRgb*>(rgb.constScanLine(y - 1))[(x0 + x) / 2],
+                              colour)))
                 continue;
-            boxesOnLine(InkMask(rgb, colour), x0, x - 1, y, byColour);
+            // Nor all of it below, at its quarters, for more rows than a line is thick: an area.
+            const int y1 = y + ScaleBarLimits::MaxLineWidth + 1;
+            bool area = y1 < rgb.height();
+            for (int yy = y + 1; yy <= y1 && area; ++yy) {
+                const auto* below = reinterpret_cast<const QRgb*>(rgb.constScanLine(yy));
+                const int length = x - x0;
+                for (const int at : {x0 + length / 4, x0 + length / 2, x0 + 3 * length / 4})
+                    area = area && InkMask::sameColour(below[at], colour);
+            }
+            if (!area)
+                boxesOnLine(InkMask(rgb, colour), x0, x - 1, y, byColour);
         }
     }
     const size_t onLight = found.size();

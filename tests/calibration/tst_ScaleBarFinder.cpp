@@ -26,6 +26,9 @@ QImage lightGround() {
 // OpenLayers maps (cut by scripts/scalebar/cut-fixtures.sh: several latitudes and zooms,
 // device scale 1 and 2, metric and imperial) and the line of a bar in Google Maps' style, and
 // their labels read, where this build has a text engine; nothing found where there is no bar.
+// The renderings include some of the scale bar corpus (scripts/scalebar/make-corpus.sh): boxes
+// on a dark map style (leaflet-15, maplibre-16, maplibre-17) and Google's white bar with a dark
+// halo on satellite imagery (google-18). A bar whose boxes disagree is not read at all.
 class tst_ScaleBarFinder : public QObject {
     Q_OBJECT
 private slots:
@@ -36,6 +39,8 @@ private slots:
     void drawnLines_data();
     void drawnLines();
     void nothingOnAMap();
+    void unsureNotRead_data();
+    void unsureNotRead();
 };
 
 void tst_ScaleBarFinder::renderings_data() {
@@ -98,15 +103,21 @@ void tst_ScaleBarFinder::renderings() {
             QCOMPARE(box.form, ScaleBarBox::Form::Box);
             QVERIFY(box.box.contains(box.label));
         }
-        // Both start at one left edge: Leaflet hangs the imperial box (below) on the metric
-        // one's base line; MapLibre stacks its imperial control above the metric one.
-        QCOMPARE(boxes[0].box.left(), boxes[1].box.left());
-        const bool leaflet = file.startsWith(QLatin1String("leaflet"));
-        const int metric = leaflet ? 0 : 1;
-        QVERIFY(sameLength(boxes[metric].length, lengths[0]));
-        QVERIFY(sameLength(boxes[1 - metric].length, lengths[1]));
-        QCOMPARE(boxes[metric].above, true);
-        QCOMPARE(boxes[1 - metric].above, !leaflet);
+        if (lengths.size() == 1) {
+            // One unit: one box standing on its base line.
+            QVERIFY(sameLength(boxes[0].length, lengths[0]));
+            QVERIFY(boxes[0].above);
+        } else {
+            // Both start at one left edge: Leaflet hangs the imperial box (below) on the metric
+            // one's base line; MapLibre stacks its imperial control above the metric one.
+            QCOMPARE(boxes[0].box.left(), boxes[1].box.left());
+            const bool leaflet = file.startsWith(QLatin1String("leaflet"));
+            const int metric = leaflet ? 0 : 1;
+            QVERIFY(sameLength(boxes[metric].length, lengths[0]));
+            QVERIFY(sameLength(boxes[1 - metric].length, lengths[1]));
+            QCOMPARE(boxes[metric].above, true);
+            QCOMPARE(boxes[1 - metric].above, !leaflet);
+        }
     }
 
     static const std::unique_ptr<TextReader> reader = createTextReader({});
@@ -118,7 +129,7 @@ void tst_ScaleBarFinder::renderings() {
     const bool stackedUp = file.startsWith(QLatin1String("maplibre"));
     for (int i = 0; i < lengths.size(); ++i) {
         const ScaleBarBox& box = boxes[stackedUp ? lengths.size() - 1 - i : i];
-        const QString text = reader->readLine(shot.copy(box.label));
+        const QString text = reader->readLine(labelPicture(shot, box));
         const std::optional<ScaleLabel> label = parseScaleLabel(text);
         QVERIFY2(label, qPrintable(QStringLiteral("read \"%1\"").arg(text)));
         QCOMPARE(label->text(), labels[i]);
@@ -232,6 +243,30 @@ void tst_ScaleBarFinder::nothingOnAMap() {
     const MapFixture map = makeMap(1920, 1080, 60, 42);
     QCOMPARE(findScaleBarBoxes(map.picture).size(), 0);
     QCOMPARE(findScaleBarBoxes(QImage()).size(), 0);
+}
+
+void tst_ScaleBarFinder::unsureNotRead_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("boxes");
+    // MapLibre at device scale 2 over satellite imagery: its 100 m box, 102 px, looks like a
+    // box of thin borders (a content box of 94 px) where the imagery shows through; the 500 ft
+    // box above it disagrees with that.
+    QTest::newRow("maplibre, satellite, box misjudged") << "maplibre-unsure-x2.png" << 2;
+}
+
+// Renderings where a box is found wrong: their reading is dropped, never given wrong.
+void tst_ScaleBarFinder::unsureNotRead() {
+    QFETCH(QString, file);
+    QFETCH(int, boxes);
+    const QImage shot(QStringLiteral(":/scalebar/") + file);
+    QVERIFY(!shot.isNull());
+    QCOMPARE(findScaleBarBoxes(shot).size(), boxes);
+    static const std::unique_ptr<TextReader> reader = createTextReader({});
+    if (!reader)
+        QSKIP("this build has no text engine");
+    if (!reader->failure().isEmpty())
+        QSKIP(qPrintable(reader->failure()));
+    QVERIFY(!readScaleBar(shot, *reader));
 }
 
 QTEST_MAIN(tst_ScaleBarFinder)

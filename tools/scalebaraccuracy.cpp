@@ -143,6 +143,7 @@ void printRow(const char* name, const char* ground, const char* scale, const Tal
 const char* formName(ScaleBarBox::Form form) {
     return form == ScaleBarBox::Form::Line         ? "line"
            : form == ScaleBarBox::Form::ContentBox ? "content box"
+           : form == ScaleBarBox::Form::Steps      ? "steps"
                                                    : "box";
 }
 

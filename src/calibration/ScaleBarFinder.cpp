@@ -346,6 +346,141 @@ std::optional<ScaleBarBox> lineOnSide(const InkMask& ink, int x0, int x1, int to
     return found;
 }
 
+// Whether two fills of a bar's steps differ: by a quarter of the scale in grey.
+bool otherFill(QRgb a, QRgb b) {
+    return std::abs(qGray(a) - qGray(b)) > 64;
+}
+
+// The bar of steps hanging from a line at row `top`, `thickness` rows thick, spanning
+// [x0, x1]: under the line, blocks of two alternating fills (two or more, of one width to a
+// pixel or two) parted by upright lines of the line's colour, a line of that colour closing
+// them below, and the label of the whole bar centred under its right end, below the blocks
+// (OpenLayers' scale bar; its first steps' labels stand under the others' ends). Nothing
+// when any of these is missing.
+std::optional<ScaleBarBox> stepsBelow(const QImage& rgb, int x0, int x1, int top, int thickness) {
+    const int length = x1 - x0 + 1;
+    if (length > ScaleBarLimits::MaxLength || top + thickness >= rgb.height())
+        return std::nullopt;
+    const auto pixel = [&](int x, int y) {
+        return reinterpret_cast<const QRgb*>(rgb.constScanLine(y))[x];
+    };
+    const QRgb line = pixel(x0 + length / 2, top);
+    const auto lineAt = [&](int x, int y) {
+        return y >= 0 && y < rgb.height() && x >= 0 && x < rgb.width() &&
+               InkMask::sameColour(pixel(x, y), line);
+    };
+    const auto lineShare = [&](int y) {
+        int n = 0;
+        for (int x = x0; x <= x1; ++x)
+            n += lineAt(x, y) ? 1 : 0;
+        return double(n) / length;
+    };
+    // The closing line below the blocks.
+    int bottom = top + thickness + ScaleBarLimits::MinTick;
+    while (bottom < top + ScaleBarLimits::MaxHeight && bottom < rgb.height() &&
+           lineShare(bottom) < 0.9)
+        ++bottom;
+    if (bottom >= top + ScaleBarLimits::MaxHeight || bottom >= rgb.height())
+        return std::nullopt;
+    // The blocks on the row half-way down: fills between uprights of the line's colour.
+    const int mid = (top + thickness + bottom - 1) / 2;
+    if (!lineAt(x0, mid) || !lineAt(x1, mid))
+        return std::nullopt;
+    std::vector<std::pair<int, int>> blocks; // first and last column of each fill
+    for (int x = x0; x <= x1;) {
+        if (lineAt(x, mid)) {
+            ++x;
+            continue;
+        }
+        const int first = x;
+        while (x <= x1 && !lineAt(x, mid))
+            ++x;
+        blocks.emplace_back(first, x - 1);
+    }
+    if (blocks.size() < 2 || blocks.size() > 10)
+        return std::nullopt;
+    const int width = blocks[0].second - blocks[0].first + 1;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const auto [first, last] = blocks[i];
+        if (std::abs(last - first + 1 - width) > 2 || width < 4)
+            return std::nullopt;
+        // One fill across each block, the next block's the other one.
+        const QRgb fill = pixel(first, mid);
+        for (int x = first; x <= last; ++x)
+            if (!InkMask::sameColour(pixel(x, mid), fill))
+                return std::nullopt;
+        if (i > 0 && !otherFill(fill, pixel(blocks[i - 1].first, mid)))
+            return std::nullopt;
+    }
+    // The label under the right end: the letters (of the line's colour, to a shade) under its
+    // tick, nearest that end both ways.
+    // The rows below the right end's tick, as high as the blocks and some.
+    int bandTop = bottom + 1;
+    while (bandTop < rgb.height() && lineAt(x1, bandTop))
+        ++bandTop;
+    const int bandBottom = std::min(rgb.height() - 1, bandTop + (bottom - top) * 3 / 2);
+    if (bandTop >= bandBottom)
+        return std::nullopt;
+    // Letters (with their halo) stand out from the ground they are drawn on, light or dark.
+    std::vector<int> band;
+    for (int y = bandTop; y <= bandBottom; ++y)
+        for (int x = std::max(0, x1 - length / 2); x <= std::min(rgb.width() - 1, x1 + length / 2);
+             ++x)
+            band.push_back(qGray(pixel(x, y)));
+    std::nth_element(band.begin(), band.begin() + std::ptrdiff_t(band.size() / 2), band.end());
+    const int ground = band[band.size() / 2];
+    const auto letterAt = [&](int x, int y) {
+        const QRgb p = pixel(x, y);
+        return InkMask::neutral(p) && std::abs(qGray(p) - ground) > 64;
+    };
+    const auto letterIn = [&](int x) {
+        if (x < 0 || x >= rgb.width())
+            return false;
+        for (int y = bandTop; y <= bandBottom; ++y)
+            if (letterAt(x, y))
+                return true;
+        return false;
+    };
+    const int gap = std::max(4, bottom - top); // wider than a blank between words
+    int left = x1, right = x1;
+    for (int x = x1 - 1, free = 0; x > x1 - length && free <= gap; --x)
+        if (letterIn(x)) {
+            left = x;
+            free = 0;
+        } else {
+            ++free;
+        }
+    for (int x = x1 + 1, free = 0; x < x1 + length && free <= gap; ++x)
+        if (letterIn(x)) {
+            right = x;
+            free = 0;
+        } else {
+            ++free;
+        }
+    const int centre = (left + right) / 2;
+    if (right - left < gap || std::abs(centre - x1) > gap / 2 + 1)
+        return std::nullopt;
+    int labelTop = bandBottom, labelBottom = bandTop;
+    for (int y = bandTop; y <= bandBottom; ++y)
+        for (int x = left; x <= right; ++x)
+            if (letterAt(x, y)) {
+                labelTop = std::min(labelTop, y);
+                labelBottom = std::max(labelBottom, y);
+            }
+    ScaleBarBox found;
+    found.form = ScaleBarBox::Form::Steps;
+    found.length = length;
+    found.above = false;
+    found.box = QRect(QPoint(x0, top), QPoint(x1, bottom));
+    const int margin = 2;
+    found.label = QRect(QPoint(left - margin, labelTop - margin),
+                        QPoint(right + margin, labelBottom + margin))
+                      .intersected(rgb.rect());
+    found.byColour = true;
+    found.colour = line;
+    return found;
+}
+
 // A box or line found, with the first row of its base line.
 struct FoundBox {
     int baseRow = 0;
@@ -353,11 +488,24 @@ struct FoundBox {
 };
 
 // The boxes and lines on the base line that runs over [x0, x1] of row y in `ink`, if it is one.
-void boxesOnLine(const InkMask& ink, int x0, int x1, int y, std::vector<FoundBox>& found) {
+void boxesOnLine(const QImage& rgb, const InkMask& ink, int x0, int x1, int y,
+                 std::vector<FoundBox>& found) {
     const int length = x1 - x0 + 1;
     if (length < ScaleBarLimits::MinLength ||
         length > ScaleBarLimits::MaxLength + ScaleBarLimits::MaxLineWidth)
         return;
+    // Blocks of steps under a line of its own colour: a bar, not two boxes.
+    if (ink.byColour() || InkMask::darkGrey(rgb.pixel(x0 + length / 2, y)))
+        if (ink.rowShare(x0, x1, y - 1) < 0.5) {
+            int thickness = 1;
+            while (thickness <= ScaleBarLimits::MaxLineWidth &&
+                   ink.rowShare(x0, x1, y + thickness) >= 0.9)
+                ++thickness;
+            if (const auto steps = stepsBelow(rgb, x0, x1, y, thickness)) {
+                found.push_back({y, *steps});
+                return;
+            }
+        }
     // The line's first row: its middle has no ink just above (the ends may: borders).
     const int m0 = x0 + length / 4, m1 = x1 - length / 4;
     if (ink.rowShare(m0, m1, y - 1) > 0.2)
@@ -394,7 +542,7 @@ QList<ScaleBarBox> findScaleBarBoxes(const QImage& image) {
             const int x0 = x;
             while (x < ink.width() && ink.at(x, y))
                 ++x;
-            boxesOnLine(ink, x0, x - 1, y, found);
+            boxesOnLine(rgb, ink, x0, x - 1, y, found);
         }
     }
     // A bar on any ground: runs of one neutral colour, each searched in its own colour. A box
@@ -414,17 +562,19 @@ QList<ScaleBarBox> findScaleBarBoxes(const QImage& image) {
                               reinterpret_cast<const QRgb*>(rgb.constScanLine(y - 1))[(x0 + x) / 2],
                               colour)))
                 continue;
-            // Nor all of it below, at its quarters, for more rows than a line is thick: an area.
+            // Nor all of it below, at three points, for more rows than a line is thick: an area.
             const int y1 = y + ScaleBarLimits::MaxLineWidth + 1;
             bool area = y1 < rgb.height();
             for (int yy = y + 1; yy <= y1 && area; ++yy) {
                 const auto* below = reinterpret_cast<const QRgb*>(rgb.constScanLine(yy));
                 const int length = x - x0;
-                for (const int at : {x0 + length / 4, x0 + length / 2, x0 + 3 * length / 4})
+                // (Points that fall between a bar's steps, whatever their number up to ten.)
+                for (const int at :
+                     {x0 + 3 * length / 16, x0 + 7 * length / 16, x0 + 11 * length / 16})
                     area = area && InkMask::sameColour(below[at], colour);
             }
             if (!area)
-                boxesOnLine(InkMask(rgb, colour), x0, x - 1, y, byColour);
+                boxesOnLine(rgb, InkMask(rgb, colour), x0, x - 1, y, byColour);
         }
     }
     const size_t onLight = found.size();

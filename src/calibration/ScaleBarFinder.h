@@ -16,9 +16,11 @@
 //   label centred. Its width is set on its inside, so the length is that of the inside.
 // - the line (Google Maps' style): a line with a tick at each end, at least MinTick high, and
 //   nothing between them; the label beside it, left or right, within MaxLabelGap.
+// - the steps (OpenLayers' scale bar): a line over blocks of two alternating fills parted by
+//   upright lines and closed by a line below; the label of the whole bar under its right end.
 // Else the length, outer edge to outer edge, is what the label stands for.
 struct ScaleBarBox {
-    enum class Form { Box, ContentBox, Line };
+    enum class Form { Box, ContentBox, Line, Steps };
     int length = 0;    // pixels the label stands for
     QRect box;         // the box with its borders; the line with its ticks
     QRect label;       // where its text lies: inside a box, beside a line

@@ -18,11 +18,87 @@ bool sameScale(double metersPerPixel, double otherMetersPerPixel) {
     return larger > 0 && std::abs(metersPerPixel - otherMetersPerPixel) <= 0.02 * larger;
 }
 
+namespace {
+
+// The label of a bar of steps, which stands on the map in a halo of the other lightness:
+// dark letters on white, the halo and what lies beyond it white.
+QImage haloedLabel(QImage label, const ScaleBarBox& box) {
+    const int width = label.width(), height = label.height();
+    std::vector<int> greys;
+    greys.reserve(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(label.constScanLine(y));
+        for (int x = 0; x < width; ++x)
+            greys.push_back(qGray(row[x]));
+    }
+    std::vector<int> sorted = greys;
+    std::sort(sorted.begin(), sorted.end());
+    const int darkest = sorted.front(), paper = sorted[sorted.size() * 9 / 10];
+    const int median = sorted[sorted.size() / 2], line = qGray(box.colour);
+    const bool lightLetters = line > median;
+    // Each pixel a letter's or not: light letters about as light as the line, dark ones
+    // nearer the darkest than the lightest the label stands on.
+    std::vector<unsigned char> letter(greys.size());
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(label.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int r = qRed(row[x]), g = qGreen(row[x]), b = qBlue(row[x]);
+            const int grey = greys[size_t(y) * size_t(width) + size_t(x)];
+            const bool neutral = std::max({r, g, b}) - std::min({r, g, b}) <= 48;
+            letter[size_t(y) * size_t(width) + size_t(x)] =
+                neutral && (lightLetters ? grey >= line - 64
+                                         : paper > darkest && 2 * (paper - grey) > paper - darkest);
+        }
+    }
+    // What reaches the label's edge is the ground (as dark as the letters, beyond their
+    // halo), not a letter: cleared.
+    std::vector<int> stack;
+    const auto clear = [&](int x, int y) {
+        const size_t at = size_t(y) * size_t(width) + size_t(x);
+        if (letter[at]) {
+            letter[at] = 0;
+            stack.push_back(int(at));
+        }
+    };
+    for (int x = 0; x < width; ++x) {
+        clear(x, 0);
+        clear(x, height - 1);
+    }
+    for (int y = 0; y < height; ++y) {
+        clear(0, y);
+        clear(width - 1, y);
+    }
+    while (!stack.empty()) {
+        const int at = stack.back();
+        stack.pop_back();
+        const int x = at % width, y = at / width;
+        if (x > 0)
+            clear(x - 1, y);
+        if (x + 1 < width)
+            clear(x + 1, y);
+        if (y > 0)
+            clear(x, y - 1);
+        if (y + 1 < height)
+            clear(x, y + 1);
+    }
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(label.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            row[x] =
+                letter[size_t(y) * size_t(width) + size_t(x)] ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+    }
+    return label;
+}
+
+} // namespace
+
 QImage labelPicture(const QImage& picture, const ScaleBarBox& box) {
     QImage label = picture.copy(box.label);
     if (!box.byColour || label.isNull())
         return label;
     label = label.convertToFormat(QImage::Format_RGB32);
+    if (box.form == ScaleBarBox::Form::Steps)
+        return haloedLabel(label, box);
     std::vector<int> greys;
     greys.reserve(size_t(label.width()) * size_t(label.height()));
     for (int y = 0; y < label.height(); ++y) {
@@ -41,11 +117,9 @@ QImage labelPicture(const QImage& picture, const ScaleBarBox& box) {
             const int r = qRed(row[x]), g = qGreen(row[x]), b = qBlue(row[x]);
             const bool neutral = std::max({r, g, b}) - std::min({r, g, b}) <= 48;
             double ink = 0; // 1 for a letter's pixel
-            if (!neutral)
-                ink = 0;
-            else if (lightLetters)
+            if (neutral && lightLetters)
                 ink = (qGray(row[x]) - (line - 96)) / 64.0;
-            else if (ground > darkest)
+            else if (neutral && ground > darkest)
                 ink = double(ground - qGray(row[x])) / (ground - darkest);
             const int v = int(std::lround(255 * (1 - std::clamp(ink, 0.0, 1.0))));
             row[x] = qRgb(v, v, v);

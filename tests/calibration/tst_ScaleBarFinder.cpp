@@ -28,7 +28,8 @@ QImage lightGround() {
 // their labels read, where this build has a text engine; nothing found where there is no bar.
 // The renderings include some of the scale bar corpus (scripts/scalebar/make-corpus.sh): boxes
 // on a dark map style (leaflet-15, maplibre-16, maplibre-17) and Google's white bar with a dark
-// halo on satellite imagery (google-18). A bar whose boxes disagree is not read at all.
+// halo on satellite imagery (google-18), and OpenLayers' scale bar of steps (olbar-19, -20).
+// A bar whose boxes disagree is not read at all.
 class tst_ScaleBarFinder : public QObject {
     Q_OBJECT
 private slots:
@@ -91,6 +92,12 @@ void tst_ScaleBarFinder::renderings() {
         QVERIFY(sameLength(boxes[0].length, lengths[0]));
         QVERIFY(boxes[0].above);
         QVERIFY(boxes[0].label.right() < boxes[0].box.left());
+    } else if (file.startsWith(QLatin1String("olbar"))) {
+        // OpenLayers' bar: its steps as long as the label under its right end stands for.
+        QCOMPARE(boxes[0].form, ScaleBarBox::Form::Steps);
+        QCOMPARE(boxes[0].length, qRound(lengths[0]));
+        QVERIFY(boxes[0].label.top() > boxes[0].box.bottom());
+        QVERIFY(boxes[0].label.contains(boxes[0].box.right(), boxes[0].label.center().y()));
     } else if (file.startsWith(QLatin1String("openlayers"))) {
         // One box whose label stands for its inside, one CSS pixel in from each side.
         QCOMPARE(boxes[0].form, ScaleBarBox::Form::ContentBox);

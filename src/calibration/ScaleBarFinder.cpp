@@ -204,7 +204,8 @@ std::optional<ScaleBarBox> boxOnSide(const InkMask& ink, int x0, int x1, int top
         // A box without letters inside holds no label: it may be a line's long ticks.
         const int inside0 = std::min(from, from + step * (height - 1)),
                   inside1 = std::max(from, from + step * (height - 1));
-        const LetterMask letterInk(ink, insideColour(ink, x0 + borderWidth + 1, inside0, inside1));
+        const QRgb insideGround = insideColour(ink, x0 + borderWidth + 1, inside0, inside1);
+        const LetterMask letterInk(ink, insideGround);
         bool lettered = false;
         for (int y = inside0; y <= inside1 && !lettered; ++y)
             for (int x = x0 + borderWidth + 1; x <= left - 2 && !lettered; ++x)
@@ -235,7 +236,11 @@ std::optional<ScaleBarBox> boxOnSide(const InkMask& ink, int x0, int x1, int top
         found.colour = ink.colour();
         const QRect letters = inkExtent(
             letterInk, QRect(QPoint(x0 + borderWidth, inside0), QPoint(left - 1, inside1)));
-        if (standsForInside(letters, x0 + borderWidth, left - 1, borderWidth, height)) {
+        // OpenLayers' line stands in a translucent box of its own: the same ground lies just
+        // outside its border as inside it (where other boxes have the map outside).
+        const bool framed =
+            x0 > 0 && std::abs(qGray(ink.pixel(x0 - 1, mid)) - qGray(insideGround)) <= 32;
+        if (framed && standsForInside(letters, x0 + borderWidth, left - 1, borderWidth, height)) {
             found.form = ScaleBarBox::Form::ContentBox;
             found.length = left - x0 - borderWidth;
         }
@@ -354,9 +359,9 @@ bool otherFill(QRgb a, QRgb b) {
 // The bar of steps hanging from a line at row `top`, `thickness` rows thick, spanning
 // [x0, x1]: under the line, blocks of two alternating fills (two or more, of one width to a
 // pixel or two) parted by upright lines of the line's colour, a line of that colour closing
-// them below, and the label of the whole bar centred under its right end, below the blocks
-// (OpenLayers' scale bar; its first steps' labels stand under the others' ends). Nothing
-// when any of these is missing.
+// them below, and the label of the whole bar centred under its right end, below the blocks,
+// and that of half of it under its middle (OpenLayers' scale bar). Nothing when any of these
+// is missing.
 std::optional<ScaleBarBox> stepsBelow(const QImage& rgb, int x0, int x1, int top, int thickness) {
     const int length = x1 - x0 + 1;
     if (length > ScaleBarLimits::MaxLength || top + thickness >= rgb.height())
@@ -442,40 +447,52 @@ std::optional<ScaleBarBox> stepsBelow(const QImage& rgb, int x0, int x1, int top
         return false;
     };
     const int gap = std::max(4, bottom - top); // wider than a blank between words
-    int left = x1, right = x1;
-    for (int x = x1 - 1, free = 0; x > x1 - length && free <= gap; --x)
-        if (letterIn(x)) {
-            left = x;
-            free = 0;
-        } else {
-            ++free;
-        }
-    for (int x = x1 + 1, free = 0; x < x1 + length && free <= gap; ++x)
-        if (letterIn(x)) {
-            right = x;
-            free = 0;
-        } else {
-            ++free;
-        }
-    const int centre = (left + right) / 2;
-    if (right - left < gap || std::abs(centre - x1) > gap / 2 + 1)
-        return std::nullopt;
-    int labelTop = bandBottom, labelBottom = bandTop;
-    for (int y = bandTop; y <= bandBottom; ++y)
-        for (int x = left; x <= right; ++x)
-            if (letterAt(x, y)) {
-                labelTop = std::min(labelTop, y);
-                labelBottom = std::max(labelBottom, y);
+    // The letters centred under column `centre`; a null rectangle where there are none.
+    const auto labelUnder = [&](int centre) {
+        int left = centre, right = centre;
+        for (int x = centre - 1, free = 0; x > centre - length && free <= gap; --x)
+            if (letterIn(x)) {
+                left = x;
+                free = 0;
+            } else {
+                ++free;
             }
+        for (int x = centre + 1, free = 0; x < centre + length && free <= gap; ++x)
+            if (letterIn(x)) {
+                right = x;
+                free = 0;
+            } else {
+                ++free;
+            }
+        if (right - left < gap || std::abs((left + right) / 2 - centre) > gap / 2 + 1)
+            return QRect();
+        int labelTop = bandBottom, labelBottom = bandTop;
+        for (int y = bandTop; y <= bandBottom; ++y)
+            for (int x = left; x <= right; ++x)
+                if (letterAt(x, y)) {
+                    labelTop = std::min(labelTop, y);
+                    labelBottom = std::max(labelBottom, y);
+                }
+        const int margin = 2;
+        return QRect(QPoint(left - margin, labelTop - margin),
+                     QPoint(right + margin, labelBottom + margin))
+            .intersected(rgb.rect());
+    };
+    // The label of the whole bar, and the one half-way along it, between the middle blocks.
+    const QRect label = labelUnder(x1);
+    if (label.isNull() || blocks.size() % 2 != 0)
+        return std::nullopt;
+    const size_t half = blocks.size() / 2;
+    const QRect halfLabel = labelUnder((blocks[half - 1].second + blocks[half].first) / 2);
+    if (halfLabel.isNull() || halfLabel.intersects(label))
+        return std::nullopt;
     ScaleBarBox found;
     found.form = ScaleBarBox::Form::Steps;
     found.length = length;
     found.above = false;
     found.box = QRect(QPoint(x0, top), QPoint(x1, bottom));
-    const int margin = 2;
-    found.label = QRect(QPoint(left - margin, labelTop - margin),
-                        QPoint(right + margin, labelBottom + margin))
-                      .intersected(rgb.rect());
+    found.label = label;
+    found.halfLabel = halfLabel;
     found.byColour = true;
     found.colour = line;
     return found;

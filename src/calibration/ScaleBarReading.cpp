@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <QList>
+#include <QRegularExpression>
 #include <vector>
 
 QString ScaleReading::text() const {
@@ -130,6 +131,23 @@ QImage labelPicture(const QImage& picture, const ScaleBarBox& box) {
 
 namespace {
 
+// The distance in metres that `text` gives, a number and its unit, round or not (half of a
+// round value: 250 m, 25 ft); 0 for none.
+double distanceIn(const QString& text) {
+    static const QRegularExpression distance(QStringLiteral("^(\\d+(?:[.,]\\d+)?) ?(m|km|ft|mi)$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = distance.match(text.simplified());
+    if (!match.hasMatch())
+        return 0;
+    const double value = match.captured(1).replace(u',', u'.').toDouble();
+    const QString unit = match.captured(2).toLower();
+    const double metres = unit == QLatin1String("km")   ? 1000
+                          : unit == QLatin1String("ft") ? 0.3048
+                          : unit == QLatin1String("mi") ? 1609.344
+                                                        : 1;
+    return value * metres;
+}
+
 // Whether `lower` belongs to the same scale bar as `upper`, the box found before it: the
 // boxes start at one left edge, one close under the other. Leaflet hangs its imperial box
 // under the metric one's base line; MapLibre stacks two controls a small margin apart.
@@ -148,6 +166,14 @@ std::optional<ScaleReading> readBar(const QImage& picture, const QList<ScaleBarB
             parseScaleLabel(reader.readLine(labelPicture(picture, box)));
         if (!label)
             return std::nullopt;
+        // Steps: the label half-way along them says half as much, in whatever unit.
+        if (box.form == ScaleBarBox::Form::Steps) {
+            ScaleBarBox half = box;
+            half.label = box.halfLabel;
+            const double halfway = distanceIn(reader.readLine(labelPicture(picture, half)));
+            if (std::abs(2 * halfway - label->meters) > 1e-6 * label->meters)
+                return std::nullopt;
+        }
         const ScaleReading reading{*label, box.length};
         if (longest && !sameScale(longest->metersPerPixel(), reading.metersPerPixel()))
             return std::nullopt;

@@ -29,7 +29,7 @@ QImage lightGround() {
 // The renderings include some of the scale bar corpus (scripts/scalebar/make-corpus.sh): boxes
 // on a dark map style (leaflet-15, maplibre-16, maplibre-17) and Google's white bar with a dark
 // halo on satellite imagery (google-18), and OpenLayers' scale bar of steps (olbar-19, -20).
-// A bar whose boxes disagree is not read at all.
+// A bar whose box is easily misjudged is read right or not at all.
 class tst_ScaleBarFinder : public QObject {
     Q_OBJECT
 private slots:
@@ -40,8 +40,8 @@ private slots:
     void drawnLines_data();
     void drawnLines();
     void nothingOnAMap();
-    void unsureNotRead_data();
-    void unsureNotRead();
+    void neverWrong_data();
+    void neverWrong();
 };
 
 void tst_ScaleBarFinder::renderings_data() {
@@ -252,28 +252,37 @@ void tst_ScaleBarFinder::nothingOnAMap() {
     QCOMPARE(findScaleBarBoxes(QImage()).size(), 0);
 }
 
-void tst_ScaleBarFinder::unsureNotRead_data() {
+void tst_ScaleBarFinder::neverWrong_data() {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<int>("boxes");
-    // MapLibre at device scale 2 over satellite imagery: its 100 m box, 102 px, looks like a
-    // box of thin borders (a content box of 94 px) where the imagery shows through; the 500 ft
-    // box above it disagrees with that.
-    QTest::newRow("maplibre, satellite, box misjudged") << "maplibre-unsure-x2.png" << 2;
+    QTest::addColumn<QStringList>("labels");    // as drawn, metric first
+    QTest::addColumn<QList<double>>("lengths"); // device pixels
+    // MapLibre at device scale 2 over satellite imagery: its 100 m box, 102 px, could pass for
+    // a box of thin borders (a content box of 94 px) where the imagery shows through.
+    QTest::newRow("maplibre, satellite")
+        << "maplibre-unsure-x2.png" << QStringList{"100 m", "500 ft"}
+        << QList<double>{102.156, 155.688};
 }
 
-// Renderings where a box is found wrong: their reading is dropped, never given wrong.
-void tst_ScaleBarFinder::unsureNotRead() {
+// Renderings where a box is easily misjudged: their reading, if any, is one of the labels
+// drawn at its length within 1 %; never a wrong one.
+void tst_ScaleBarFinder::neverWrong() {
     QFETCH(QString, file);
-    QFETCH(int, boxes);
+    QFETCH(QStringList, labels);
+    QFETCH(QList<double>, lengths);
     const QImage shot(QStringLiteral(":/scalebar/") + file);
     QVERIFY(!shot.isNull());
-    QCOMPARE(findScaleBarBoxes(shot).size(), boxes);
     static const std::unique_ptr<TextReader> reader = createTextReader({});
     if (!reader)
         QSKIP("this build has no text engine");
     if (!reader->failure().isEmpty())
         QSKIP(qPrintable(reader->failure()));
-    QVERIFY(!readScaleBar(shot, *reader));
+    const std::optional<ScaleReading> reading = readScaleBar(shot, *reader);
+    if (!reading)
+        return;
+    const qsizetype drawn = labels.indexOf(reading->label.text());
+    QVERIFY2(drawn >= 0, qPrintable(reading->text()));
+    QVERIFY2(std::abs(reading->pixels - lengths[drawn]) <= 0.01 * lengths[drawn],
+             qPrintable(reading->text()));
 }
 
 QTEST_MAIN(tst_ScaleBarFinder)

@@ -263,6 +263,28 @@ std::optional<ScaleBarBox> boxOnSide(const InkMask& ink, int x0, int x1, int top
 // apart by no more than a letter's gap. A null rectangle when there is none.
 QRect labelBeside(const LetterMask& ink, const QSize& size, int edge, int step, int bandTop,
                   int bandBottom) {
+    const int letterGap = std::max(4, (bandBottom - bandTop + 1) / 3);
+    // The band ends at a row that is mostly ink beside the line: the ground above a strip
+    // the bar stands in (a dark map around a light strip), not letters.
+    const int near = std::clamp(edge + 2 * step, 0, size.width() - 1),
+              far = std::clamp(edge + 100 * step, 0, size.width() - 1);
+    const auto dark = [&](int y) {
+        int n = 0;
+        for (int x = std::min(near, far); x <= std::max(near, far); ++x)
+            n += ink.at(x, y) ? 1 : 0;
+        return 5 * n > 3 * (std::abs(far - near) + 1);
+    };
+    const int lineRow = std::clamp(bandBottom - (bandBottom - bandTop) / 4, 0, size.height() - 1);
+    for (int y = lineRow; y >= bandTop; --y)
+        if (dark(y)) {
+            bandTop = y + 1;
+            break;
+        }
+    for (int y = lineRow; y <= bandBottom; ++y)
+        if (dark(y)) {
+            bandBottom = y - 1;
+            break;
+        }
     const auto inkInColumn = [&](int x, int& top, int& bottom) {
         bool any = false;
         for (int y = bandTop; y <= bandBottom; ++y)
@@ -273,7 +295,6 @@ QRect labelBeside(const LetterMask& ink, const QSize& size, int edge, int step, 
             }
         return any;
     };
-    const int letterGap = std::max(4, (bandBottom - bandTop + 1) / 3);
     int first = 0, last = 0, top = 0, bottom = 0, gap = 0;
     bool found = false;
     for (int x = edge + 2 * step, n = 0; x >= 0 && x < size.width() && n < 400; x += step, ++n) {

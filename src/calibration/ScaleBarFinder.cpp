@@ -15,8 +15,8 @@ class InkMask {
 public:
     // Dark grey ink over `rgb` (RGB32).
     explicit InkMask(const QImage& rgb)
-        : m_rgb(rgb), m_width(rgb.width()), m_height(rgb.height()),
-          m_dark(size_t(m_width) * size_t(m_height)) {
+        : m_bits(rgb.constBits()), m_stride(rgb.bytesPerLine()), m_width(rgb.width()),
+          m_height(rgb.height()), m_dark(size_t(m_width) * size_t(m_height)) {
         for (int y = 0; y < m_height; ++y) {
             const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
             for (int x = 0; x < m_width; ++x)
@@ -25,15 +25,15 @@ public:
     }
     // Ink of the colour `colour` over `rgb` (RGB32).
     InkMask(const QImage& rgb, QRgb colour)
-        : m_rgb(rgb), m_width(rgb.width()), m_height(rgb.height()), m_colour(colour),
-          m_byColour(true) {}
+        : m_bits(rgb.constBits()), m_stride(rgb.bytesPerLine()), m_width(rgb.width()),
+          m_height(rgb.height()), m_colour(colour), m_byColour(true) {}
 
     int width() const { return m_width; }
     int height() const { return m_height; }
     bool byColour() const { return m_byColour; }
     QRgb colour() const { return m_colour; }
     QRgb pixel(int x, int y) const {
-        return reinterpret_cast<const QRgb*>(m_rgb.constScanLine(y))[x];
+        return reinterpret_cast<const QRgb*>(m_bits + y * m_stride)[x];
     }
     bool at(int x, int y) const {
         if (x < 0 || y < 0 || x >= m_width || y >= m_height)
@@ -67,7 +67,8 @@ public:
     static constexpr int ColourTolerance = 3;
 
 private:
-    const QImage& m_rgb;
+    const uchar* m_bits; // of the RGB32 picture, which outlives this mask
+    qsizetype m_stride;
     int m_width;
     int m_height;
     std::vector<unsigned char> m_dark; // dark grey ink, worked out once
@@ -532,18 +533,6 @@ void boxesOnLine(const QImage& rgb, const InkMask& ink, int x0, int x1, int y,
     if (length < ScaleBarLimits::MinLength ||
         length > ScaleBarLimits::MaxLength + ScaleBarLimits::MaxLineWidth)
         return;
-    // Blocks of steps under a line of its own colour: a bar, not two boxes.
-    if (ink.byColour() || InkMask::darkGrey(rgb.pixel(x0 + length / 2, y)))
-        if (ink.rowShare(x0, x1, y - 1) < 0.5) {
-            int thickness = 1;
-            while (thickness <= ScaleBarLimits::MaxLineWidth &&
-                   ink.rowShare(x0, x1, y + thickness) >= 0.9)
-                ++thickness;
-            if (const auto steps = stepsBelow(rgb, x0, x1, y, thickness)) {
-                found.push_back({y, *steps});
-                return;
-            }
-        }
     // The line's first row: its middle has no ink just above (the ends may: borders).
     const int m0 = x0 + length / 4, m1 = x1 - length / 4;
     if (ink.rowShare(m0, m1, y - 1) > 0.2)
@@ -553,6 +542,12 @@ void boxesOnLine(const QImage& rgb, const InkMask& ink, int x0, int x1, int y,
         ++thickness;
     if (thickness > ScaleBarLimits::MaxLineWidth)
         return;
+    // Blocks of steps under a line of its own colour: a bar, not two boxes.
+    if (ink.byColour() || InkMask::darkGrey(ink.pixel(x0 + length / 2, y)))
+        if (const auto steps = stepsBelow(rgb, x0, x1, y, thickness)) {
+            found.push_back({y, *steps});
+            return;
+        }
     for (const bool above : {true, false}) {
         if (const auto box = boxOnSide(ink, x0, x1, y, thickness, above))
             found.push_back({y, *box});
@@ -586,13 +581,14 @@ QList<ScaleBarBox> findScaleBarBoxes(const QImage& image) {
     // A bar on any ground: runs of one neutral colour, each searched in its own colour. A box
     // found on a light ground already is not found again.
     std::vector<FoundBox> byColour;
-    for (int y = 0; y < rgb.height(); ++y) {
+    const int width = rgb.width(), height = rgb.height();
+    for (int y = 0; y < height; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
         int x = 0;
-        while (x < rgb.width()) {
+        while (x < width) {
             const QRgb colour = line[x];
             const int x0 = x;
-            while (x < rgb.width() && (line[x] == colour || InkMask::sameColour(line[x], colour)))
+            while (x < width && (line[x] == colour || InkMask::sameColour(line[x], colour)))
                 ++x;
             // A base line's first row: not of its colour above its middle.
             if (x - x0 < ScaleBarLimits::MinLength || !InkMask::neutral(colour) ||
@@ -602,7 +598,7 @@ QList<ScaleBarBox> findScaleBarBoxes(const QImage& image) {
                 continue;
             // Nor all of it below, at three points, for more rows than a line is thick: an area.
             const int y1 = y + ScaleBarLimits::MaxLineWidth + 1;
-            bool area = y1 < rgb.height();
+            bool area = y1 < height;
             for (int yy = y + 1; yy <= y1 && area; ++yy) {
                 const auto* below = reinterpret_cast<const QRgb*>(rgb.constScanLine(yy));
                 const int length = x - x0;

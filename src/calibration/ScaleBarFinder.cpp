@@ -93,7 +93,7 @@ public:
         const QRgb p = m_ink.pixel(x, y);
         if (!InkMask::neutral(p))
             return false;
-        return m_light ? qGray(p) >= m_lineGrey - 48 : qGray(p) < m_groundGrey - 64;
+        return m_light ? qGray(p) >= m_lineGrey - 80 : qGray(p) < m_groundGrey - 64;
     }
 
 private:

@@ -1,107 +1,14 @@
 #include "calibration/ScaleBarFinder.h"
 
+#include "calibration/ScaleBarInk.h"
+#include "calibration/ScaleBarSteps.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <vector>
 
 namespace {
-
-// The pixels as "ink", in one of two ways. A grey scale bar on a light ground: any neutral
-// grey or black dark enough for a scale bar's line. A bar on any other ground (dark, busy):
-// the one colour of a line found on the screen, to a few levels, so that a box's border
-// stands out from a ground as dark as itself and from the translucent light inside it.
-class InkMask {
-public:
-    // Dark grey ink over `rgb` (RGB32).
-    explicit InkMask(const QImage& rgb)
-        : m_bits(rgb.constBits()), m_stride(rgb.bytesPerLine()), m_width(rgb.width()),
-          m_height(rgb.height()), m_dark(size_t(m_width) * size_t(m_height)) {
-        for (int y = 0; y < m_height; ++y) {
-            const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-            for (int x = 0; x < m_width; ++x)
-                m_dark[size_t(y) * size_t(m_width) + size_t(x)] = darkGrey(line[x]) ? 1 : 0;
-        }
-    }
-    // Ink of the colour `colour` over `rgb` (RGB32).
-    InkMask(const QImage& rgb, QRgb colour)
-        : m_bits(rgb.constBits()), m_stride(rgb.bytesPerLine()), m_width(rgb.width()),
-          m_height(rgb.height()), m_colour(colour), m_byColour(true) {}
-
-    int width() const { return m_width; }
-    int height() const { return m_height; }
-    bool byColour() const { return m_byColour; }
-    QRgb colour() const { return m_colour; }
-    QRgb pixel(int x, int y) const {
-        return reinterpret_cast<const QRgb*>(m_bits + y * m_stride)[x];
-    }
-    bool at(int x, int y) const {
-        if (x < 0 || y < 0 || x >= m_width || y >= m_height)
-            return false;
-        return m_byColour ? sameColour(pixel(x, y), m_colour)
-                          : m_dark[size_t(y) * size_t(m_width) + size_t(x)] != 0;
-    }
-    // The share of [x0, x1] that is ink on row y.
-    double rowShare(int x0, int x1, int y) const {
-        int n = 0;
-        for (int x = x0; x <= x1; ++x)
-            n += at(x, y) ? 1 : 0;
-        return double(n) / double(x1 - x0 + 1);
-    }
-
-    static bool darkGrey(QRgb p) {
-        const int r = qRed(p), g = qGreen(p), b = qBlue(p);
-        const int hi = std::max({r, g, b}), lo = std::min({r, g, b});
-        return hi <= 160 && hi - lo <= 24;
-    }
-    static bool neutral(QRgb p) {
-        const int r = qRed(p), g = qGreen(p), b = qBlue(p);
-        return std::max({r, g, b}) - std::min({r, g, b}) <= 24;
-    }
-    // Two pixels of one line's colour: a line is drawn in one colour, to a level or two.
-    static bool sameColour(QRgb p, QRgb q) {
-        return std::abs(qRed(p) - qRed(q)) <= ColourTolerance &&
-               std::abs(qGreen(p) - qGreen(q)) <= ColourTolerance &&
-               std::abs(qBlue(p) - qBlue(q)) <= ColourTolerance;
-    }
-    static constexpr int ColourTolerance = 3;
-
-private:
-    const uchar* m_bits; // of the RGB32 picture, which outlives this mask
-    qsizetype m_stride;
-    int m_width;
-    int m_height;
-    std::vector<unsigned char> m_dark; // dark grey ink, worked out once
-    QRgb m_colour = 0;
-    bool m_byColour = false;
-};
-
-// The letters of a label: with dark grey ink, that ink. With ink of one colour, the
-// neutral pixels on the far side of `ground` (the colour the letters stand on) from it: on a
-// ground darker than the line (a light line with a dark halo) those about as light as the
-// line, else those darker than the ground by a quarter of the scale.
-class LetterMask {
-public:
-    LetterMask(const InkMask& ink, QRgb ground)
-        : m_ink(ink), m_groundGrey(qGray(ground)), m_lineGrey(qGray(ink.colour())),
-          m_light(ink.byColour() && m_lineGrey > m_groundGrey) {}
-    bool at(int x, int y) const {
-        if (!m_ink.byColour())
-            return m_ink.at(x, y);
-        if (x < 0 || y < 0 || x >= m_ink.width() || y >= m_ink.height())
-            return false;
-        const QRgb p = m_ink.pixel(x, y);
-        if (!InkMask::neutral(p))
-            return false;
-        return m_light ? qGray(p) >= m_lineGrey - 80 : qGray(p) < m_groundGrey - 64;
-    }
-
-private:
-    const InkMask& m_ink;
-    int m_groundGrey;
-    int m_lineGrey;
-    bool m_light;
-};
 
 // How far an upright line of ink reaches from row `from` in direction `step` (-1 up, +1 down)
 // in every column of [x0, x1].
@@ -373,153 +280,6 @@ std::optional<ScaleBarBox> lineOnSide(const InkMask& ink, int x0, int x1, int to
     return found;
 }
 
-// Whether two fills of a bar's steps differ: by a quarter of the scale in grey.
-bool otherFill(QRgb a, QRgb b) {
-    return std::abs(qGray(a) - qGray(b)) > 64;
-}
-
-// The bar of steps hanging from a line at row `top`, `thickness` rows thick, spanning
-// [x0, x1]: under the line, blocks of two alternating fills (two or more, of one width to a
-// pixel or two) parted by upright lines of the line's colour, a line of that colour closing
-// them below, and the label of the whole bar centred under its right end, below the blocks,
-// and that of half of it under its middle (OpenLayers' scale bar). Nothing when any of these
-// is missing.
-std::optional<ScaleBarBox> stepsBelow(const QImage& rgb, int x0, int x1, int top, int thickness) {
-    const int length = x1 - x0 + 1;
-    if (length > ScaleBarLimits::MaxLength || top + thickness >= rgb.height())
-        return std::nullopt;
-    const auto pixel = [&](int x, int y) {
-        return reinterpret_cast<const QRgb*>(rgb.constScanLine(y))[x];
-    };
-    const QRgb line = pixel(x0 + length / 2, top);
-    const auto lineAt = [&](int x, int y) {
-        return y >= 0 && y < rgb.height() && x >= 0 && x < rgb.width() &&
-               InkMask::sameColour(pixel(x, y), line);
-    };
-    const auto lineShare = [&](int y) {
-        int n = 0;
-        for (int x = x0; x <= x1; ++x)
-            n += lineAt(x, y) ? 1 : 0;
-        return double(n) / length;
-    };
-    // The closing line below the blocks.
-    int bottom = top + thickness + ScaleBarLimits::MinTick;
-    while (bottom < top + ScaleBarLimits::MaxHeight && bottom < rgb.height() &&
-           lineShare(bottom) < 0.9)
-        ++bottom;
-    if (bottom >= top + ScaleBarLimits::MaxHeight || bottom >= rgb.height())
-        return std::nullopt;
-    // The blocks on the row half-way down: fills between uprights of the line's colour.
-    const int mid = (top + thickness + bottom - 1) / 2;
-    if (!lineAt(x0, mid) || !lineAt(x1, mid))
-        return std::nullopt;
-    std::vector<std::pair<int, int>> blocks; // first and last column of each fill
-    for (int x = x0; x <= x1;) {
-        if (lineAt(x, mid)) {
-            ++x;
-            continue;
-        }
-        const int first = x;
-        while (x <= x1 && !lineAt(x, mid))
-            ++x;
-        blocks.emplace_back(first, x - 1);
-    }
-    if (blocks.size() < 2 || blocks.size() > 10)
-        return std::nullopt;
-    const int width = blocks[0].second - blocks[0].first + 1;
-    for (size_t i = 0; i < blocks.size(); ++i) {
-        const auto [first, last] = blocks[i];
-        if (std::abs(last - first + 1 - width) > 2 || width < 4)
-            return std::nullopt;
-        // One fill across each block, the next block's the other one.
-        const QRgb fill = pixel(first, mid);
-        for (int x = first; x <= last; ++x)
-            if (!InkMask::sameColour(pixel(x, mid), fill))
-                return std::nullopt;
-        if (i > 0 && !otherFill(fill, pixel(blocks[i - 1].first, mid)))
-            return std::nullopt;
-    }
-    // The label under the right end: the letters (of the line's colour, to a shade) under its
-    // tick, nearest that end both ways.
-    // The rows below the right end's tick, as high as the blocks and some.
-    int bandTop = bottom + 1;
-    while (bandTop < rgb.height() && lineAt(x1, bandTop))
-        ++bandTop;
-    const int bandBottom = std::min(rgb.height() - 1, bandTop + (bottom - top) * 3 / 2);
-    if (bandTop >= bandBottom)
-        return std::nullopt;
-    // Letters (with their halo) stand out from the ground they are drawn on, light or dark.
-    std::vector<int> band;
-    for (int y = bandTop; y <= bandBottom; ++y)
-        for (int x = std::max(0, x1 - length / 2); x <= std::min(rgb.width() - 1, x1 + length / 2);
-             ++x)
-            band.push_back(qGray(pixel(x, y)));
-    std::nth_element(band.begin(), band.begin() + std::ptrdiff_t(band.size() / 2), band.end());
-    const int ground = band[band.size() / 2];
-    const auto letterAt = [&](int x, int y) {
-        const QRgb p = pixel(x, y);
-        return InkMask::neutral(p) && std::abs(qGray(p) - ground) > 64;
-    };
-    const auto letterIn = [&](int x) {
-        if (x < 0 || x >= rgb.width())
-            return false;
-        for (int y = bandTop; y <= bandBottom; ++y)
-            if (letterAt(x, y))
-                return true;
-        return false;
-    };
-    const int gap = std::max(4, bottom - top); // wider than a blank between words
-    // The letters centred under column `centre`; a null rectangle where there are none.
-    const auto labelUnder = [&](int centre) {
-        int left = centre, right = centre;
-        for (int x = centre - 1, free = 0; x > centre - length && free <= gap; --x)
-            if (letterIn(x)) {
-                left = x;
-                free = 0;
-            } else {
-                ++free;
-            }
-        for (int x = centre + 1, free = 0; x < centre + length && free <= gap; ++x)
-            if (letterIn(x)) {
-                right = x;
-                free = 0;
-            } else {
-                ++free;
-            }
-        if (right - left < gap || std::abs((left + right) / 2 - centre) > gap / 2 + 1)
-            return QRect();
-        int labelTop = bandBottom, labelBottom = bandTop;
-        for (int y = bandTop; y <= bandBottom; ++y)
-            for (int x = left; x <= right; ++x)
-                if (letterAt(x, y)) {
-                    labelTop = std::min(labelTop, y);
-                    labelBottom = std::max(labelBottom, y);
-                }
-        const int margin = 2;
-        return QRect(QPoint(left - margin, labelTop - margin),
-                     QPoint(right + margin, labelBottom + margin))
-            .intersected(rgb.rect());
-    };
-    // The label of the whole bar, and the one half-way along it, between the middle blocks.
-    const QRect label = labelUnder(x1);
-    if (label.isNull() || blocks.size() % 2 != 0)
-        return std::nullopt;
-    const size_t half = blocks.size() / 2;
-    const QRect halfLabel = labelUnder((blocks[half - 1].second + blocks[half].first) / 2);
-    if (halfLabel.isNull() || halfLabel.intersects(label))
-        return std::nullopt;
-    ScaleBarBox found;
-    found.form = ScaleBarBox::Form::Steps;
-    found.length = length;
-    found.above = false;
-    found.box = QRect(QPoint(x0, top), QPoint(x1, bottom));
-    found.label = label;
-    found.halfLabel = halfLabel;
-    found.byColour = true;
-    found.colour = line;
-    return found;
-}
-
 // A box or line found, with the first row of its base line.
 struct FoundBox {
     int baseRow = 0;
@@ -544,7 +304,7 @@ void boxesOnLine(const QImage& rgb, const InkMask& ink, int x0, int x1, int y,
         return;
     // Blocks of steps under a line of its own colour: a bar, not two boxes.
     if (ink.byColour() || InkMask::darkGrey(ink.pixel(x0 + length / 2, y)))
-        if (const auto steps = stepsBelow(rgb, x0, x1, y, thickness)) {
+        if (const auto steps = findStepsBelow(rgb, x0, x1, y, thickness)) {
             found.push_back({y, *steps});
             return;
         }

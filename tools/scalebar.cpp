@@ -20,9 +20,10 @@ int main(int argc, char* argv[]) {
         const QImage picture(QString::fromLocal8Bit(argv[i]));
         std::printf("%s:%s\n", argv[i], picture.isNull() ? " not a picture" : "");
         for (const ScaleBarBox& box : findScaleBarBoxes(picture)) {
-            const QString text = reader ? reader->readLine(picture.copy(box.label)) : QString();
+            const QString text = reader ? reader->readLine(labelPicture(picture, box)) : QString();
             const char* form = box.form == ScaleBarBox::Form::Line         ? "line"
                                : box.form == ScaleBarBox::Form::ContentBox ? "content box"
+                               : box.form == ScaleBarBox::Form::Steps      ? "steps"
                                                                            : "box";
             std::printf("  %s %d px at %d,%d %dx%d %s, label \"%s\"\n", form, box.length,
                         box.box.x(), box.box.y(), box.box.width(), box.box.height(),

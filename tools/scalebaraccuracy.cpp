@@ -143,6 +143,7 @@ void printRow(const char* name, const char* ground, const char* scale, const Tal
 const char* formName(ScaleBarBox::Form form) {
     return form == ScaleBarBox::Form::Line         ? "line"
            : form == ScaleBarBox::Form::ContentBox ? "content box"
+           : form == ScaleBarBox::Form::Steps      ? "steps"
                                                    : "box";
 }
 
@@ -154,8 +155,12 @@ void printDetail(const Rendering& rendering, const QImage& picture, TextReader& 
         drawn << QStringLiteral("%1 = %2 px").arg(bar.text).arg(bar.width * rendering.scale);
     std::printf("%s: drawn %s\n", qPrintable(rendering.file), qPrintable(drawn.join("; ")));
     for (const ScaleBarBox& box : findScaleBarBoxes(picture))
-        std::printf("  %s %d px at %d,%d, read \"%s\"\n", formName(box.form), box.length,
-                    box.box.x(), box.box.y(), qPrintable(reader.readLine(picture.copy(box.label))));
+        std::printf("  %s %d px at %d,%d%s, read \"%s\"\n", formName(box.form), box.length,
+                    box.box.x(), box.box.y(),
+                    box.byColour ? qPrintable(QStringLiteral(" in #%1").arg(
+                                       box.colour & 0xffffff, 6, 16, QLatin1Char('0')))
+                                 : "",
+                    qPrintable(reader.readLine(labelPicture(picture, box))));
     if (!reading) {
         std::printf("  not read\n");
         return;

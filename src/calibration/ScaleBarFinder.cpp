@@ -1,48 +1,14 @@
 #include "calibration/ScaleBarFinder.h"
 
+#include "calibration/ScaleBarInk.h"
+#include "calibration/ScaleBarSteps.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <vector>
 
 namespace {
-
-// The pixels as "ink": a neutral grey or black dark enough for a scale bar's line.
-class InkMask {
-public:
-    explicit InkMask(const QImage& image)
-        : m_width(image.width()), m_height(image.height()),
-          m_ink(size_t(m_width) * size_t(m_height)) {
-        const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-        for (int y = 0; y < m_height; ++y) {
-            const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-            for (int x = 0; x < m_width; ++x) {
-                const int r = qRed(line[x]), g = qGreen(line[x]), b = qBlue(line[x]);
-                const int hi = std::max({r, g, b}), lo = std::min({r, g, b});
-                m_ink[size_t(y) * size_t(m_width) + size_t(x)] = hi <= 160 && hi - lo <= 24;
-            }
-        }
-    }
-
-    int width() const { return m_width; }
-    int height() const { return m_height; }
-    bool at(int x, int y) const {
-        return x >= 0 && y >= 0 && x < m_width && y < m_height &&
-               m_ink[size_t(y) * size_t(m_width) + size_t(x)];
-    }
-    // The share of [x0, x1] that is ink on row y.
-    double rowShare(int x0, int x1, int y) const {
-        int n = 0;
-        for (int x = x0; x <= x1; ++x)
-            n += at(x, y) ? 1 : 0;
-        return double(n) / double(x1 - x0 + 1);
-    }
-
-private:
-    int m_width;
-    int m_height;
-    std::vector<bool> m_ink;
-};
 
 // How far an upright line of ink reaches from row `from` in direction `step` (-1 up, +1 down)
 // in every column of [x0, x1].
@@ -56,8 +22,8 @@ int uprightHeight(const InkMask& ink, int x0, int x1, int from, int step) {
     return h;
 }
 
-// The smallest rectangle that holds all ink in `area`; a null one when there is none.
-QRect inkExtent(const InkMask& ink, const QRect& area) {
+// The smallest rectangle that holds all letters in `area`; a null one when there is none.
+QRect inkExtent(const LetterMask& ink, const QRect& area) {
     QRect extent;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
@@ -71,11 +37,44 @@ QRect inkExtent(const InkMask& ink, const QRect& area) {
 // borders of one CSS pixel, thinner than a fifth of its letters' height, where the other maps'
 // boxes have two, and its label centred. `letters` is the label's ink, [inside0, inside1] the
 // columns between the borders, which are `borderWidth` device pixels wide.
-bool standsForInside(const QRect& letters, int inside0, int inside1, int borderWidth) {
-    if (letters.isNull() || 5 * borderWidth >= letters.height())
+// The borders are thin against the box's height too (nine times, where the other maps' are
+// under eight): letters spread by the map showing through a box must not make one.
+bool standsForInside(const QRect& letters, int inside0, int inside1, int borderWidth, int height) {
+    if (letters.isNull() || 5 * borderWidth >= letters.height() || height < 9 * borderWidth)
         return false;
     const int leftMargin = letters.left() - inside0, rightMargin = inside1 - letters.right();
     return std::abs(leftMargin - rightMargin) <= 2 * borderWidth + 1;
+}
+
+// The usual colour of a box's inside: the middle one by grey of column `x` over rows
+// [y0, y1], the margin before its label.
+QRgb insideColour(const InkMask& ink, int x, int y0, int y1) {
+    std::vector<QRgb> column;
+    for (int y = std::max(0, y0); y <= std::min(ink.height() - 1, y1); ++y)
+        if (x >= 0 && x < ink.width())
+            column.push_back(ink.pixel(x, y));
+    if (column.empty())
+        return qRgb(255, 255, 255);
+    const auto middle = column.begin() + std::ptrdiff_t(column.size() / 2);
+    std::nth_element(column.begin(), middle, column.end(),
+                     [](QRgb a, QRgb b) { return qGray(a) < qGray(b); });
+    return *middle;
+}
+
+// How much of pixel (x, y) a line of ink's colour covers, from 0 to 1, against the ground
+// beside it at (groundX, y): the share of the way from the ground's colour to the line's.
+double partOfLine(const InkMask& ink, int x, int groundX, int y) {
+    if (x < 0 || groundX < 0 || x >= ink.width() || groundX >= ink.width())
+        return 0;
+    const QRgb p = ink.pixel(x, y), g = ink.pixel(groundX, y), c = ink.colour();
+    const int dr = qRed(c) - qRed(g), dg = qGreen(c) - qGreen(g), db = qBlue(c) - qBlue(g);
+    const int span = dr * dr + dg * dg + db * db;
+    if (span < 400) // the line hardly stands out from the ground: half, where it differs
+        return InkMask::sameColour(p, g) && qGray(p) != qGray(c) ? 0 : 0.5;
+    const double share = double((qRed(p) - qRed(g)) * dr + (qGreen(p) - qGreen(g)) * dg +
+                                (qBlue(p) - qBlue(g)) * db) /
+                         span;
+    return std::clamp(share, 0.0, 1.0);
 }
 
 // The box on one side of a base line at row `top` (its first row), `thickness` rows thick,
@@ -110,19 +109,46 @@ std::optional<ScaleBarBox> boxOnSide(const InkMask& ink, int x0, int x1, int top
         const int mid = from + step * (height / 2);
         if (ink.rowShare(x0 + borderWidth, left - 1, mid) > 0.6)
             return std::nullopt;
-        // A box without ink inside holds no label: it may be a line's long ticks.
+        // A box without letters inside holds no label: it may be a line's long ticks.
         const int inside0 = std::min(from, from + step * (height - 1)),
                   inside1 = std::max(from, from + step * (height - 1));
+        const QRgb insideGround = insideColour(ink, x0 + borderWidth + 1, inside0, inside1);
+        const LetterMask letterInk(ink, insideGround);
         bool lettered = false;
         for (int y = inside0; y <= inside1 && !lettered; ++y)
-            lettered = ink.rowShare(x0 + borderWidth + 1, left - 2, y) > 0;
+            for (int x = x0 + borderWidth + 1; x <= left - 2 && !lettered; ++x)
+                lettered = letterInk.at(x, y);
         if (!lettered)
+            return std::nullopt;
+        // Found by a colour, the inside is mostly of other colours: the line is the box's edge,
+        // not the light inside of a box whose letters stand on it.
+        if (ink.byColour()) {
+            double share = 0;
+            for (int y = inside0; y <= inside1; ++y)
+                share += ink.rowShare(x0 + borderWidth, left - 1, y);
+            if (share > 0.5 * (inside1 - inside0 + 1))
+                return std::nullopt;
+        }
+        // The ground beyond the base line is not of the line's ink: a line, not a band.
+        const int outside = above ? top + thickness : top - 1;
+        if (ink.rowShare(x0, xr, outside) > 0.5)
             return std::nullopt;
         ScaleBarBox found;
         found.length = xr - x0 + 1;
-        const QRect letters =
-            inkExtent(ink, QRect(QPoint(x0 + borderWidth, inside0), QPoint(left - 1, inside1)));
-        if (standsForInside(letters, x0 + borderWidth, left - 1, borderWidth)) {
+        if (ink.byColour()) {
+            // The pixels beside the borders that they cover in part, as a fractional length.
+            found.length = int(std::lround(found.length + partOfLine(ink, x0 - 1, x0 - 2, mid) +
+                                           partOfLine(ink, xr + 1, xr + 2, mid)));
+        }
+        found.byColour = ink.byColour();
+        found.colour = ink.colour();
+        const QRect letters = inkExtent(
+            letterInk, QRect(QPoint(x0 + borderWidth, inside0), QPoint(left - 1, inside1)));
+        // OpenLayers' line stands in a translucent box of its own: the same ground lies just
+        // outside its border as inside it (where other boxes have the map outside).
+        const bool framed =
+            x0 > 0 && std::abs(qGray(ink.pixel(x0 - 1, mid)) - qGray(insideGround)) <= 32;
+        if (framed && standsForInside(letters, x0 + borderWidth, left - 1, borderWidth, height)) {
             found.form = ScaleBarBox::Form::ContentBox;
             found.length = left - x0 - borderWidth;
         }
@@ -143,7 +169,30 @@ std::optional<ScaleBarBox> boxOnSide(const InkMask& ink, int x0, int x1, int top
 // Where the label of a line lies beside it: the ink nearest the line's end at `edge` (x0 or x1)
 // on the side `step` (-1 left, +1 right), in the rows `band` around the line, its columns
 // apart by no more than a letter's gap. A null rectangle when there is none.
-QRect labelBeside(const InkMask& ink, int edge, int step, int bandTop, int bandBottom) {
+QRect labelBeside(const LetterMask& ink, const QSize& size, int edge, int step, int bandTop,
+                  int bandBottom) {
+    const int letterGap = std::max(4, (bandBottom - bandTop + 1) / 3);
+    // The band ends at a row that is mostly ink beside the line: the ground above a strip
+    // the bar stands in (a dark map around a light strip), not letters.
+    const int near = std::clamp(edge + 2 * step, 0, size.width() - 1),
+              far = std::clamp(edge + 100 * step, 0, size.width() - 1);
+    const auto dark = [&](int y) {
+        int n = 0;
+        for (int x = std::min(near, far); x <= std::max(near, far); ++x)
+            n += ink.at(x, y) ? 1 : 0;
+        return 5 * n > 3 * (std::abs(far - near) + 1);
+    };
+    const int lineRow = std::clamp(bandBottom - (bandBottom - bandTop) / 4, 0, size.height() - 1);
+    for (int y = lineRow; y >= bandTop; --y)
+        if (dark(y)) {
+            bandTop = y + 1;
+            break;
+        }
+    for (int y = lineRow; y <= bandBottom; ++y)
+        if (dark(y)) {
+            bandBottom = y - 1;
+            break;
+        }
     const auto inkInColumn = [&](int x, int& top, int& bottom) {
         bool any = false;
         for (int y = bandTop; y <= bandBottom; ++y)
@@ -154,10 +203,9 @@ QRect labelBeside(const InkMask& ink, int edge, int step, int bandTop, int bandB
             }
         return any;
     };
-    const int letterGap = std::max(4, (bandBottom - bandTop + 1) / 3);
     int first = 0, last = 0, top = 0, bottom = 0, gap = 0;
     bool found = false;
-    for (int x = edge + 2 * step, n = 0; x >= 0 && x < ink.width() && n < 400; x += step, ++n) {
+    for (int x = edge + 2 * step, n = 0; x >= 0 && x < size.width() && n < 400; x += step, ++n) {
         int columnTop = 0, columnBottom = 0;
         if (inkInColumn(x, columnTop, columnBottom)) {
             if (!found) {
@@ -179,7 +227,7 @@ QRect labelBeside(const InkMask& ink, int edge, int step, int bandTop, int bandB
     const int margin = 2;
     return QRect(QPoint(std::min(first, last) - margin, top - margin),
                  QPoint(std::max(first, last) + margin, bottom + margin))
-        .intersected(QRect(0, 0, ink.width(), ink.height()));
+        .intersected(QRect(QPoint(0, 0), size));
 }
 
 // The line on one side of a base line at row `top`, `thickness` rows thick, spanning
@@ -209,26 +257,74 @@ std::optional<ScaleBarBox> lineOnSide(const InkMask& ink, int x0, int x1, int to
     ScaleBarBox found;
     found.form = ScaleBarBox::Form::Line;
     found.length = length;
+    if (ink.byColour()) {
+        const int row = top + thickness / 2;
+        found.length = int(std::lround(length + partOfLine(ink, x0 - 1, x0 - 2, row) +
+                                       partOfLine(ink, x1 + 1, x1 + 2, row)));
+    }
+    found.byColour = ink.byColour();
+    found.colour = ink.colour();
     found.above = above;
     found.box = QRect(QPoint(x0, std::min(farRow, lineRow)), QPoint(x1, std::max(farRow, lineRow)));
     // A label is about as high as three ticks, and lies level with the line or above it.
     const int reach = std::max(3 * left, 12);
     const int bandTop = found.box.bottom() - reach, bandBottom = found.box.bottom() + reach / 3;
-    found.label = labelBeside(ink, x0, -1, bandTop, bandBottom);
+    const LetterMask letters(ink,
+                             ink.pixel(x0 + length / 2, std::clamp(farRow, 0, ink.height() - 1)));
+    const QSize size(ink.width(), ink.height());
+    found.label = labelBeside(letters, size, x0, -1, bandTop, bandBottom);
     if (found.label.isNull())
-        found.label = labelBeside(ink, x1, 1, bandTop, bandBottom);
+        found.label = labelBeside(letters, size, x1, 1, bandTop, bandBottom);
     if (found.label.isNull())
         return std::nullopt;
     return found;
 }
 
+// A box or line found, with the first row of its base line.
+struct FoundBox {
+    int baseRow = 0;
+    ScaleBarBox box;
+};
+
+// The boxes and lines on the base line that runs over [x0, x1] of row y in `ink`, if it is one.
+void boxesOnLine(const QImage& rgb, const InkMask& ink, int x0, int x1, int y,
+                 std::vector<FoundBox>& found) {
+    const int length = x1 - x0 + 1;
+    if (length < ScaleBarLimits::MinLength ||
+        length > ScaleBarLimits::MaxLength + ScaleBarLimits::MaxLineWidth)
+        return;
+    // The line's first row: its middle has no ink just above (the ends may: borders).
+    const int m0 = x0 + length / 4, m1 = x1 - length / 4;
+    if (ink.rowShare(m0, m1, y - 1) > 0.2)
+        return;
+    int thickness = 1;
+    while (thickness <= ScaleBarLimits::MaxLineWidth && ink.rowShare(x0, x1, y + thickness) >= 0.9)
+        ++thickness;
+    if (thickness > ScaleBarLimits::MaxLineWidth)
+        return;
+    // Blocks of steps under a line of its own colour: a bar, not two boxes.
+    if (ink.byColour() || InkMask::darkGrey(ink.pixel(x0 + length / 2, y)))
+        if (const auto steps = findStepsBelow(rgb, x0, x1, y, thickness)) {
+            found.push_back({y, *steps});
+            return;
+        }
+    for (const bool above : {true, false}) {
+        if (const auto box = boxOnSide(ink, x0, x1, y, thickness, above))
+            found.push_back({y, *box});
+        else if (const auto line = lineOnSide(ink, x0, x1, y, thickness, above))
+            found.push_back({y, *line});
+    }
+}
+
 } // namespace
 
 QList<ScaleBarBox> findScaleBarBoxes(const QImage& image) {
-    QList<ScaleBarBox> found;
     if (image.isNull())
-        return found;
-    const InkMask ink(image);
+        return {};
+    std::vector<FoundBox> found;
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    // A grey bar on a light ground: runs of dark grey.
+    const InkMask ink(rgb);
     for (int y = 0; y < ink.height(); ++y) {
         int x = 0;
         while (x < ink.width()) {
@@ -239,28 +335,53 @@ QList<ScaleBarBox> findScaleBarBoxes(const QImage& image) {
             const int x0 = x;
             while (x < ink.width() && ink.at(x, y))
                 ++x;
-            const int x1 = x - 1;
-            const int length = x1 - x0 + 1;
-            if (length < ScaleBarLimits::MinLength ||
-                length > ScaleBarLimits::MaxLength + ScaleBarLimits::MaxLineWidth)
-                continue;
-            // The line's first row: its middle has no ink just above (the ends may: borders).
-            const int m0 = x0 + length / 4, m1 = x1 - length / 4;
-            if (ink.rowShare(m0, m1, y - 1) > 0.2)
-                continue;
-            int thickness = 1;
-            while (thickness <= ScaleBarLimits::MaxLineWidth &&
-                   ink.rowShare(x0, x1, y + thickness) >= 0.9)
-                ++thickness;
-            if (thickness > ScaleBarLimits::MaxLineWidth)
-                continue;
-            for (const bool above : {true, false}) {
-                if (const auto box = boxOnSide(ink, x0, x1, y, thickness, above))
-                    found.append(*box);
-                else if (const auto line = lineOnSide(ink, x0, x1, y, thickness, above))
-                    found.append(*line);
-            }
+            boxesOnLine(rgb, ink, x0, x - 1, y, found);
         }
     }
-    return found;
+    // A bar on any ground: runs of one neutral colour, each searched in its own colour. A box
+    // found on a light ground already is not found again.
+    std::vector<FoundBox> byColour;
+    const int width = rgb.width(), height = rgb.height();
+    for (int y = 0; y < height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        int x = 0;
+        while (x < width) {
+            const QRgb colour = line[x];
+            const int x0 = x;
+            while (x < width && (line[x] == colour || InkMask::sameColour(line[x], colour)))
+                ++x;
+            // A base line's first row: not of its colour above its middle.
+            if (x - x0 < ScaleBarLimits::MinLength || !InkMask::neutral(colour) ||
+                (y > 0 && InkMask::sameColour(
+                              reinterpret_cast<const QRgb*>(rgb.constScanLine(y - 1))[(x0 + x) / 2],
+                              colour)))
+                continue;
+            // Nor all of it below, at three points, for more rows than a line is thick: an area.
+            const int y1 = y + ScaleBarLimits::MaxLineWidth + 1;
+            bool area = y1 < height;
+            for (int yy = y + 1; yy <= y1 && area; ++yy) {
+                const auto* below = reinterpret_cast<const QRgb*>(rgb.constScanLine(yy));
+                const int length = x - x0;
+                // (Points that fall between a bar's steps, whatever their number up to ten.)
+                for (const int at :
+                     {x0 + 3 * length / 16, x0 + 7 * length / 16, x0 + 11 * length / 16})
+                    area = area && InkMask::sameColour(below[at], colour);
+            }
+            if (!area)
+                boxesOnLine(rgb, InkMask(rgb, colour), x0, x - 1, y, byColour);
+        }
+    }
+    const size_t onLight = found.size();
+    for (const FoundBox& box : byColour)
+        if (std::none_of(
+                found.begin(), found.begin() + std::ptrdiff_t(onLight),
+                [&](const FoundBox& other) { return other.box.box.intersects(box.box.box); }))
+            found.push_back(box);
+    // In the order of their base lines, each line's boxes as they were found (above first).
+    std::stable_sort(found.begin(), found.end(),
+                     [](const FoundBox& a, const FoundBox& b) { return a.baseRow < b.baseRow; });
+    QList<ScaleBarBox> boxes;
+    for (const FoundBox& box : found)
+        boxes.append(box.box);
+    return boxes;
 }

@@ -16,18 +16,27 @@
 //   label centred. Its width is set on its inside, so the length is that of the inside.
 // - the line (Google Maps' style): a line with a tick at each end, at least MinTick high, and
 //   nothing between them; the label beside it, left or right, within MaxLabelGap.
+// - the steps (OpenLayers' scale bar): a line over blocks of two alternating fills parted by
+//   upright lines and closed by a line below; the label of the whole bar under its right end,
+//   that of half of it under its middle.
 // Else the length, outer edge to outer edge, is what the label stands for.
 struct ScaleBarBox {
-    enum class Form { Box, ContentBox, Line };
+    enum class Form { Box, ContentBox, Line, Steps };
     int length = 0;    // pixels the label stands for
     QRect box;         // the box with its borders; the line with its ticks
-    QRect label;       // where its text lies: inside a box, beside a line
+    QRect label;       // where its text lies: inside a box, beside a line, under steps
+    QRect halfLabel;   // of steps: the label of half their length, under their middle
     bool above = true; // the box or the ticks stand above the base line (else hang below it)
     Form form = Form::Box;
+    // Found by its line's own colour (on a dark or busy ground), `colour`; else a dark grey
+    // bar on a light ground.
+    bool byColour = false;
+    QRgb colour = 0;
 
     bool operator==(const ScaleBarBox& other) const {
         return length == other.length && box == other.box && label == other.label &&
-               above == other.above && form == other.form;
+               halfLabel == other.halfLabel && above == other.above && form == other.form &&
+               byColour == other.byColour && colour == other.colour;
     }
 };
 

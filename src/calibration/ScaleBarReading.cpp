@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <QList>
+#include <QRegularExpression>
+#include <vector>
 
 QString ScaleReading::text() const {
     return QStringLiteral("%1 = %2 px").arg(label.text()).arg(pixels);
@@ -18,6 +20,133 @@ bool sameScale(double metersPerPixel, double otherMetersPerPixel) {
 }
 
 namespace {
+
+// The label of a bar of steps, which stands on the map in a halo of the other lightness:
+// dark letters on white, the halo and what lies beyond it white.
+QImage haloedLabel(QImage label, const ScaleBarBox& box) {
+    const int width = label.width(), height = label.height();
+    std::vector<int> greys;
+    greys.reserve(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(label.constScanLine(y));
+        for (int x = 0; x < width; ++x)
+            greys.push_back(qGray(row[x]));
+    }
+    std::vector<int> sorted = greys;
+    std::sort(sorted.begin(), sorted.end());
+    const int darkest = sorted.front(), paper = sorted[sorted.size() * 9 / 10];
+    const int median = sorted[sorted.size() / 2], line = qGray(box.colour);
+    const bool lightLetters = line > median;
+    // Each pixel a letter's or not: light letters about as light as the line, dark ones
+    // nearer the darkest than the lightest the label stands on.
+    std::vector<unsigned char> letter(greys.size());
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(label.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int r = qRed(row[x]), g = qGreen(row[x]), b = qBlue(row[x]);
+            const int grey = greys[size_t(y) * size_t(width) + size_t(x)];
+            const bool neutral = std::max({r, g, b}) - std::min({r, g, b}) <= 48;
+            letter[size_t(y) * size_t(width) + size_t(x)] =
+                neutral && (lightLetters ? grey >= line - 64
+                                         : paper > darkest && 2 * (paper - grey) > paper - darkest);
+        }
+    }
+    // What reaches the label's edge is the ground (as dark as the letters, beyond their
+    // halo), not a letter: cleared.
+    std::vector<int> stack;
+    const auto clear = [&](int x, int y) {
+        const size_t at = size_t(y) * size_t(width) + size_t(x);
+        if (letter[at]) {
+            letter[at] = 0;
+            stack.push_back(int(at));
+        }
+    };
+    for (int x = 0; x < width; ++x) {
+        clear(x, 0);
+        clear(x, height - 1);
+    }
+    for (int y = 0; y < height; ++y) {
+        clear(0, y);
+        clear(width - 1, y);
+    }
+    while (!stack.empty()) {
+        const int at = stack.back();
+        stack.pop_back();
+        const int x = at % width, y = at / width;
+        if (x > 0)
+            clear(x - 1, y);
+        if (x + 1 < width)
+            clear(x + 1, y);
+        if (y > 0)
+            clear(x, y - 1);
+        if (y + 1 < height)
+            clear(x, y + 1);
+    }
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(label.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            row[x] =
+                letter[size_t(y) * size_t(width) + size_t(x)] ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+    }
+    return label;
+}
+
+} // namespace
+
+QImage labelPicture(const QImage& picture, const ScaleBarBox& box) {
+    QImage label = picture.copy(box.label);
+    if (!box.byColour || label.isNull())
+        return label;
+    label = label.convertToFormat(QImage::Format_RGB32);
+    if (box.form == ScaleBarBox::Form::Steps)
+        return haloedLabel(label, box);
+    std::vector<int> greys;
+    greys.reserve(size_t(label.width()) * size_t(label.height()));
+    for (int y = 0; y < label.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(label.constScanLine(y));
+        for (int x = 0; x < label.width(); ++x)
+            greys.push_back(qGray(row[x]));
+    }
+    const auto middle = greys.begin() + std::ptrdiff_t(greys.size() / 2);
+    std::nth_element(greys.begin(), middle, greys.end());
+    const int ground = *middle, darkest = *std::min_element(greys.begin(), greys.end());
+    const int line = qGray(box.colour);
+    const bool lightLetters = line > ground;
+    for (int y = 0; y < label.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(label.scanLine(y));
+        for (int x = 0; x < label.width(); ++x) {
+            const int r = qRed(row[x]), g = qGreen(row[x]), b = qBlue(row[x]);
+            const bool neutral = std::max({r, g, b}) - std::min({r, g, b}) <= 48;
+            double ink = 0; // 1 for a letter's pixel
+            if (neutral && lightLetters)
+                ink = (qGray(row[x]) - (line - 96)) / 64.0;
+            else if (neutral && ground > darkest)
+                ink = double(ground - qGray(row[x])) / (ground - darkest);
+            const int v = int(std::lround(255 * (1 - std::clamp(ink, 0.0, 1.0))));
+            row[x] = qRgb(v, v, v);
+        }
+    }
+    return label;
+}
+
+namespace {
+
+// The distance in metres that `text` gives, a number and its unit, round or not (half of a
+// round value: 250 m, 25 ft); 0 for none.
+double distanceIn(const QString& text) {
+    static const QRegularExpression distance(QStringLiteral("^(\\d+(?:[.,]\\d+)?) ?(m|km|ft|mi)$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = distance.match(text.simplified());
+    if (!match.hasMatch())
+        return 0;
+    const double value = match.captured(1).replace(u',', u'.').toDouble();
+    const QString unit = match.captured(2).toLower();
+    const double metres = unit == QLatin1String("km")   ? 1000
+                          : unit == QLatin1String("ft") ? 0.3048
+                          : unit == QLatin1String("mi") ? 1609.344
+                                                        : 1;
+    return value * metres;
+}
 
 // Whether `lower` belongs to the same scale bar as `upper`, the box found before it: the
 // boxes start at one left edge, one close under the other. Leaflet hangs its imperial box
@@ -34,9 +163,17 @@ std::optional<ScaleReading> readBar(const QImage& picture, const QList<ScaleBarB
     std::optional<ScaleReading> longest;
     for (const ScaleBarBox& box : boxes) {
         const std::optional<ScaleLabel> label =
-            parseScaleLabel(reader.readLine(picture.copy(box.label)));
+            parseScaleLabel(reader.readLine(labelPicture(picture, box)));
         if (!label)
             return std::nullopt;
+        // Steps: the label half-way along them says half as much, in whatever unit.
+        if (box.form == ScaleBarBox::Form::Steps) {
+            ScaleBarBox half = box;
+            half.label = box.halfLabel;
+            const double halfway = distanceIn(reader.readLine(labelPicture(picture, half)));
+            if (std::abs(2 * halfway - label->meters) > 1e-6 * label->meters)
+                return std::nullopt;
+        }
         const ScaleReading reading{*label, box.length};
         if (longest && !sameScale(longest->metersPerPixel(), reading.metersPerPixel()))
             return std::nullopt;

@@ -7,6 +7,7 @@
 #include <QString>
 
 class TextReader;
+struct ScaleBarBox;
 
 // A map's scale as its scale bar gives it: a round distance drawn `pixels` device pixels long.
 struct ScaleReading {
@@ -27,6 +28,12 @@ struct ScaleReading {
 // lie inside their boxes by how a box is found. Nothing when no bar's reading holds: a bar
 // that fails any check is dropped whole.
 std::optional<ScaleReading> readScaleBar(const QImage& picture, TextReader& reader);
+
+// The picture of `box`'s label in `picture` as the text engine reads it best: as it is for a
+// dark grey bar on a light ground; for a bar found by its own colour, dark letters on white:
+// light letters (a white bar with a dark halo) made dark and their halo and the ground
+// behind it white, dark letters on a grey box stretched to the full scale.
+QImage labelPicture(const QImage& picture, const ScaleBarBox& box);
 
 // The widest gap between two scales that still counts as the same scale (2 %).
 bool sameScale(double metersPerPixel, double otherMetersPerPixel);

@@ -26,6 +26,10 @@ QImage lightGround() {
 // OpenLayers maps (cut by scripts/scalebar/cut-fixtures.sh: several latitudes and zooms,
 // device scale 1 and 2, metric and imperial) and the line of a bar in Google Maps' style, and
 // their labels read, where this build has a text engine; nothing found where there is no bar.
+// The renderings include some of the scale bar corpus (scripts/scalebar/make-corpus.sh): boxes
+// on a dark map style (leaflet-15, maplibre-16, maplibre-17) and Google's white bar with a dark
+// halo on satellite imagery (google-18), and OpenLayers' scale bar of steps (olbar-19, -20).
+// A bar whose box is easily misjudged is read right or not at all.
 class tst_ScaleBarFinder : public QObject {
     Q_OBJECT
 private slots:
@@ -36,6 +40,8 @@ private slots:
     void drawnLines_data();
     void drawnLines();
     void nothingOnAMap();
+    void neverWrong_data();
+    void neverWrong();
 };
 
 void tst_ScaleBarFinder::renderings_data() {
@@ -86,6 +92,12 @@ void tst_ScaleBarFinder::renderings() {
         QVERIFY(sameLength(boxes[0].length, lengths[0]));
         QVERIFY(boxes[0].above);
         QVERIFY(boxes[0].label.right() < boxes[0].box.left());
+    } else if (file.startsWith(QLatin1String("olbar"))) {
+        // OpenLayers' bar: its steps as long as the label under its right end stands for.
+        QCOMPARE(boxes[0].form, ScaleBarBox::Form::Steps);
+        QCOMPARE(boxes[0].length, qRound(lengths[0]));
+        QVERIFY(boxes[0].label.top() > boxes[0].box.bottom());
+        QVERIFY(boxes[0].label.contains(boxes[0].box.right(), boxes[0].label.center().y()));
     } else if (file.startsWith(QLatin1String("openlayers"))) {
         // One box whose label stands for its inside, one CSS pixel in from each side.
         QCOMPARE(boxes[0].form, ScaleBarBox::Form::ContentBox);
@@ -98,15 +110,21 @@ void tst_ScaleBarFinder::renderings() {
             QCOMPARE(box.form, ScaleBarBox::Form::Box);
             QVERIFY(box.box.contains(box.label));
         }
-        // Both start at one left edge: Leaflet hangs the imperial box (below) on the metric
-        // one's base line; MapLibre stacks its imperial control above the metric one.
-        QCOMPARE(boxes[0].box.left(), boxes[1].box.left());
-        const bool leaflet = file.startsWith(QLatin1String("leaflet"));
-        const int metric = leaflet ? 0 : 1;
-        QVERIFY(sameLength(boxes[metric].length, lengths[0]));
-        QVERIFY(sameLength(boxes[1 - metric].length, lengths[1]));
-        QCOMPARE(boxes[metric].above, true);
-        QCOMPARE(boxes[1 - metric].above, !leaflet);
+        if (lengths.size() == 1) {
+            // One unit: one box standing on its base line.
+            QVERIFY(sameLength(boxes[0].length, lengths[0]));
+            QVERIFY(boxes[0].above);
+        } else {
+            // Both start at one left edge: Leaflet hangs the imperial box (below) on the metric
+            // one's base line; MapLibre stacks its imperial control above the metric one.
+            QCOMPARE(boxes[0].box.left(), boxes[1].box.left());
+            const bool leaflet = file.startsWith(QLatin1String("leaflet"));
+            const int metric = leaflet ? 0 : 1;
+            QVERIFY(sameLength(boxes[metric].length, lengths[0]));
+            QVERIFY(sameLength(boxes[1 - metric].length, lengths[1]));
+            QCOMPARE(boxes[metric].above, true);
+            QCOMPARE(boxes[1 - metric].above, !leaflet);
+        }
     }
 
     static const std::unique_ptr<TextReader> reader = createTextReader({});
@@ -118,7 +136,7 @@ void tst_ScaleBarFinder::renderings() {
     const bool stackedUp = file.startsWith(QLatin1String("maplibre"));
     for (int i = 0; i < lengths.size(); ++i) {
         const ScaleBarBox& box = boxes[stackedUp ? lengths.size() - 1 - i : i];
-        const QString text = reader->readLine(shot.copy(box.label));
+        const QString text = reader->readLine(labelPicture(shot, box));
         const std::optional<ScaleLabel> label = parseScaleLabel(text);
         QVERIFY2(label, qPrintable(QStringLiteral("read \"%1\"").arg(text)));
         QCOMPARE(label->text(), labels[i]);
@@ -232,6 +250,39 @@ void tst_ScaleBarFinder::nothingOnAMap() {
     const MapFixture map = makeMap(1920, 1080, 60, 42);
     QCOMPARE(findScaleBarBoxes(map.picture).size(), 0);
     QCOMPARE(findScaleBarBoxes(QImage()).size(), 0);
+}
+
+void tst_ScaleBarFinder::neverWrong_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("labels");    // as drawn, metric first
+    QTest::addColumn<QList<double>>("lengths"); // device pixels
+    // MapLibre at device scale 2 over satellite imagery: its 100 m box, 102 px, could pass for
+    // a box of thin borders (a content box of 94 px) where the imagery shows through.
+    QTest::newRow("maplibre, satellite")
+        << "maplibre-unsure-x2.png" << QStringList{"100 m", "500 ft"}
+        << QList<double>{102.156, 155.688};
+}
+
+// Renderings where a box is easily misjudged: their reading, if any, is one of the labels
+// drawn at its length within 1 %; never a wrong one.
+void tst_ScaleBarFinder::neverWrong() {
+    QFETCH(QString, file);
+    QFETCH(QStringList, labels);
+    QFETCH(QList<double>, lengths);
+    const QImage shot(QStringLiteral(":/scalebar/") + file);
+    QVERIFY(!shot.isNull());
+    static const std::unique_ptr<TextReader> reader = createTextReader({});
+    if (!reader)
+        QSKIP("this build has no text engine");
+    if (!reader->failure().isEmpty())
+        QSKIP(qPrintable(reader->failure()));
+    const std::optional<ScaleReading> reading = readScaleBar(shot, *reader);
+    if (!reading)
+        return;
+    const qsizetype drawn = labels.indexOf(reading->label.text());
+    QVERIFY2(drawn >= 0, qPrintable(reading->text()));
+    QVERIFY2(std::abs(reading->pixels - lengths[drawn]) <= 0.01 * lengths[drawn],
+             qPrintable(reading->text()));
 }
 
 QTEST_MAIN(tst_ScaleBarFinder)

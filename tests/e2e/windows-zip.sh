@@ -51,11 +51,12 @@ click_in "$wid" 15 19 # "Neem screenshot"; with automaximize=1 only the button g
 sleep 3                # the window maximises after the grab
 
 # The capture view (right of the 33-pixel toolbar) shows the picture beneath, pixel for
-# pixel; its last column and row stay white. No icon is taught yet: a line along the view's
-# top says how, over the picture's first rows (Band pixels are left out of the comparison).
+# pixel; its last column and row stay white. Over the picture's first rows (band pixels are left
+# out of the comparison) lie two lines: along the view's top the amber one saying the scale is
+# not measured (no scale bar is in sight), under it the dark one saying how to teach an icon.
 read -r ox oy < <(window_origin "$wid")
 read -r cw ch < <(xwininfo -id "$wid" | awk '/^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print w, h}')
-band=40
+band=64
 vw=$((cw - 33 - 1)) vh=$((ch - 1 - band))
 ((vw > 100 && vh > 100)) || fail "capture view ${vw}x$vh"
 import -window root "$work/shot.png"
@@ -65,8 +66,12 @@ convert "$work/screen.png" -crop "${vw}x$vh+$((ox + 33))+$((oy + band))" +repage
     "$work/beneath.png"
 wrong=$(compare -metric AE "$work/view.png" "$work/beneath.png" null: 2>&1 || true)
 [ "$wrong" = 0 ] || fail "$wrong of $((vw * vh)) pixels of the view differ from the picture beneath"
-# The line: its dark band along the top (the picture is noise of every grey).
-dark=$(convert "$work/shot.png" -crop "${vw}x8+$((ox + 33))+$((oy + 2))" +repage \
+# The lines (the picture is noise of every grey): amber along the top, dark under it.
+amber=$(convert "$work/shot.png" -crop "${vw}x8+$((ox + 33))+$((oy + 2))" +repage \
+    -format '%[fx:mean.r] %[fx:mean.b]' info:)
+awk -v m="$amber" 'BEGIN { split(m, c, " "); exit !(c[1] > 0.8 && c[2] < 0.3) }' ||
+    fail "no amber line on the unmeasured scale (red, blue $amber)"
+dark=$(convert "$work/shot.png" -crop "${vw}x6+$((ox + 33))+$((oy + 27))" +repage \
     -colorspace gray -format '%[fx:mean]' info:)
 awk -v m="$dark" 'BEGIN { exit !(m < 0.3) }' || fail "no line on teaching an icon (mean $dark)"
 echo "window at $ox,$oy, client ${cw}x$ch: the view shows the picture beneath, 0 of $((vw * vh)) pixels wrong"

@@ -9,7 +9,10 @@
 // With a latitude and a zoom, Leaflet (leaflet.js and leaflet.css, which the test puts beside
 // the page) lays an empty map over it, centred there, that shows only its metric and
 // imperial scale bar at the bottom left (or where the page's query names: ?bar=bottomright):
-// the map's scale is then Web Mercator's at that latitude and zoom.
+// the map's scale is then Web Mercator's at that latitude and zoom; ?bar=none shows no bar.
+// The page's ground is light unless its query asks for another: ?ground=dark draws the blocks
+// and streets in a dark style's colours, ?ground=satellite shows the picture ground.png (beside
+// the page) instead of them, as satellite imagery lies under a map's markers.
 #include "support/MapFixture.h"
 
 #include <cstdio>
@@ -138,7 +141,15 @@ html, body { margin: 0; padding: 0; overflow: hidden; width: 100%; height: 100%;
 body > div, body > img { position: absolute; }
 img { width: 16px; height: 16px; }
 </style></head><body><script>
-const blocks = [)"
+const query = new URLSearchParams(location.search);
+const ground = query.get('ground') || 'light';
+const dark = {'#e8e5dc': '#2b2e31', '#e0ecd6': '#243026', '#aad3df': '#1a2a38',
+              '#eee9e0': '#302c28', '#ffffff': '#41454b'};
+if (ground === 'dark')
+  document.body.style.background = '#1f2124';
+if (ground === 'satellite')
+  document.body.style.background = 'url(ground.png) #4d5236';
+const blocks = ground === 'satellite' ? [] : [)"
          << blocks << R"(];
 const markers = [)"
          << list << R"(];
@@ -148,7 +159,7 @@ function box(x, y, w, h, colour) {
   document.body.appendChild(d);
   return d;
 }
-for (const [x, y, w, h, colour] of blocks) box(x, y, w, h, colour);
+for (const [x, y, w, h, colour] of blocks) box(x, y, w, h, ground === 'dark' ? dark[colour] : colour);
 for (const [kind, x, y] of markers) {
   const icon = new Image();
   icon.src = `icon${kind}.png`;
@@ -173,9 +184,9 @@ box(0, 0, 4, 4, 'rgb(0,0,254)');
 const map = L.map('map', {zoomSnap: 0, zoomControl: false, attributionControl: false})
     .setView([)"
              << latitude << ", 5.1], " << zoom << R"();
-L.control.scale({metric: true, imperial: true,
-                 position: new URLSearchParams(location.search).get('bar') || 'bottomleft'})
-    .addTo(map);
+const bar = new URLSearchParams(location.search).get('bar') || 'bottomleft';
+if (bar !== 'none')
+  L.control.scale({metric: true, imperial: true, position: bar}).addTo(map);
 </script>)";
     html << "</body></html>\n";
     return 0;

@@ -172,8 +172,11 @@ int main(int argc, char* argv[]) {
             }
             unexplained += onRing ? 0 : 1;
         }
-    std::printf("%d of %d taught markers ringed (radius %d to %d), %d other markers ringed, "
-                "%d red pixels on no such ring\n",
-                found, taught, lo, radius, stray, unexplained);
+    QByteArray radii;
+    for (const int r : std::as_const(drawn))
+        radii += ' ' + QByteArray::number(r);
+    std::printf("%d of %d taught markers ringed (radius %d to %d; drawn at%s), %d other markers "
+                "ringed, %d red pixels on no such ring\n",
+                found, taught, lo, radius, radii.constData(), stray, unexplained);
     return found == taught && taught >= 3 && stray == 0 && unexplained <= 20 ? 0 : 1;
 }

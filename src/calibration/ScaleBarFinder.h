@@ -19,7 +19,9 @@
 // - the steps (OpenLayers' scale bar): a line over blocks of two alternating fills parted by
 //   upright lines and closed by a line below; the label of the whole bar under its right end,
 //   that of half of it under its middle.
-// Else the length, outer edge to outer edge, is what the label stands for.
+// Else the length, outer edge to outer edge, is what the label stands for; for a bar found by
+// its colour, plus the share of a pixel that the bar covers beside each end (its edges drawn
+// between whole pixels), rounded: up to two pixels longer than its box.
 struct ScaleBarBox {
     enum class Form { Box, ContentBox, Line, Steps };
     int length = 0;    // pixels the label stands for

@@ -27,39 +27,10 @@ const QString& linkTarget() {
     return name;
 }
 
-enum class Layout { Plain, LinkToFile, OverTheCap, LinkToNothing };
-
-void store(const QString& fileName, const QByteArray& content) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(content) != content.size())
-        std::abort();
-}
+using Layout = FileLayout;
 
 void lay(Layout layout, const QByteArray& content) {
-    QFile::remove(scratchFile());
-    QFile::remove(linkTarget());
-    switch (layout) {
-    case Layout::Plain:
-        store(scratchFile(), content);
-        break;
-    case Layout::LinkToFile:
-        store(linkTarget(), content);
-        if (!QFile::link(linkTarget(), scratchFile()))
-            std::abort();
-        break;
-    case Layout::OverTheCap: {
-        store(scratchFile(), content);
-        QFile file(scratchFile());
-        if (!file.resize(LanguageDataFile::MaxFileBytes + 1))
-            std::abort();
-        break;
-    }
-    case Layout::LinkToNothing:
-        if (!QFile::link(linkTarget(), scratchFile()))
-            std::abort();
-        break;
-    }
+    layScratchFile(layout, scratchFile(), linkTarget(), content, LanguageDataFile::MaxFileBytes);
 }
 
 // Tesseract's own reading of the table (TessdataManager::LoadMemBuffer), for the parts it

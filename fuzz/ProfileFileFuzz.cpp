@@ -29,6 +29,7 @@
 
 namespace {
 
+// The first four as FileLayout, in its order; a file near the cap is laid out as a plain one.
 enum class Layout { Plain, LinkToFile, OverTheCap, LinkToNothing, NearTheCap };
 enum class Encoding { AsTheyAre, Utf8Marked, Utf16LE, Utf16BE };
 enum class LineEnds { AsTheyAre, Cr, CrLf, Raw };
@@ -173,13 +174,6 @@ const QString& linkTarget() {
     return name;
 }
 
-void store(const QString& fileName, const QByteArray& content) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(content) != content.size())
-        std::abort();
-}
-
 QByteArray stored() {
     QFile file(scratchFile());
     if (!file.open(QIODevice::ReadOnly))
@@ -189,32 +183,12 @@ QByteArray stored() {
 
 // Lays the file out; returns its bytes.
 QByteArray lay(const Input& input) {
-    QFile::remove(scratchFile());
-    QFile::remove(linkTarget());
     const QByteArray content =
         input.layout == Layout::NearTheCap ? nearTheCap(input) : fileBytes(input, input.text);
-    switch (input.layout) {
-    case Layout::Plain:
-    case Layout::NearTheCap:
-        store(scratchFile(), content);
-        break;
-    case Layout::LinkToFile:
-        store(linkTarget(), content);
-        if (!QFile::link(linkTarget(), scratchFile()))
-            std::abort();
-        break;
-    case Layout::OverTheCap: {
-        store(scratchFile(), content);
-        QFile file(scratchFile());
-        if (!file.resize(ProfileFile::MaxFileBytes + 1))
-            std::abort();
-        break;
-    }
-    case Layout::LinkToNothing:
-        if (!QFile::link(linkTarget(), scratchFile()))
-            std::abort();
-        break;
-    }
+    // A file near the cap is laid out as a plain one; the other layouts are the shared ones.
+    const FileLayout layout =
+        input.layout == Layout::NearTheCap ? FileLayout::Plain : FileLayout(int(input.layout));
+    layScratchFile(layout, scratchFile(), linkTarget(), content, ProfileFile::MaxFileBytes);
     return content;
 }
 

@@ -20,12 +20,6 @@ void check(bool ok) {
         std::abort();
 }
 
-void writeFile(const QString& name, const QByteArray& bytes) {
-    QFile file(scratchPath(name));
-    check(file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-          file.write(bytes) == bytes.size());
-}
-
 QByteArray readFile(const QString& name) {
     QFile file(scratchPath(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -45,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto* rest = reinterpret_cast<const char*>(data + 2);
     const QByteArray icon(rest, qsizetype(iconSize));
     const QByteArray whole(rest + iconSize, qsizetype(size - 2 - iconSize));
-    writeFile(QStringLiteral("icon1.bmp"), icon);
-    writeFile(QStringLiteral("icon1-heel.bmp"), whole);
+    storeScratchFile(scratchPath(QStringLiteral("icon1.bmp")), icon);
+    storeScratchFile(scratchPath(QStringLiteral("icon1-heel.bmp")), whole);
 
     SettingsFile settings;
     settings.setFolder(ProgramFolder::ofProgramFile(scratchPath(QStringLiteral("ringwacht"))));

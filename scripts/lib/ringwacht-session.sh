@@ -56,6 +56,22 @@ start_browser() {
     pids+=($!)
 }
 
+# maplibre_page <folder>: the MapLibre GL marker page (scripts/markers/maplibre.html) and what
+# it loads into <folder>; maplibre-gl itself fetched once into $bin/npm-maplibre. Sets here (the
+# page's scripts folder) for the caller's markers.js.
+maplibre_page() {
+    local npm="$bin/npm-maplibre" dist
+    [ -f "$npm/node_modules/maplibre-gl/dist/maplibre-gl.mjs" ] ||
+        npm install --silent --no-audit --no-fund --prefix "$npm" maplibre-gl@6 >/dev/null ||
+        fail "maplibre-gl could not be fetched"
+    dist="$npm/node_modules/maplibre-gl/dist"
+    here=$(dirname "$0")/../../scripts/markers
+    cp "$here/maplibre.html" "$1/index.html"
+    cp "$here/markers.js" "$here/../lib/sample-map-style.js" "$dist/maplibre-gl.mjs" \
+        "$dist/maplibre-gl-shared.mjs" "$dist/maplibre-gl-worker.mjs" "$dist/maplibre-gl.css" \
+        "$1/"
+}
+
 # start_ringwacht <width> <height> <x> <y>: Ringwacht in a folder of its own ($app), searching
 # slot 1 only, its window sized and placed so. Sets wid, ox and oy (the client area's corner),
 # cw and ch (its size) and view (the capture view's x, y, width and height on the screen).

@@ -36,16 +36,7 @@ mkdir -p "$work/page"
 url="file://$work/page/index.html"
 gpu=(--disable-gpu)
 if [ -n "$maplibre" ]; then
-    npm="$bin/npm-maplibre"
-    [ -f "$npm/node_modules/maplibre-gl/dist/maplibre-gl.mjs" ] ||
-        npm install --silent --no-audit --no-fund --prefix "$npm" maplibre-gl@6 >/dev/null ||
-        fail "maplibre-gl could not be fetched"
-    dist="$npm/node_modules/maplibre-gl/dist"
-    here=$(dirname "$0")/../../scripts/markers
-    cp "$here/maplibre.html" "$work/page/index.html"
-    cp "$here/markers.js" "$here/../lib/sample-map-style.js" "$dist/maplibre-gl.mjs" \
-        "$dist/maplibre-gl-shared.mjs" "$dist/maplibre-gl-worker.mjs" "$dist/maplibre-gl.css" \
-        "$work/page/"
+    maplibre_page "$work/page"
     mkdir -p "$work/sample"
     QT_QPA_PLATFORM=offscreen "$bin/tools/ringwacht-samplemap" "$work/sample" 1200 900 4 0 \
         2>/dev/null

@@ -41,16 +41,7 @@ mkdir -p "$work/page"
 page_h=$((browser_h - 130))
 gpu=(--disable-gpu)
 if [ "$library" = maplibre ]; then
-    npm="$bin/npm-maplibre"
-    [ -f "$npm/node_modules/maplibre-gl/dist/maplibre-gl.mjs" ] ||
-        npm install --silent --no-audit --no-fund --prefix "$npm" maplibre-gl@6 >/dev/null ||
-        fail "maplibre-gl could not be fetched"
-    dist="$npm/node_modules/maplibre-gl/dist"
-    here=$(dirname "$0")/../../scripts/markers
-    cp "$here/maplibre.html" "$work/page/index.html"
-    cp "$here/markers.js" "$here/../lib/sample-map-style.js" "$dist/maplibre-gl.mjs" \
-        "$dist/maplibre-gl-shared.mjs" "$dist/maplibre-gl-worker.mjs" "$dist/maplibre-gl.css" \
-        "$work/page/"
+    maplibre_page "$work/page"
     # The map keeps clear of the window's right edge, where a marker would be cut.
     map_w=$((browser_w - 20))
     node "$here/markers.js" "$map_w" "$page_h" 11 >"$work/page/markers.txt"

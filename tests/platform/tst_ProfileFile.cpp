@@ -227,15 +227,10 @@ void tst_ProfileFile::undecodable_data() {
         << "It is UTF-16 text with a broken surrogate pair.";
 }
 
-// A Unicode file that cannot be decoded is refused on reads and writes, and never written.
-void tst_ProfileFile::undecodable() {
-    QFETCH(QByteArray, content);
-    QFETCH(QString, reason);
-    TestAppDir dir;
-    dir.writeIni(content);
-    const QString expected = QStringLiteral("Cannot open file \"%1\". %2")
-                                 .arg(QDir::toNativeSeparators(dir.iniFile()), reason);
-    ProfileFile file(dir.iniFile());
+namespace {
+
+// A read and then a write of `file` both raise EFileError with exactly `expected`.
+void checkRefusedBoth(ProfileFile& file, const QString& expected) {
     for (int write = 0; write < 2; ++write) {
         try {
             if (write)
@@ -247,6 +242,20 @@ void tst_ProfileFile::undecodable() {
             QCOMPARE(e.message(), expected);
         }
     }
+}
+
+} // namespace
+
+// A Unicode file that cannot be decoded is refused on reads and writes, and never written.
+void tst_ProfileFile::undecodable() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    TestAppDir dir;
+    dir.writeIni(content);
+    const QString expected = QStringLiteral("Cannot open file \"%1\". %2")
+                                 .arg(QDir::toNativeSeparators(dir.iniFile()), reason);
+    ProfileFile file(dir.iniFile());
+    checkRefusedBoth(file, expected);
     QCOMPARE(dir.readIni(), content);
 }
 
@@ -357,17 +366,7 @@ void tst_ProfileFile::specialFiles() {
     const QString expected = QStringLiteral("Cannot open file \"%1\". %2")
                                  .arg(QDir::toNativeSeparators(dir.iniFile()), reason);
     ProfileFile file(dir.iniFile());
-    for (int write = 0; write < 2; ++write) {
-        try {
-            if (write)
-                file.writeString("settings", "icon1", "0");
-            else
-                file.readValue("settings", "icon1");
-            QFAIL("no error raised");
-        } catch (const EFileError& e) {
-            QCOMPARE(e.message(), expected);
-        }
-    }
+    checkRefusedBoth(file, expected);
     const QFileInfo after(dir.iniFile());
     QCOMPARE(after.isFile() && !after.isSymLink(), kind == "sparse" || kind == "over");
     if (kind == "dangling")

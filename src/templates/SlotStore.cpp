@@ -34,6 +34,10 @@ void refuseDanglingLink(const QString& file) {
             QStringLiteral("Cannot open file \"%1\". %2").arg(nativePath(file), linkRefusal(file)));
 }
 
+QString cannotCreate(const QString& file, const QString& reason) {
+    return QStringLiteral("Cannot create file \"%1\". %2").arg(nativePath(file), reason);
+}
+
 // Why an old whole icon by that name cannot go: only a file or a link is removed (a link goes,
 // not what it points to); a folder, a pipe or a device by that name is never touched. Asked
 // before either file of the pair is put in place, so a refusal leaves both old.
@@ -173,9 +177,6 @@ void SlotStore::save() const {
 // Writes one slot's pair; returns why it failed, or an empty text.
 QString SlotStore::saveSlot(size_t index) const {
     const QString file = filePath(index);
-    const auto cannotCreate = [](const QString& name, const QString& reason) {
-        return QStringLiteral("Cannot create file \"%1\". %2").arg(nativePath(name), reason);
-    };
     PendingWrite icon(file);
     QString failure = icon.write(m_templates[index].encoded());
     if (!failure.isEmpty())
@@ -203,8 +204,7 @@ QString SlotStore::placeWholeIcon(size_t index, PendingWrite& whole) const {
     if (!m_wholeIcons[index].isNull()) {
         const QString failure = whole.commit();
         if (!failure.isEmpty())
-            return QStringLiteral("Cannot create file \"%1\". %2")
-                .arg(nativePath(whole.fileName()), failure);
+            return cannotCreate(whole.fileName(), failure);
         placed(whole.fileName());
         return QString();
     }

@@ -46,7 +46,7 @@ cp scripts/scalebar/corpus/* /usr/share/javascript/leaflet/leaflet.js \
     /usr/share/javascript/leaflet/leaflet.css "$dist/maplibre-gl.mjs" \
     "$dist/maplibre-gl-shared.mjs" "$dist/maplibre-gl-worker.mjs" "$dist/maplibre-gl.css" \
     "$work/npm/node_modules/ol/dist/ol.js" "$work/npm/node_modules/ol/ol.css" "$work/site/"
-port=8768
+port=${PORT:-8768}
 python3 scripts/accuracy/serve.py "$work/site" "$port" "$work/truth" &
 server=$!
 sleep 1

@@ -206,7 +206,8 @@ void TForm2::bindOwners() {
     connect(m_measure.get(), &ScaleMeasure::warning, this,
             [this](const QString& text) { showWarningMessage(this, text); });
     connect(m_scaleBar.get(), &ScaleBarReader::scaleRead, this, [this](const ScaleReading& read) {
-        m_mapScale->setScaleBarScale(read.label.meters, read.pixels, read.text());
+        // The scale of all of the bar's boxes, given over the longest one's length.
+        m_mapScale->setScaleBarScale(read.metersPerPixel() * read.pixels, read.pixels, read.text());
     });
     connect(m_scaleBar.get(), &ScaleBarReader::noScaleBar, this,
             [this] { m_mapScale->scaleBarMissing(); });

@@ -93,6 +93,13 @@ QImage haloedLabel(QImage label, const ScaleBarBox& box) {
 
 } // namespace
 
+QList<QImage> labelPictures(const QImage& picture, const ScaleBarBox& box) {
+    QList<QImage> pictures{labelPicture(picture, box)};
+    if (box.byColour && box.form == ScaleBarBox::Form::Steps && !pictures.first().isNull())
+        pictures.append(picture.copy(box.label));
+    return pictures;
+}
+
 QImage labelPicture(const QImage& picture, const ScaleBarBox& box) {
     QImage label = picture.copy(box.label);
     if (!box.byColour || label.isNull())
@@ -161,24 +168,40 @@ bool sameBar(const ScaleBarBox& upper, const ScaleBarBox& lower) {
 std::optional<ScaleReading> readBar(const QImage& picture, const QList<ScaleBarBox>& boxes,
                                     TextReader& reader) {
     std::optional<ScaleReading> longest;
+    double allMeters = 0;
+    int allPixels = 0;
     for (const ScaleBarBox& box : boxes) {
-        const std::optional<ScaleLabel> label =
-            parseScaleLabel(reader.readLine(labelPicture(picture, box)));
-        if (!label)
-            return std::nullopt;
-        // Steps: the label half-way along them says half as much, in whatever unit.
-        if (box.form == ScaleBarBox::Form::Steps) {
+        std::optional<ScaleLabel> label;
+        if (box.form != ScaleBarBox::Form::Steps) {
+            label = parseScaleLabel(reader.readLine(labelPicture(picture, box)));
+        } else {
+            // Steps: the label half-way along them says half as much, in whatever unit. Each
+            // way of preparing the labels is tried until one gives two that agree.
             ScaleBarBox half = box;
             half.label = box.halfLabel;
-            const double halfway = distanceIn(reader.readLine(labelPicture(picture, half)));
-            if (std::abs(2 * halfway - label->meters) > 1e-6 * label->meters)
-                return std::nullopt;
+            const QList<QImage> wholes = labelPictures(picture, box);
+            const QList<QImage> halves = labelPictures(picture, half);
+            for (qsizetype i = 0; i < wholes.size() && !label; ++i) {
+                label = parseScaleLabel(reader.readLine(wholes[i]));
+                if (label && std::abs(2 * distanceIn(reader.readLine(halves[i])) - label->meters) >
+                                 1e-6 * label->meters)
+                    label.reset();
+            }
         }
+        if (!label)
+            return std::nullopt;
         const ScaleReading reading{*label, box.length};
-        if (longest && !sameScale(longest->metersPerPixel(), reading.metersPerPixel()))
+        if (longest &&
+            !sameScale(longest->label.meters / longest->pixels, reading.metersPerPixel()))
             return std::nullopt;
         if (!longest || reading.pixels > longest->pixels)
             longest = reading;
+        allMeters += label->meters;
+        allPixels += box.length;
+    }
+    if (longest && boxes.size() > 1) {
+        longest->allMeters = allMeters;
+        longest->allPixels = allPixels;
     }
     return longest;
 }

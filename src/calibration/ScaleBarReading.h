@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <QImage>
+#include <QList>
 #include <QString>
 
 class TextReader;
@@ -13,8 +14,15 @@ struct ScaleBarBox;
 struct ScaleReading {
     ScaleLabel label;
     int pixels = 0;
+    // A bar of several boxes (metric and imperial) as one: the distances and lengths of all
+    // of them summed, since each box is drawn to a whole pixel and the longer the length, the
+    // smaller that pixel's share. 0 for one box.
+    double allMeters = 0;
+    int allPixels = 0;
 
-    double metersPerPixel() const { return label.meters / pixels; }
+    double metersPerPixel() const {
+        return allPixels > 0 ? allMeters / allPixels : label.meters / pixels;
+    }
     // As the program shows it: "200 m = 123 px".
     QString text() const;
 };
@@ -24,9 +32,9 @@ struct ScaleReading {
 // the one before (a metric and an imperial box, on one base line or stacked). A reading holds
 // when every box of the bar has a label that parses as a round map value with its
 // unit, and all of them give the same metres per pixel within 2 %; the longest box is the
-// reading. Boxes whose lengths are out of bounds were never found (ScaleBarLimits); the labels
-// lie inside their boxes by how a box is found. Nothing when no bar's reading holds: a bar
-// that fails any check is dropped whole.
+// reading, its scale taken over all the boxes (ScaleReading::allMeters). Boxes whose lengths are
+// out of bounds were never found (ScaleBarLimits); the labels lie inside their boxes by how a box
+// is found. Nothing when no bar's reading holds: a bar that fails any check is dropped whole.
 std::optional<ScaleReading> readScaleBar(const QImage& picture, TextReader& reader);
 
 // The picture of `box`'s label in `picture` as the text engine reads it best: as it is for a
@@ -34,6 +42,12 @@ std::optional<ScaleReading> readScaleBar(const QImage& picture, TextReader& read
 // light letters (a white bar with a dark halo) made dark and their halo and the ground
 // behind it white, dark letters on a grey box stretched to the full scale.
 QImage labelPicture(const QImage& picture, const ScaleBarBox& box);
+
+// The ways of preparing `box`'s label for the text engine, the likeliest first: labelPicture,
+// and for a bar of steps found by its colour also the label as it is (small dark letters in a
+// light halo are read better as they are than with their halo cleared, where the ground
+// around them is light). A bar of steps is read in the first way whose two labels agree.
+QList<QImage> labelPictures(const QImage& picture, const ScaleBarBox& box);
 
 // The widest gap between two scales that still counts as the same scale (2 %).
 bool sameScale(double metersPerPixel, double otherMetersPerPixel);

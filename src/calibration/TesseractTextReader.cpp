@@ -79,6 +79,18 @@ TesseractTextReader::~TesseractTextReader() {
 QString TesseractTextReader::readLine(const QImage& line) {
     if (!m_api || line.isNull())
         return QString();
+    // A picture of one colour holds no letters (and the engine would print its empty
+    // statistics to the terminal).
+    const QImage plain = line.convertToFormat(QImage::Format_RGB32);
+    const QRgb first = plain.pixel(0, 0);
+    bool oneColour = true;
+    for (int y = 0; y < plain.height() && oneColour; ++y)
+        oneColour =
+            std::all_of(reinterpret_cast<const QRgb*>(plain.constScanLine(y)),
+                        reinterpret_cast<const QRgb*>(plain.constScanLine(y)) + plain.width(),
+                        [&](QRgb p) { return p == first; });
+    if (oneColour)
+        return QString();
     // Grey, enlarged, with a margin of the ground's colour around it.
     const int factor = qBound(1, LetterHeight / qMax(1, line.height() / 2), 8);
     QImage grey = withoutColour(line)

@@ -41,6 +41,8 @@ private slots:
     void readings_data();
     void readings();
     void nothingToRead();
+    void stepsInOneWay_data();
+    void stepsInOneWay();
 };
 
 void tst_ScaleBarReading::readings_data() {
@@ -48,21 +50,24 @@ void tst_ScaleBarReading::readings_data() {
     QTest::addColumn<int>("imperial");
     QTest::addColumn<QStringList>("texts"); // as the engine reads them, box by box
     QTest::addColumn<QString>("reading");   // empty for none
-    QTest::newRow("metric alone") << 123 << 0 << QStringList{"200 m"} << "200 m = 123 px";
-    QTest::newRow("blank lost, km") << 100 << 0 << QStringList{"1km"} << "1 km = 100 px";
+    // Over both boxes of a bar: each is drawn to a whole pixel, together they are longer.
+    QTest::addColumn<double>("metersPerPixel");
+    QTest::newRow("metric alone") << 123 << 0 << QStringList{"200 m"} << "200 m = 123 px"
+                                  << 200.0 / 123;
+    QTest::newRow("blank lost, km") << 100 << 0 << QStringList{"1km"} << "1 km = 100 px" << 10.0;
     QTest::newRow("both agree, metric longer")
-        << 68 << 52 << QStringList{"200m", "500 ft"} << "200 m = 68 px";
+        << 68 << 52 << QStringList{"200m", "500 ft"} << "200 m = 68 px" << (200 + 152.4) / 120;
     QTest::newRow("both agree, imperial longer")
-        << 80 << 81 << QStringList{"300 m", "1000 ft"} << "1000 ft = 81 px";
+        << 80 << 81 << QStringList{"300 m", "1000 ft"} << "1000 ft = 81 px" << (300 + 304.8) / 161;
     QTest::newRow("agree within 1.6 %")
-        << 100 << 90 << QStringList{"100 m", "300 ft"} << "100 m = 100 px";
+        << 100 << 90 << QStringList{"100 m", "300 ft"} << "100 m = 100 px" << (100 + 91.44) / 190;
     QTest::newRow("disagree by 3.8 %: dropped whole")
-        << 100 << 88 << QStringList{"100 m", "300 ft"} << "";
+        << 100 << 88 << QStringList{"100 m", "300 ft"} << "" << 0.0;
     QTest::newRow("imperial unreadable: dropped whole")
-        << 68 << 52 << QStringList{"200 m", "5O0 ft"} << "";
-    QTest::newRow("not a round value") << 120 << 0 << QStringList{"250 m"} << "";
-    QTest::newRow("no unit") << 120 << 0 << QStringList{"200"} << "";
-    QTest::newRow("nothing read") << 120 << 0 << QStringList{""} << "";
+        << 68 << 52 << QStringList{"200 m", "5O0 ft"} << "" << 0.0;
+    QTest::newRow("not a round value") << 120 << 0 << QStringList{"250 m"} << "" << 0.0;
+    QTest::newRow("no unit") << 120 << 0 << QStringList{"200"} << "" << 0.0;
+    QTest::newRow("nothing read") << 120 << 0 << QStringList{""} << "" << 0.0;
 }
 
 void tst_ScaleBarReading::readings() {
@@ -70,11 +75,13 @@ void tst_ScaleBarReading::readings() {
     QFETCH(int, imperial);
     QFETCH(QStringList, texts);
     QFETCH(QString, reading);
+    QFETCH(double, metersPerPixel);
     QImage image = ground();
     drawBar(image, 40, 100, metric, imperial);
     ScriptedTextReader reader(texts);
     const std::optional<ScaleReading> read = readScaleBar(image, reader);
     QCOMPARE(read ? read->text() : QString(), reading);
+    QCOMPARE(read ? read->metersPerPixel() : 0.0, metersPerPixel);
     // Every label was read off its own box's inside.
     QCOMPARE(reader.asked.size(), imperial > 0 && texts.size() > 1 ? 2 : 1);
     QCOMPARE(reader.asked[0].width(), metric - 4);
@@ -94,6 +101,37 @@ void tst_ScaleBarReading::nothingToRead() {
     ScriptedTextReader none({"200 m"});
     QVERIFY(!readScaleBar(ground(), none));
     QVERIFY(none.asked.isEmpty());
+}
+
+// OpenLayers' bar of steps (500 ft over 84 px, 250 ft half-way): its two labels are read in
+// each way of preparing them in turn, and the first way in which both agree gives the
+// reading; a whole label of one way never goes with the half-way label of another.
+void tst_ScaleBarReading::stepsInOneWay_data() {
+    QTest::addColumn<QStringList>("texts"); // whole, half-way, whole, half-way, ... by way
+    QTest::addColumn<QString>("reading");   // empty for none
+    QTest::addColumn<int>("asked");
+    QTest::newRow("first way") << QStringList{"500 ft", "250 ft"} << "500 ft = 84 px" << 2;
+    QTest::newRow("whole misread at first")
+        << QStringList{"5O0 ft", "500 ft", "250 ft"} << "500 ft = 84 px" << 3;
+    QTest::newRow("half-way misread at first")
+        << QStringList{"500 ft", "25 ft", "500 ft", "250 ft"} << "500 ft = 84 px" << 4;
+    QTest::newRow("halves of two ways agree, no way alone")
+        << QStringList{"300 ft", "250 ft", "500 ft", "150 ft"} << "" << 4;
+    QTest::newRow("a misreading whose half agrees")
+        << QStringList{"300 ft", "150 ft"} << "300 ft = 84 px" << 2;
+    QTest::newRow("no way reads") << QStringList{} << "" << 2;
+}
+
+void tst_ScaleBarReading::stepsInOneWay() {
+    QFETCH(QStringList, texts);
+    QFETCH(QString, reading);
+    QFETCH(int, asked);
+    const QImage shot(QStringLiteral(":/scalebar/olbar-19-x1.png"));
+    QVERIFY(!shot.isNull());
+    ScriptedTextReader reader(texts);
+    const std::optional<ScaleReading> read = readScaleBar(shot, reader);
+    QCOMPARE(read ? read->text() : QString(), reading);
+    QCOMPARE(reader.asked.size(), asked);
 }
 
 QTEST_MAIN(tst_ScaleBarReading)

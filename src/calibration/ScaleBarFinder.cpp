@@ -171,7 +171,8 @@ std::optional<ScaleBarBox> boxOnSide(const InkMask& ink, int x0, int x1, int top
 // apart by no more than a letter's gap. A null rectangle when there is none.
 QRect labelBeside(const LetterMask& ink, const QSize& size, int edge, int step, int bandTop,
                   int bandBottom) {
-    const int letterGap = std::max(4, (bandBottom - bandTop + 1) / 3);
+    // (Light letters in a dark halo stand further apart by the halo on both sides.)
+    const int letterGap = std::max(4, (bandBottom - bandTop + 1) / 3) + (ink.light() ? 2 : 0);
     // The band ends at a row that is mostly ink beside the line: the ground above a strip
     // the bar stands in (a dark map around a light strip), not letters.
     const int near = std::clamp(edge + 2 * step, 0, size.width() - 1),
@@ -280,6 +281,26 @@ std::optional<ScaleBarBox> lineOnSide(const InkMask& ink, int x0, int x1, int to
     return found;
 }
 
+// Whether a line found by dark grey ink stands on a light ground, as that ink asks: the row
+// beyond its ticks' far ends mostly light. The dark halo along a white line (Google's bar on
+// satellite imagery) is dark grey too, and looks like a line with ticks, the imagery beyond
+// them: the white line is found by its colour instead. (A box's uprights may end on any
+// ground: a box by dark ink is kept.)
+bool onLightGround(const QImage& rgb, const QRect& box, bool above) {
+    const int row = above ? box.top() - 1 : box.bottom() + 1;
+    if (row < 0 || row >= rgb.height())
+        return true; // at the picture's edge: nothing tells
+    const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(row));
+    std::vector<int> greys;
+    for (int x = std::max(0, box.left()); x <= std::min(rgb.width() - 1, box.right()); ++x)
+        greys.push_back(qGray(line[x]));
+    if (greys.empty())
+        return true;
+    const auto middle = greys.begin() + std::ptrdiff_t(greys.size() / 2);
+    std::nth_element(greys.begin(), middle, greys.end());
+    return *middle >= 160;
+}
+
 // A box or line found, with the first row of its base line.
 struct FoundBox {
     int baseRow = 0;
@@ -309,10 +330,12 @@ void boxesOnLine(const QImage& rgb, const InkMask& ink, int x0, int x1, int y,
             return;
         }
     for (const bool above : {true, false}) {
-        if (const auto box = boxOnSide(ink, x0, x1, y, thickness, above))
+        std::optional<ScaleBarBox> box = boxOnSide(ink, x0, x1, y, thickness, above);
+        if (!box)
+            box = lineOnSide(ink, x0, x1, y, thickness, above);
+        if (box && (ink.byColour() || box->form != ScaleBarBox::Form::Line ||
+                    onLightGround(rgb, box->box, above)))
             found.push_back({y, *box});
-        else if (const auto line = lineOnSide(ink, x0, x1, y, thickness, above))
-            found.push_back({y, *line});
     }
 }
 

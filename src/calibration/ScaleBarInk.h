@@ -85,6 +85,8 @@ public:
     LetterMask(const InkMask& ink, QRgb ground)
         : m_ink(ink), m_groundGrey(qGray(ground)), m_lineGrey(qGray(ink.colour())),
           m_light(ink.byColour() && m_lineGrey > m_groundGrey) {}
+    // Light letters (in a dark halo), else dark ones.
+    bool light() const { return m_light; }
     bool at(int x, int y) const {
         if (!m_ink.byColour())
             return m_ink.at(x, y);

@@ -91,12 +91,43 @@ QImage haloedLabel(QImage label, const ScaleBarBox& box) {
     return label;
 }
 
+// A dark grey bar's label with only its letters: the neutral pixels nearer the darkest than
+// the middle grey black, all else (imagery or a marker behind a translucent box) white.
+QImage darkLettersLabel(QImage label) {
+    label = label.convertToFormat(QImage::Format_RGB32);
+    std::vector<int> greys;
+    greys.reserve(size_t(label.width()) * size_t(label.height()));
+    for (int y = 0; y < label.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(label.constScanLine(y));
+        for (int x = 0; x < label.width(); ++x)
+            greys.push_back(qGray(row[x]));
+    }
+    std::vector<int> sorted = greys;
+    const auto middle = sorted.begin() + std::ptrdiff_t(sorted.size() / 2);
+    std::nth_element(sorted.begin(), middle, sorted.end());
+    const int ground = *middle, darkest = *std::min_element(greys.begin(), greys.end());
+    for (int y = 0; y < label.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(label.scanLine(y));
+        for (int x = 0; x < label.width(); ++x) {
+            const int r = qRed(row[x]), g = qGreen(row[x]), b = qBlue(row[x]);
+            const bool neutral = std::max({r, g, b}) - std::min({r, g, b}) <= 48;
+            const int grey = greys[size_t(y) * size_t(label.width()) + size_t(x)];
+            row[x] = neutral && 2 * grey < ground + darkest ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+        }
+    }
+    return label;
+}
+
 } // namespace
 
 QList<QImage> labelPictures(const QImage& picture, const ScaleBarBox& box) {
     QList<QImage> pictures{labelPicture(picture, box)};
-    if (box.byColour && box.form == ScaleBarBox::Form::Steps && !pictures.first().isNull())
+    if (pictures.first().isNull())
+        return pictures;
+    if (box.byColour)
         pictures.append(picture.copy(box.label));
+    else
+        pictures.append(darkLettersLabel(picture.copy(box.label)));
     return pictures;
 }
 
@@ -125,8 +156,11 @@ QImage labelPicture(const QImage& picture, const ScaleBarBox& box) {
             const int r = qRed(row[x]), g = qGreen(row[x]), b = qBlue(row[x]);
             const bool neutral = std::max({r, g, b}) - std::min({r, g, b}) <= 48;
             double ink = 0; // 1 for a letter's pixel
+            // Light letters: full from a quarter of the scale below the line's lightness, none
+            // from half of it (a small letter's strokes are lighter than the line only where
+            // they fill whole pixels).
             if (neutral && lightLetters)
-                ink = (qGray(row[x]) - (line - 96)) / 64.0;
+                ink = (qGray(row[x]) - (line - 128)) / 64.0;
             else if (neutral && ground > darkest)
                 ink = double(ground - qGray(row[x])) / (ground - darkest);
             const int v = int(std::lround(255 * (1 - std::clamp(ink, 0.0, 1.0))));
@@ -164,16 +198,18 @@ bool sameBar(const ScaleBarBox& upper, const ScaleBarBox& lower) {
            lower.box.top() - upper.box.bottom() <= std::max(upper.box.height(), lower.box.height());
 }
 
-// The reading of the boxes on one base line, or nothing when it does not hold.
+// The reading of the boxes on one base line, their labels prepared in way `way` of
+// labelPictures (a bar of steps tries each way itself), or nothing when it does not hold.
 std::optional<ScaleReading> readBar(const QImage& picture, const QList<ScaleBarBox>& boxes,
-                                    TextReader& reader) {
+                                    TextReader& reader, qsizetype way) {
     std::optional<ScaleReading> longest;
     double allMeters = 0;
     int allPixels = 0;
     for (const ScaleBarBox& box : boxes) {
         std::optional<ScaleLabel> label;
         if (box.form != ScaleBarBox::Form::Steps) {
-            label = parseScaleLabel(reader.readLine(labelPicture(picture, box)));
+            const QList<QImage> ways = labelPictures(picture, box);
+            label = parseScaleLabel(reader.readLine(ways[std::min(way, ways.size() - 1)]));
         } else {
             // Steps: the label half-way along them says half as much, in whatever unit. Each
             // way of preparing the labels is tried until one gives two that agree.
@@ -214,8 +250,14 @@ std::optional<ScaleReading> readScaleBar(const QImage& picture, TextReader& read
         QList<ScaleBarBox> bar{boxes[i]};
         while (i + 1 < boxes.size() && sameBar(bar.last(), boxes[i + 1]))
             bar.append(boxes[++i]);
-        if (std::optional<ScaleReading> reading = readBar(picture, bar, reader))
+        if (std::optional<ScaleReading> reading = readBar(picture, bar, reader, 0))
             return reading;
+        // Labels prepared the other way where the boxes check each other (one bar's boxes
+        // agree, or a bar of steps, which tried every way already): a single box's misreading
+        // would go unnoticed.
+        if (bar.size() > 1)
+            if (std::optional<ScaleReading> reading = readBar(picture, bar, reader, 1))
+                return reading;
     }
     return std::nullopt;
 }

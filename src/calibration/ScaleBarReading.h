@@ -44,9 +44,12 @@ std::optional<ScaleReading> readScaleBar(const QImage& picture, TextReader& read
 QImage labelPicture(const QImage& picture, const ScaleBarBox& box);
 
 // The ways of preparing `box`'s label for the text engine, the likeliest first: labelPicture,
-// and for a bar of steps found by its colour also the label as it is (small dark letters in a
-// light halo are read better as they are than with their halo cleared, where the ground
-// around them is light). A bar of steps is read in the first way whose two labels agree.
+// then another: for a bar found by its colour the label as it is (small dark letters in a
+// light halo are read better so than with their halo cleared, where the ground around them is
+// light); for a dark grey bar its letters alone, black on white (what lies behind a translucent
+// box, imagery or a marker, left out). A bar of steps is read in the first way whose two
+// labels agree; a bar of several boxes in the second way only when the first fails, as its
+// boxes must agree too; a bar of one box in the first way only.
 QList<QImage> labelPictures(const QImage& picture, const ScaleBarBox& box);
 
 // The widest gap between two scales that still counts as the same scale (2 %).

@@ -27,8 +27,10 @@ QImage lightGround() {
 // device scale 1 and 2, metric and imperial) and the line of a bar in Google Maps' style, and
 // their labels read, where this build has a text engine; nothing found where there is no bar.
 // The renderings include some of the scale bar corpus (scripts/scalebar/make-corpus.sh): boxes
-// on a dark map style (leaflet-15, maplibre-16, maplibre-17) and Google's white bar with a dark
-// halo on satellite imagery (google-18), and OpenLayers' scale bar of steps (olbar-19, -20).
+// on a dark map style (leaflet-15, maplibre-16, maplibre-17), Google's white bar with a dark
+// halo on satellite imagery (google-18, and google-21 and -22 at device scale 1 and 1.25,
+// where the halo widens the blank in "1 km" and a letter's thin strokes are greyer than the
+// line), and OpenLayers' scale bar of steps (olbar-19, -20).
 // A bar whose box is easily misjudged is read right or not at all.
 class tst_ScaleBarFinder : public QObject {
     Q_OBJECT
@@ -42,6 +44,7 @@ private slots:
     void nothingOnAMap();
     void neverWrong_data();
     void neverWrong();
+    void darkHaloIsNoLine();
 };
 
 void tst_ScaleBarFinder::renderings_data() {
@@ -57,7 +60,7 @@ void tst_ScaleBarFinder::renderings_data() {
         const QStringList words = line.split(QLatin1Char(' '));
         if (words.size() < 5)
             continue;
-        const int scale = words[1].toInt();
+        const double scale = words[1].toDouble();
         const double latitude = words[2].toDouble(), zoom = words[3].toDouble();
         QList<double> lengths;
         QStringList labels;
@@ -283,6 +286,19 @@ void tst_ScaleBarFinder::neverWrong() {
     QVERIFY2(drawn >= 0, qPrintable(reading->text()));
     QVERIFY2(std::abs(reading->pixels - lengths[drawn]) <= 0.01 * lengths[drawn],
              qPrintable(reading->text()));
+}
+
+// Google's white bar on satellite imagery at device scale 1.25 (20 m over 52.4 px): the dark
+// halo along the inside of its line and ticks is a dark grey line with ticks too, 48 px long,
+// with imagery beyond them. The bar is the white line.
+void tst_ScaleBarFinder::darkHaloIsNoLine() {
+    const QImage shot(QStringLiteral(":/scalebar/google-halo-unsure-x1.25.png"));
+    QVERIFY(!shot.isNull());
+    const QList<ScaleBarBox> boxes = findScaleBarBoxes(shot);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].form, ScaleBarBox::Form::Line);
+    QCOMPARE(boxes[0].length, 52);
+    QCOMPARE(qGray(boxes[0].colour), 255);
 }
 
 QTEST_MAIN(tst_ScaleBarFinder)

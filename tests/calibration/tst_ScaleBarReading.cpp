@@ -52,22 +52,31 @@ void tst_ScaleBarReading::readings_data() {
     QTest::addColumn<QString>("reading");   // empty for none
     // Over both boxes of a bar: each is drawn to a whole pixel, together they are longer.
     QTest::addColumn<double>("metersPerPixel");
+    // Labels read: one per box; a bar of two boxes that fails is read once more with its
+    // labels prepared the other way, up to the first label that fails again.
+    QTest::addColumn<int>("asked");
     QTest::newRow("metric alone") << 123 << 0 << QStringList{"200 m"} << "200 m = 123 px"
-                                  << 200.0 / 123;
-    QTest::newRow("blank lost, km") << 100 << 0 << QStringList{"1km"} << "1 km = 100 px" << 10.0;
+                                  << 200.0 / 123 << 1;
+    QTest::newRow("blank lost, km")
+        << 100 << 0 << QStringList{"1km"} << "1 km = 100 px" << 10.0 << 1;
     QTest::newRow("both agree, metric longer")
-        << 68 << 52 << QStringList{"200m", "500 ft"} << "200 m = 68 px" << (200 + 152.4) / 120;
-    QTest::newRow("both agree, imperial longer")
-        << 80 << 81 << QStringList{"300 m", "1000 ft"} << "1000 ft = 81 px" << (300 + 304.8) / 161;
-    QTest::newRow("agree within 1.6 %")
-        << 100 << 90 << QStringList{"100 m", "300 ft"} << "100 m = 100 px" << (100 + 91.44) / 190;
+        << 68 << 52 << QStringList{"200m", "500 ft"} << "200 m = 68 px" << (200 + 152.4) / 120 << 2;
+    QTest::newRow("both agree, imperial longer") << 80 << 81 << QStringList{"300 m", "1000 ft"}
+                                                 << "1000 ft = 81 px" << (300 + 304.8) / 161 << 2;
+    QTest::newRow("agree within 1.6 %") << 100 << 90 << QStringList{"100 m", "300 ft"}
+                                        << "100 m = 100 px" << (100 + 91.44) / 190 << 2;
     QTest::newRow("disagree by 3.8 %: dropped whole")
-        << 100 << 88 << QStringList{"100 m", "300 ft"} << "" << 0.0;
+        << 100 << 88 << QStringList{"100 m", "300 ft"} << "" << 0.0 << 3;
     QTest::newRow("imperial unreadable: dropped whole")
-        << 68 << 52 << QStringList{"200 m", "5O0 ft"} << "" << 0.0;
-    QTest::newRow("not a round value") << 120 << 0 << QStringList{"250 m"} << "" << 0.0;
-    QTest::newRow("no unit") << 120 << 0 << QStringList{"200"} << "" << 0.0;
-    QTest::newRow("nothing read") << 120 << 0 << QStringList{""} << "" << 0.0;
+        << 68 << 52 << QStringList{"200 m", "5O0 ft"} << "" << 0.0 << 3;
+    QTest::newRow("imperial read the other way")
+        << 68 << 52 << QStringList{"200 m", "5O0 ft", "200 m", "500 ft"} << "200 m = 68 px"
+        << (200 + 152.4) / 120 << 4;
+    QTest::newRow("the other way disagrees too")
+        << 68 << 52 << QStringList{"200 m", "5O0 ft", "200 m", "300 ft"} << "" << 0.0 << 4;
+    QTest::newRow("not a round value") << 120 << 0 << QStringList{"250 m"} << "" << 0.0 << 1;
+    QTest::newRow("no unit") << 120 << 0 << QStringList{"200"} << "" << 0.0 << 1;
+    QTest::newRow("nothing read") << 120 << 0 << QStringList{""} << "" << 0.0 << 1;
 }
 
 void tst_ScaleBarReading::readings() {
@@ -76,6 +85,7 @@ void tst_ScaleBarReading::readings() {
     QFETCH(QStringList, texts);
     QFETCH(QString, reading);
     QFETCH(double, metersPerPixel);
+    QFETCH(int, asked);
     QImage image = ground();
     drawBar(image, 40, 100, metric, imperial);
     ScriptedTextReader reader(texts);
@@ -83,8 +93,11 @@ void tst_ScaleBarReading::readings() {
     QCOMPARE(read ? read->text() : QString(), reading);
     QCOMPARE(read ? read->metersPerPixel() : 0.0, metersPerPixel);
     // Every label was read off its own box's inside.
-    QCOMPARE(reader.asked.size(), imperial > 0 && texts.size() > 1 ? 2 : 1);
-    QCOMPARE(reader.asked[0].width(), metric - 4);
+    QCOMPARE(reader.asked.size(), asked);
+    for (qsizetype i = 0; i < reader.asked.size(); i += 2)
+        QCOMPARE(reader.asked[i].width(), metric - 4);
+    for (qsizetype i = 1; i < reader.asked.size(); i += 2)
+        QCOMPARE(reader.asked[i].width(), imperial - 4);
 }
 
 // A bar whose reading fails gives way to the next bar down; no bar, no reading.

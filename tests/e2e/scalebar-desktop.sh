@@ -17,6 +17,7 @@
 # MapLibre's own metric ScaleControl in the corner. With the corner "none" the page shows no
 # bar: the scale is then a guess, and the scale's label must be on amber and the line that
 # says so across the view's top.
+# BROWSER_WINDOW=kiosk shows the browser full screen instead (as after F11).
 # Screenshots and the page stay in $OUT_DIR when it is set.
 set -euo pipefail
 # shellcheck source=scripts/lib/x11-input.sh
@@ -35,10 +36,15 @@ xprop -root _XROOTPMAP_ID 2>/dev/null | grep -q 'pixmap id' &&
     fail "the root has a background picture; this test wants none"
 
 # The browser's window leaves 200 x 40 pixels of the screen bare; the page's markers keep
-# clear of its tabs and address bar (about 90 pixels) at the bottom.
+# clear of its tabs and address bar (about 90 pixels) at the bottom. Full screen
+# (BROWSER_WINDOW=kiosk, as after F11) the page fills the screen.
+browser_window=${BROWSER_WINDOW:-ordinary}
 browser_w=$((screen_w - 200)) browser_h=$((screen_h - 40))
-mkdir -p "$work/page"
 page_h=$((browser_h - 130))
+if [ "$browser_window" = kiosk ]; then
+    browser_w=$screen_w browser_h=$screen_h page_h=$screen_h
+fi
+mkdir -p "$work/page"
 gpu=(--disable-gpu)
 if [ "$library" = maplibre ]; then
     maplibre_page "$work/page"
@@ -87,7 +93,7 @@ cp "$work/page/index.html" "$work/page/markers.txt" "$out/"
 radius=$(echo "161 / (40075016.686 * c($latitude * a(1) / 45) / e(l(2) * ($zoom + $tiles)))" | bc -l)
 echo "true radius of 161 m: $radius px"
 
-BROWSER_WINDOW=ordinary start_browser "$url" 1 "$browser_w" "$browser_h" "${gpu[@]}"
+BROWSER_WINDOW=$browser_window start_browser "$url" 1 "$browser_w" "$browser_h" "${gpu[@]}"
 page_shown() {
     import -window root "$work/page.png" 2>/dev/null &&
         "$bin/tests/ring_check" locate "$work/page.png" "$work/page/markers.txt" 1 \

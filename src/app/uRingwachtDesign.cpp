@@ -77,6 +77,10 @@ void TForm2::createControls() {
     Image2 = new ImageControl(this);
     Image2->setGeometry(400, 128, 68, 68);
     Image2->hide();
+    // The loupe is a picture only: a pick shows it where it was last until the pointer moves
+    // over the view, maybe over the very marker to be picked, and the pointer's moves and the
+    // click there belong to the capture view beneath it.
+    Image2->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     Shape1 = new Shape(this);
     Shape1->setGeometry(152, 38, 353, 299);

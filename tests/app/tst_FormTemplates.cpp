@@ -33,6 +33,7 @@ private slots:
     void pickInEveryMode_data();
     void pickInEveryMode();
     void pickIgnoresMovesBeforeTheFirstGrab();
+    void pickThroughTheLoupe();
 
 private:
     void startPick(SpeedButton* slotButton);
@@ -226,6 +227,28 @@ void tst_FormTemplates::pickIgnoresMovesBeforeTheFirstGrab() {
     QCOMPARE(form->slotStore().templateOf(Slot::Icon2).image(), distinctPixels(16, 16));
     QVERIFY(!f->exists("icon2.bmp"));
     QCOMPARE(ui(form).Image2->picture().pixel(30, 30), qRgb(255, 255, 255));
+}
+
+// A pick's loupe shows first where it was last (its design place the first time), maybe over
+// the very marker the user goes for: it lets the pointer through, so the first move and the
+// click there reach the capture view, and the slot is taught that marker.
+void tst_FormTemplates::pickThroughTheLoupe() {
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    ui(form).image->setGrab(pattern());
+    form->recapture().setNotCaptured(false);
+    startPick(ui(form).SpeedButton2);
+    const QPoint under = ui(form).Image2->geometry().center();
+    QCOMPARE(form->childAt(under), ui(form).Image1);
+    QTest::mouseMove(form->windowHandle(), under);
+    QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, under);
+    QVERIFY(ui(form).Image2->isHidden());
+    const QPoint at = ui(form).Image1->mapFrom(form, under);
+    const QImage& grab = ui(form).image->grab();
+    const Bitmap& icon = form->slotStore().templateOf(Slot::Icon1);
+    QCOMPARE(icon.pixel(7, 7), colorOf(grab.pixel(at)));
+    QCOMPARE(icon.pixel(0, 0), colorOf(grab.pixel(at - QPoint(7, 7))));
+    QCOMPARE(f->readFile("icon1.bmp").size(), 1078);
 }
 
 QTEST_MAIN(tst_FormTemplates)

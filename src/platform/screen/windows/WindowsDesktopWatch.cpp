@@ -210,8 +210,9 @@ void WindowsDesktopWatch::updateRetryTimer() {
 
 void WindowsDesktopWatch::start() {
     Generation& generation = *m_generation;
-    if (SUCCEEDED(CreateDXGIFactory1(__uuidof(IDXGIFactory1),
-                                     reinterpret_cast<void**>(generation.factory.GetAddressOf())))) {
+    if (SUCCEEDED(
+            CreateDXGIFactory1(__uuidof(IDXGIFactory1),
+                               reinterpret_cast<void**>(generation.factory.GetAddressOf())))) {
         ComPtr<IDXGIAdapter1> adapter;
         for (UINT a = 0;
              generation.factory->EnumAdapters1(a, adapter.ReleaseAndGetAddressOf()) == S_OK; ++a) {
@@ -325,8 +326,8 @@ void WindowsDesktopWatch::watchOutput(void* adapterPointer, void* outputPointer)
         return;
     }
     ComPtr<IDXGIOutputDuplication> duplication;
-    if (DuplicationRetry::atStart(output1->DuplicateOutput(
-            device.Get(), duplication.GetAddressOf())) != Step::Watch) {
+    if (DuplicationRetry::atStart(
+            output1->DuplicateOutput(device.Get(), duplication.GetAddressOf())) != Step::Watch) {
         wait();
         return;
     }

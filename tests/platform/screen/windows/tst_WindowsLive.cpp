@@ -10,8 +10,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
-#include <QtTest>
 #include <QToolTip>
+#include <QtTest>
 #include <QWidget>
 
 #include <windows.h>
@@ -45,6 +45,14 @@ bool movePointer(const QPoint& to) {
     move.mi.dy = LONG(to.y() * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1));
     move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     return SendInput(1, &move, sizeof move) == 1;
+}
+
+// Qt's tooltip: a top-level window of its own.
+QWidget* shownToolTip() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->inherits("QTipLabel") && widget->isVisible())
+            return widget;
+    return nullptr;
 }
 
 bool contains(const std::vector<void*>& windows, HWND hwnd) {
@@ -355,14 +363,8 @@ void tst_WindowsLive::everyOwnWindowGoesThroughTheExclusion() {
     QVERIFY(contains(exclusion.windows(), hwndOf(window)));
 
     QToolTip::showText(window.mapToGlobal(QPoint(20, 20)), QStringLiteral("Een hint"), &window);
-    QWidget* tip = nullptr;
-    QTRY_VERIFY((tip = [] {
-                    for (QWidget* w : QApplication::topLevelWidgets())
-                        if (w->inherits("QTipLabel") && w->isVisible())
-                            return w;
-                    return static_cast<QWidget*>(nullptr);
-                }()));
-    QVERIFY(contains(exclusion.windows(), hwndOf(*tip)));
+    QTRY_VERIFY(shownToolTip());
+    QVERIFY(contains(exclusion.windows(), hwndOf(*shownToolTip())));
 
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Ringwacht"), QStringLiteral("Let op"),
                     QMessageBox::Ok, &window);

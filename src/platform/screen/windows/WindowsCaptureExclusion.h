@@ -23,11 +23,11 @@ public:
     WindowsCaptureExclusion(const WindowsCaptureExclusion&) = delete;
     WindowsCaptureExclusion& operator=(const WindowsCaptureExclusion&) = delete;
 
-    // Keeps the top-level window `hwnd` (HWND) out of the screen copies; child windows and
+    // Keeps the top-level window `window` (HWND) out of the screen copies; child windows and
     // windows of other processes are left alone.
-    void exclude(void* hwnd);
-    // Whether the system keeps `hwnd` out of its copies now.
-    static bool excluded(void* hwnd);
+    void exclude(void* window);
+    // Whether the system keeps `window` out of its copies now.
+    static bool excluded(void* window);
     // Every window that came through `exclude`, in order (for tests).
     const std::vector<void*>& windows() const { return m_windows; }
 

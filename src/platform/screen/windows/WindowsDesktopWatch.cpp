@@ -218,7 +218,7 @@ void WindowsDesktopWatch::start() {
              generation.factory->EnumAdapters1(a, adapter.ReleaseAndGetAddressOf()) == S_OK; ++a) {
             ComPtr<IDXGIOutput> output;
             for (UINT o = 0; adapter->EnumOutputs(o, output.ReleaseAndGetAddressOf()) == S_OK; ++o)
-                watchOutput(adapter.Get(), output.Get());
+                watchOutput(adapter.Get(), output.Get(), false);
         }
     }
     updateRetryTimer();
@@ -272,7 +272,7 @@ void WindowsDesktopWatch::retryWaiting() {
     std::vector<Generation::Waiting> waiting;
     waiting.swap(generation.waiting);
     for (const Generation::Waiting& monitor : waiting)
-        watchOutput(monitor.adapter.Get(), monitor.output.Get());
+        watchOutput(monitor.adapter.Get(), monitor.output.Get(), true);
     updateRetryTimer();
 }
 
@@ -301,8 +301,9 @@ bool WindowsDesktopWatch::duplicates(const QRect& area) const {
 }
 
 // Duplicates one monitor and starts its thread; where the system refuses, the monitor waits
-// for the retry.
-void WindowsDesktopWatch::watchOutput(void* adapterPointer, void* outputPointer) {
+// for the retry. A monitor duplicated on a retry is reported whole: beneath the window may have
+// changed while it was not watched (a start is followed by the window's own report).
+void WindowsDesktopWatch::watchOutput(void* adapterPointer, void* outputPointer, bool retried) {
     auto* adapter = static_cast<IDXGIAdapter1*>(adapterPointer);
     auto* output = static_cast<IDXGIOutput*>(outputPointer);
     DXGI_OUTPUT_DESC description{};
@@ -335,8 +336,8 @@ void WindowsDesktopWatch::watchOutput(void* adapterPointer, void* outputPointer)
     const QRect monitor = toQRect(description.DesktopCoordinates);
     const MonitorRotation rotation = rotationOf(description.Rotation);
     generation->setDuplicated(monitor, true);
-    // Beneath the window may have changed while the monitor was not watched.
-    report(monitor);
+    if (retried)
+        report(monitor);
     const auto hwnd = static_cast<HWND>(m_hwnd);
     const ComPtr<IDXGIFactory1> factory = generation->factory;
     ++m_threadsRunning;

@@ -71,7 +71,7 @@ private:
     void start();
     void stop();
     void retryWaiting();
-    void watchOutput(void* adapter, void* output);
+    void watchOutput(void* adapter, void* output, bool retried);
     void monitorEnded(const std::shared_ptr<Generation>& generation, bool restartAll);
     void report(const QRect& area);
     void restartSoon();

@@ -134,7 +134,7 @@ WindowsScreenSource::~WindowsScreenSource() = default;
 
 ScreenSource::LiveSupport WindowsScreenSource::liveSupport() const {
     static const bool excludes = systemExcludesFromCapture();
-    return excludes && !m_exclusionFailed ? LiveSupport::Available : LiveSupport::CannotExclude;
+    return excludes && !m_check.failed() ? LiveSupport::Available : LiveSupport::CannotExclude;
 }
 
 bool WindowsScreenSource::showsOwnPixels(const QImage& screen, const QImage& own) {
@@ -191,18 +191,15 @@ void WindowsScreenSource::beginLive(QWidget& window) {
         if (m_watch)
             m_watch->inputThrough();
     });
-    m_excluded = false;
-    if (!m_exclusionFailed) {
+    if (!m_check.failed()) {
         m_exclusion = std::make_unique<WindowsCaptureExclusion>();
         m_exclusion->exclude(hwnd);
-        m_excluded = WindowsCaptureExclusion::excluded(hwnd);
-        if (!m_excluded)
-            m_exclusionFailed = true; // grabs beneath fail; following ends with a word
-        m_exclusionCheckDue = m_excluded;
     }
+    // Where the system refuses, grabs beneath fail and following ends with a word.
+    m_check.started(m_exclusion && WindowsCaptureExclusion::excluded(hwnd));
     // Another monitor or another DPI: the system may treat the window anew.
     m_liveConnections = std::make_unique<QObject>();
-    const auto checkAgain = [this] { m_exclusionCheckDue = m_excluded; };
+    const auto checkAgain = [this] { m_check.displayChanged(); };
     if (QWindow* handle = window.windowHandle())
         QObject::connect(handle, &QWindow::screenChanged, m_liveConnections.get(), checkAgain);
     for (QScreen* screen : QGuiApplication::screens()) {
@@ -221,8 +218,7 @@ void WindowsScreenSource::endLive(QWidget& window) {
     m_live = false;
     m_liveConnections.reset();
     m_exclusion.reset();
-    m_excluded = false;
-    m_exclusionCheckDue = false;
+    m_check.ended();
     m_hole.reset();
     SetWindowPos(reinterpret_cast<HWND>(window.winId()), HWND_NOTOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -237,8 +233,7 @@ void WindowsScreenSource::setInputHole(QWidget& window, const QRegion& hole) {
     }
     beginLive(window);
     // Only the hole changes (a pick or a measurement empties it): the window's styles stay.
-    if (m_hole->hole().isEmpty() != hole.isEmpty())
-        m_exclusionCheckDue = m_excluded;
+    m_check.holeChanged(m_hole->hole().isEmpty(), hole.isEmpty());
     m_hole->setHole(hole);
 }
 
@@ -253,29 +248,26 @@ void WindowsScreenSource::watchBeneath(QWidget& window,
     }
 }
 
-bool WindowsScreenSource::checkExclusion(QWidget& window) {
+void WindowsScreenSource::checkExclusion(QWidget& window) {
+    // Not on the screen yet: nothing to tell by, and no grab beneath.
     QWindow* handle = window.windowHandle();
-    if (!handle || !handle->isExposed())
-        return false; // not on the screen yet: nothing to tell by, no grab beneath
+    if (!m_check.runsNow(handle && handle->isExposed()))
+        return;
     // Painted now and on the screen: a window not yet painted would look like one missing
     // from the grab.
     window.repaint();
     GdiFlush();
     ++m_exclusionChecks;
-    m_exclusionCheckDue = false;
-    if (!exclusionHolds(window, m_hole ? m_hole->hole() : QRegion())) {
+    const bool holds = exclusionHolds(window, m_hole ? m_hole->hole() : QRegion());
+    m_check.looked(holds);
+    if (!holds)
         SetWindowDisplayAffinity(reinterpret_cast<HWND>(window.winId()), WDA_NONE);
-        m_excluded = false;
-        m_exclusionFailed = true; // grabs beneath fail; following ends with a word
-        return false;
-    }
-    return true;
 }
 
 QImage WindowsScreenSource::grabBeneath(QWidget& window, const QRect& area) {
-    if (!m_excluded)
-        return {};
-    if (m_exclusionCheckDue && !checkExclusion(window))
+    if (m_check.due())
+        checkExclusion(window);
+    if (!m_check.grabAllowed())
         return {};
     try {
         return grabOnce(area, Layered::Left);
@@ -294,7 +286,7 @@ void WindowsScreenSource::hideWindow(QWidget& window) {
     // kept out of the copies: then no grab holds it anyway).
     std::vector<QRect> squares;
     std::vector<QImage> own;
-    if (!m_excluded) {
+    if (!m_check.excluded()) {
         POINT origin{0, 0};
         ClientToScreen(hwnd, &origin);
         const QRect client(QPoint(origin.x, origin.y), window.size());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/screen/QtScreenSource.h"
+#include "platform/screen/windows/ExclusionCheck.h"
 
 #include <memory>
 #include <vector>
@@ -74,7 +75,7 @@ public:
     WindowsDesktopWatch* watch() { return m_watch.get(); }
     const WindowsCaptureExclusion* exclusion() const { return m_exclusion.get(); }
     // Whether the exclusion is looked for before the next grab beneath, and how often it was.
-    bool exclusionCheckDue() const { return m_exclusionCheckDue; }
+    bool exclusionCheckDue() const { return m_check.due(); }
     int exclusionChecks() const { return m_exclusionChecks; }
 
     static constexpr int UncomposedSettleMs = 30;
@@ -85,14 +86,12 @@ public:
 private:
     void beginLive(QWidget& window);
     void endLive(QWidget& window);
-    bool checkExclusion(QWidget& window);
+    void checkExclusion(QWidget& window);
     static void waitUntilGone(const std::vector<QRect>& squares, const std::vector<QImage>& own);
 
-    bool m_waitForStable = false;   // the last hide had no composition to wait for
-    bool m_live = false;            // following: styles, exclusion and hook in place
-    bool m_excluded = false;        // the window is kept out of the screen copies
-    bool m_exclusionFailed = false; // set, yet the window showed in a grab: no live following
-    bool m_exclusionCheckDue = false;
+    bool m_waitForStable = false; // the last hide had no composition to wait for
+    bool m_live = false;          // following: styles, exclusion and hook in place
+    ExclusionCheck m_check;       // whether the window is kept out of the screen copies
     int m_exclusionChecks = 0;
     std::unique_ptr<WindowsCaptureExclusion> m_exclusion;
     std::unique_ptr<WindowsInputHole> m_hole;

@@ -21,9 +21,11 @@
 
 namespace {
 
-// Whether the copy takes the layered windows too (CAPTUREBLT): tooltips and menus as the user
-// sees them. The live grab leaves them out: with it the system hides the pointer for every
-// copy, which flickers at the live rate, and the program's own tooltips would come in.
+// Whether the copy asks for the layered windows too (CAPTUREBLT): tooltips and menus as the
+// user sees them. The live grab does not ask: with it the system hides the pointer for every
+// copy, which flickers at the live rate. Since Windows 8 a plain copy holds layered windows
+// all the same, so the program's own windows are kept out of it while following
+// (WindowsCaptureExclusion), not by this flag.
 enum class Layered { Taken, Left };
 
 // Copies `part` of the screen (physical pixels) into `target` at `at`. False when the

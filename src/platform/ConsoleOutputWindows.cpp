@@ -14,7 +14,8 @@ bool usable(HANDLE handle) {
 }
 
 // A console takes UTF-16 as it is, whatever its code page (an OEM console would garble a path
-// in the ANSI code page); a file or a pipe gets the bytes of the ANSI code page, as before.
+// in the ANSI code page); a file or a pipe gets the bytes of the ANSI code page with Windows
+// line ends, as the C runtime's text streams wrote them before.
 void write(HANDLE handle, const QString& text) {
     DWORD mode = 0;
     if (GetConsoleMode(handle, &mode)) {
@@ -23,7 +24,10 @@ void write(HANDLE handle, const QString& text) {
                       &written, nullptr);
         return;
     }
-    const QByteArray bytes = text.toLocal8Bit();
+    QString lines = text;
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    lines.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    const QByteArray bytes = lines.toLocal8Bit();
     DWORD written = 0;
     WriteFile(handle, bytes.constData(), DWORD(bytes.size()), &written, nullptr);
 }

@@ -5,7 +5,6 @@
 #include "platform/screen/DesktopScale.h"
 #include "platform/screen/ScreenSourceFactory.h"
 
-#include <cstdio>
 #include <QApplication>
 #include <QCoreApplication>
 
@@ -29,9 +28,7 @@ int main(int argc, char* argv[]) {
         const QCoreApplication console(argc, argv);
         const CommandLineAnswer answer =
             answerCommandLine(arguments, QCoreApplication::applicationFilePath());
-        attachConsoleOutput();
-        std::fputs(answer.text.toLocal8Bit().constData(), stdout);
-        std::fflush(stdout);
+        printToConsole(answer.text);
         return answer.exitCode;
     }
     // The window is laid out in screen pixels and the capture view shows the grab one pixel

@@ -1,4 +1,12 @@
 #include "platform/ConsoleOutput.h"
 
-// The standard output is the terminal the program was started from, if any.
-void attachConsoleOutput() {}
+#include <cstdio>
+#include <QString>
+
+// The standard output is the terminal the program was started from, if any, or where it was
+// redirected.
+void printToConsole(const QString& text, ConsoleStream stream) {
+    std::FILE* to = stream == ConsoleStream::Output ? stdout : stderr;
+    std::fputs(text.toLocal8Bit().constData(), to);
+    std::fflush(to);
+}

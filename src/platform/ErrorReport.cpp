@@ -3,7 +3,6 @@
 #include "platform/ConsoleOutput.h"
 #include "platform/Exceptions.h"
 
-#include <cstdio>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -42,9 +41,7 @@ void showErrorReport(const QString& message) {
 }
 
 void showFatalErrorReport(const QString& message) {
-    attachConsoleOutput();
-    std::fputs((errorReportText(message) + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
-    std::fflush(stderr);
+    printToConsole(errorReportText(message) + QLatin1Char('\n'), ConsoleStream::Error);
     showErrorReport(message);
 }
 

@@ -64,7 +64,9 @@ public:
     // Lets the mouse and the wheel through the top-level window's area `hole` (window
     // coordinates) to whatever lies beneath, and keeps the window above the others so that
     // a click beneath does not raise that over it. An empty hole takes every event again
-    // and lets the window be stacked as before.
+    // and lets the window be stacked as before; a source whose styles for following are
+    // costly to change (Windows) keeps them while it watches beneath (watchBeneath), and
+    // then an empty hole only takes every event again.
     virtual void setInputHole(QWidget& window, const QRegion& hole) {
         (void)window;
         (void)hole;

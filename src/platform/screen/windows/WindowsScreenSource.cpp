@@ -2,15 +2,18 @@
 
 #include "platform/Exceptions.h"
 #include "platform/screen/ScreenCanvas.h"
+#include "platform/screen/windows/WindowsCaptureExclusion.h"
 #include "platform/screen/windows/WindowsDesktopWatch.h"
 #include "platform/screen/windows/WindowsInputHole.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QThread>
 #include <QWidget>
+#include <QWindow>
 
 #include <windows.h>
 
@@ -18,9 +21,11 @@
 
 namespace {
 
-// Whether the copy takes the layered windows too (CAPTUREBLT): tooltips and menus as the user
-// sees them. The live grab leaves them out: with it the system hides the pointer for every
-// copy, which flickers at the live rate, and the program's own tooltips would come in.
+// Whether the copy asks for the layered windows too (CAPTUREBLT): tooltips and menus as the
+// user sees them. The live grab does not ask: with it the system hides the pointer for every
+// copy, which flickers at the live rate. Since Windows 8 a plain copy holds layered windows
+// all the same, so the program's own windows are kept out of it while following
+// (WindowsCaptureExclusion), not by this flag.
 enum class Layered { Taken, Left };
 
 // Copies `part` of the screen (physical pixels) into `target` at `at`. False when the
@@ -103,6 +108,27 @@ bool systemExcludesFromCapture() {
     return excludes;
 }
 
+// Where the window's own pixels are looked for after hiding: small squares at the middle and
+// towards the corners of its client area, on the screen.
+std::vector<QRect> ownPixelSquares(const QRect& client) {
+    constexpr int Side = 8;
+    std::vector<QRect> squares;
+    if (client.width() < 4 * Side || client.height() < 4 * Side)
+        return squares;
+    const QRect screens = QGuiApplication::primaryScreen()->virtualGeometry();
+    const int left = client.left() + client.width() / 5;
+    const int right = client.right() - client.width() / 5;
+    const int top = client.top() + client.height() / 5;
+    const int bottom = client.bottom() - client.height() / 5;
+    for (const QPoint& at : {client.center(), QPoint(left, top), QPoint(right, top),
+                             QPoint(left, bottom), QPoint(right, bottom)}) {
+        const QRect square(at - QPoint(Side / 2, Side / 2), QSize(Side, Side));
+        if (screens.contains(square))
+            squares.push_back(square);
+    }
+    return squares;
+}
+
 } // namespace
 
 WindowsScreenSource::WindowsScreenSource() = default;
@@ -110,7 +136,7 @@ WindowsScreenSource::~WindowsScreenSource() = default;
 
 ScreenSource::LiveSupport WindowsScreenSource::liveSupport() const {
     static const bool excludes = systemExcludesFromCapture();
-    return excludes && !m_exclusionFailed ? LiveSupport::Available : LiveSupport::CannotExclude;
+    return excludes && !m_check.failed() ? LiveSupport::Available : LiveSupport::CannotExclude;
 }
 
 bool WindowsScreenSource::showsOwnPixels(const QImage& screen, const QImage& own) {
@@ -123,7 +149,9 @@ bool WindowsScreenSource::showsOwnPixels(const QImage& screen, const QImage& own
         const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
         const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
         for (int x = 0; x < a.width(); ++x)
-            same += (p[x] & 0xffffff) == (q[x] & 0xffffff);
+            same += std::abs(qRed(p[x]) - qRed(q[x])) <= OwnPixelsTolerance &&
+                    std::abs(qGreen(p[x]) - qGreen(q[x])) <= OwnPixelsTolerance &&
+                    std::abs(qBlue(p[x]) - qBlue(q[x])) <= OwnPixelsTolerance;
     }
     return same * 100 >= qint64(a.width()) * a.height() * OwnPixelsPercent;
 }
@@ -153,51 +181,95 @@ bool WindowsScreenSource::exclusionHolds(QWidget& window, const QRegion& hole) {
     return !showsOwnPixels(screen, own);
 }
 
-void WindowsScreenSource::setInputHole(QWidget& window, const QRegion& hole) {
-    if (!window.windowHandle())
+void WindowsScreenSource::beginLive(QWidget& window) {
+    if (m_live)
         return;
+    m_live = true;
     const auto hwnd = reinterpret_cast<HWND>(window.winId());
-    if (hole.isEmpty()) {
-        m_hole.reset();
-        if (m_excluded)
-            SetWindowDisplayAffinity(hwnd, WDA_NONE);
-        m_excluded = false;
-    } else {
-        // The hole makes the window layered; the affinity is set after, on the window as it
-        // will stay, and looked for in a grab: a layered window can lose it.
-        if (m_hole)
-            m_hole->setHole(hole);
-        else
-            m_hole = std::make_unique<WindowsInputHole>(window, hole);
-        m_hole->setInputThrough([this] {
-            if (m_watch)
-                m_watch->inputThrough();
-        });
-        if (!m_excluded && !m_exclusionFailed) {
-            m_excluded = SetWindowDisplayAffinity(hwnd, WDA_EXCLUDEFROMCAPTURE) != 0;
-            if (!m_excluded || !exclusionHolds(window, hole)) {
-                SetWindowDisplayAffinity(hwnd, WDA_NONE);
-                m_excluded = false;
-                m_exclusionFailed = true; // grabs beneath fail; following ends with a word
-            }
-        }
+    // The styles first (layered, alpha below opaque), then the exclusion on the window as it
+    // will stay: a layered window can lose it.
+    m_hole = std::make_unique<WindowsInputHole>(window, QRegion());
+    m_hole->setInputThrough([this] {
+        if (m_watch)
+            m_watch->inputThrough();
+    });
+    if (!m_check.failed()) {
+        m_exclusion = std::make_unique<WindowsCaptureExclusion>();
+        m_exclusion->exclude(hwnd);
+    }
+    // Where the system refuses, grabs beneath fail and following ends with a word.
+    m_check.started(m_exclusion && WindowsCaptureExclusion::excluded(hwnd));
+    // Another monitor or another DPI: the system may treat the window anew.
+    m_liveConnections = std::make_unique<QObject>();
+    const auto checkAgain = [this] { m_check.displayChanged(); };
+    if (QWindow* handle = window.windowHandle())
+        QObject::connect(handle, &QWindow::screenChanged, m_liveConnections.get(), checkAgain);
+    for (QScreen* screen : QGuiApplication::screens()) {
+        QObject::connect(screen, &QScreen::logicalDotsPerInchChanged, m_liveConnections.get(),
+                         checkAgain);
+        QObject::connect(screen, &QScreen::geometryChanged, m_liveConnections.get(), checkAgain);
     }
     // Straight to the system: Qt would set the window's extended styles anew for a changed
     // flag, and drop the layered style the hole needs.
-    SetWindowPos(hwnd, hole.isEmpty() ? HWND_NOTOPMOST : HWND_TOPMOST, 0, 0, 0, 0,
+    SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void WindowsScreenSource::endLive(QWidget& window) {
+    if (!m_live)
+        return;
+    m_live = false;
+    m_liveConnections.reset();
+    m_exclusion.reset();
+    m_check.ended();
+    m_hole.reset();
+    SetWindowPos(reinterpret_cast<HWND>(window.winId()), HWND_NOTOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void WindowsScreenSource::setInputHole(QWidget& window, const QRegion& hole) {
+    if (!window.windowHandle())
+        return;
+    if (hole.isEmpty() && !m_watch) {
+        endLive(window);
+        return;
+    }
+    beginLive(window);
+    // Only the hole changes (a pick or a measurement empties it): the window's styles stay.
+    m_check.holeChanged(m_hole->hole().isEmpty(), hole.isEmpty());
+    m_hole->setHole(hole);
 }
 
 void WindowsScreenSource::watchBeneath(QWidget& window,
                                        const std::function<void(const QRect&)>& changed) {
     m_watch.reset();
-    if (changed && window.windowHandle())
+    if (changed && window.windowHandle()) {
+        beginLive(window);
         m_watch = std::make_unique<WindowsDesktopWatch>(window, changed);
+    } else if (!m_hole || m_hole->hole().isEmpty()) {
+        endLive(window);
+    }
+}
+
+void WindowsScreenSource::checkExclusion(QWidget& window) {
+    // Not on the screen yet: nothing to tell by, and no grab beneath.
+    QWindow* handle = window.windowHandle();
+    if (!m_check.runsNow(handle && handle->isExposed()))
+        return;
+    // Painted now and on the screen: a window not yet painted would look like one missing
+    // from the grab.
+    window.repaint();
+    GdiFlush();
+    ++m_exclusionChecks;
+    const bool holds = exclusionHolds(window, m_hole ? m_hole->hole() : QRegion());
+    m_check.looked(holds);
+    if (!holds)
+        SetWindowDisplayAffinity(reinterpret_cast<HWND>(window.winId()), WDA_NONE);
 }
 
 QImage WindowsScreenSource::grabBeneath(QWidget& window, const QRect& area) {
-    (void)window;
-    if (!m_excluded)
+    if (m_check.due())
+        checkExclusion(window);
+    if (!m_check.grabAllowed())
         return {};
     try {
         return grabOnce(area, Layered::Left);
@@ -212,18 +284,60 @@ void WindowsScreenSource::hideWindow(QWidget& window) {
     const BOOL noTransitions = TRUE;
     DwmSetWindowAttribute(hwnd, DWMWA_TRANSITIONS_FORCEDISABLED, &noTransitions,
                           sizeof noTransitions);
+    // A few of the window's own pixels as the screen shows them now (none where the window is
+    // kept out of the copies: then no grab holds it anyway).
+    std::vector<QRect> squares;
+    std::vector<QImage> own;
+    if (!m_check.excluded()) {
+        POINT origin{0, 0};
+        ClientToScreen(hwnd, &origin);
+        const QRect client(QPoint(origin.x, origin.y), window.size());
+        for (const QRect& square : ownPixelSquares(client)) {
+            try {
+                own.push_back(grabOnce(square, Layered::Left));
+                squares.push_back(square);
+            } catch (const EScreenGrabError&) {
+                // that square tells nothing
+            }
+        }
+    }
     window.hide();
     GdiFlush();
 
     BOOL composed = FALSE;
     if (SUCCEEDED(DwmIsCompositionEnabled(&composed)) && composed && SUCCEEDED(DwmFlush())) {
         m_waitForStable = false;
+        waitUntilGone(squares, own);
         return;
     }
     // Without composition the uncovered windows repaint on their own threads: give them a
     // moment, and let the grab wait until the picture stops changing.
     QThread::msleep(UncomposedSettleMs);
     m_waitForStable = true;
+    waitUntilGone(squares, own);
+}
+
+void WindowsScreenSource::waitUntilGone(const std::vector<QRect>& squares,
+                                        const std::vector<QImage>& own) {
+    if (squares.empty())
+        return;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        for (size_t i = 0; i < squares.size(); ++i) {
+            try {
+                if (grabOnce(squares[i], Layered::Left) != own[i])
+                    return;
+            } catch (const EScreenGrabError&) {
+                return;
+            }
+        }
+        // The same pixels beneath as the window's own, or the window still composed.
+        if (waited.elapsed() >= MaxGoneWaitMs)
+            return;
+        if (FAILED(DwmFlush()))
+            QThread::msleep(StableCheckMs);
+    }
 }
 
 QImage WindowsScreenSource::grab(const QRect& area) {

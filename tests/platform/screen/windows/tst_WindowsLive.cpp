@@ -1,10 +1,16 @@
 // Following live on Windows, as far as the system under test allows: whether the source says
 // it can follow, and the input hole on a real window (styles, the mouse hook, the decision
-// where the pointer is, everything given back).
+// where the pointer is, the hook's watchdog, everything given back), every window of the
+// program through the exclusion, and the desktop watch's restarts.
+#include "platform/screen/windows/WindowsCaptureExclusion.h"
 #include "platform/screen/windows/WindowsDesktopWatch.h"
 #include "platform/screen/windows/WindowsInputHole.h"
 #include "platform/screen/windows/WindowsScreenSource.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QToolTip>
 #include <QtTest>
 #include <QWidget>
 
@@ -27,6 +33,32 @@ LONG_PTR exStyle(QWidget& window) {
     return GetWindowLongPtrW(reinterpret_cast<HWND>(window.winId()), GWL_EXSTYLE);
 }
 
+HWND hwndOf(QWidget& widget) {
+    return reinterpret_cast<HWND>(widget.winId());
+}
+
+// Moves the real pointer to a screen point, as the mouse does (the hook sees it).
+bool movePointer(const QPoint& to) {
+    INPUT move{};
+    move.type = INPUT_MOUSE;
+    move.mi.dx = LONG(to.x() * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1));
+    move.mi.dy = LONG(to.y() * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1));
+    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    return SendInput(1, &move, sizeof move) == 1;
+}
+
+// Qt's tooltip: a top-level window of its own.
+QWidget* shownToolTip() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->inherits("QTipLabel") && widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
+bool contains(const std::vector<void*>& windows, HWND hwnd) {
+    return std::find(windows.begin(), windows.end(), static_cast<void*>(hwnd)) != windows.end();
+}
+
 } // namespace
 
 class tst_WindowsLive : public QObject {
@@ -41,6 +73,11 @@ private slots:
     void ownPixelsInTheGrabAreSeen();
     void watchReportsTheWindowsOwnMoves();
     void watchStartsAnew();
+    void liveWindowIsAlmostOpaque();
+    void holeChangeKeepsTheStyles();
+    void everyOwnWindowGoesThroughTheExclusion();
+    void lostHookIsSetAnew();
+    void watchTriesEveryMonitorAgain();
 };
 
 // Wine (8) refuses WDA_EXCLUDEFROMCAPTURE and calls itself Windows 7: the button must then be
@@ -234,7 +271,8 @@ void tst_WindowsLive::watchStartsAnew() {
     const bool duplicating = watch.duplicating();
     watch.restart();
     QCOMPARE(watch.restarts(), 1);
-    QCOMPARE(watch.duplicating(), duplicating);
+    // The monitors come back once the old threads have let go of them.
+    QTRY_COMPARE(watch.duplicating(), duplicating);
     QVERIFY(reported.contains(window.frameGeometry()));
     reported.clear();
     window.move(240, 170);
@@ -244,6 +282,163 @@ void tst_WindowsLive::watchStartsAnew() {
         watch.inputThrough();
         QCOMPARE(reported, QList<QRect>{window.frameGeometry()});
     }
+}
+
+// While following, the layered window's alpha is 254: Chromium and Edge count a window of
+// alpha 255 over them as covering and stop drawing beneath it. Everything given back after.
+void tst_WindowsLive::liveWindowIsAlmostOpaque() {
+    QWidget window;
+    QVERIFY(shownAt(window, QRect(200, 150, 300, 200)));
+    const LONG_PTR before = exStyle(window);
+    WindowsScreenSource source;
+    source.setInputHole(window, QRect(40, 30, 100, 80));
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    QVERIFY(GetLayeredWindowAttributes(hwndOf(window), nullptr, &alpha, &flags));
+    QCOMPARE(int(alpha), 254);
+    QVERIFY(flags & LWA_ALPHA);
+    source.setInputHole(window, QRegion());
+    QCOMPARE(exStyle(window), before);
+    QVERIFY(!(exStyle(window) & WS_EX_LAYERED));
+}
+
+// A pick or a measurement empties the hole while following: the window stays layered, above
+// the others and excluded, with the same hook; only input no longer goes through. Following
+// alone (the watch, no hole yet) makes the window ready as well.
+void tst_WindowsLive::holeChangeKeepsTheStyles() {
+    QWidget window;
+    QVERIFY(shownAt(window, QRect(200, 150, 300, 200)));
+    const LONG_PTR before = exStyle(window);
+    QVERIFY(SetCursorPos(0, 0));
+    WindowsScreenSource source;
+    source.watchBeneath(window, [](const QRect&) {});
+    QVERIFY(source.inputHole());
+    QVERIFY(exStyle(window) & WS_EX_LAYERED);
+    QVERIFY(exStyle(window) & WS_EX_TOPMOST);
+    const LONG_PTR live = exStyle(window);
+    const unsigned long hookThread = source.inputHole()->hookThreadId();
+    QVERIFY(hookThread != 0);
+
+    const QRegion hole(40, 30, 100, 80);
+    for (const QRegion& next : {hole, QRegion(), hole, QRegion()}) {
+        source.setInputHole(window, next);
+        QVERIFY(source.inputHole());
+        QCOMPARE(source.inputHole()->hole(), next);
+        QCOMPARE(exStyle(window) & ~LONG_PTR(WS_EX_TRANSPARENT), live);
+        QCOMPARE(source.inputHole()->hookThreadId(), hookThread);
+        QVERIFY(source.inputHole()->hooked());
+        BYTE alpha = 0;
+        QVERIFY(GetLayeredWindowAttributes(hwndOf(window), nullptr, &alpha, nullptr));
+        QCOMPARE(int(alpha), 254);
+    }
+    // An empty hole lets nothing through, wherever the pointer was decided to be.
+    WindowsInputHole& input = *source.inputHole();
+    POINT origin{0, 0};
+    ClientToScreen(hwndOf(window), &origin);
+    input.pointerAt(QPoint(origin.x + 50, origin.y + 50), false);
+    QVERIFY(!input.passing());
+
+    // Following ends with the hole still empty (LiveFollow then asks nothing more of it).
+    source.watchBeneath(window, {});
+    QVERIFY(!source.inputHole());
+    QCOMPARE(exStyle(window), before);
+}
+
+// Every top-level window of the program shown while following goes through the one seam
+// that keeps it out of the screen copies: the main window, a tooltip, a message box, a
+// dialog, and a window Qt does not make (as the native file dialog), seen by the system's
+// show event. A child widget does not.
+void tst_WindowsLive::everyOwnWindowGoesThroughTheExclusion() {
+    QWidget window;
+    QVERIFY(shownAt(window, QRect(200, 150, 300, 200)));
+    auto* child = new QWidget(&window);
+    child->setAttribute(Qt::WA_NativeWindow);
+    child->setGeometry(10, 10, 50, 50);
+    WindowsScreenSource source;
+    source.watchBeneath(window, [](const QRect&) {});
+    QVERIFY(source.exclusion() || underWine());
+    if (!source.exclusion())
+        QSKIP("the system refused the main window's exclusion: nothing else is excluded");
+    const WindowsCaptureExclusion& exclusion = *source.exclusion();
+    QVERIFY(contains(exclusion.windows(), hwndOf(window)));
+
+    QToolTip::showText(window.mapToGlobal(QPoint(20, 20)), QStringLiteral("Een hint"), &window);
+    QTRY_VERIFY(shownToolTip());
+    QVERIFY(contains(exclusion.windows(), hwndOf(*shownToolTip())));
+
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Ringwacht"), QStringLiteral("Let op"),
+                    QMessageBox::Ok, &window);
+    box.show();
+    QVERIFY(contains(exclusion.windows(), hwndOf(box)));
+    QDialog question(&window);
+    question.show();
+    QVERIFY(contains(exclusion.windows(), hwndOf(question)));
+
+    const HWND native = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 10, 10, 50, 50, nullptr,
+                                        nullptr, GetModuleHandleW(nullptr), nullptr);
+    QVERIFY(native);
+    ShowWindow(native, SW_SHOWNOACTIVATE);
+    // Wine (8) does not raise the show event for a window shown: raised here as Windows does.
+    if (underWine())
+        NotifyWinEvent(EVENT_OBJECT_SHOW, native, OBJID_WINDOW, CHILDID_SELF);
+    QTRY_VERIFY(contains(exclusion.windows(), native));
+    QVERIFY(!contains(exclusion.windows(), hwndOf(*child)));
+    DestroyWindow(native);
+
+    source.watchBeneath(window, {});
+    QVERIFY(!source.exclusion());
+}
+
+// Windows removes a hook that keeps it waiting without a word: the watchdog finds it gone,
+// the window takes input at once and the hook is set anew, which then decides again.
+void tst_WindowsLive::lostHookIsSetAnew() {
+    QWidget window;
+    QVERIFY(shownAt(window, QRect(200, 150, 300, 200)));
+    QVERIFY(SetCursorPos(0, 0));
+    WindowsScreenSource source;
+    source.setInputHole(window, QRect(40, 30, 100, 80));
+    WindowsInputHole& input = *source.inputHole();
+    QVERIFY(input.hooked());
+    const unsigned long firstThread = input.hookThreadId();
+    POINT inside{90, 70};
+    ClientToScreen(hwndOf(window), &inside);
+    input.pointerAt(QPoint(inside.x, inside.y), false);
+    QTRY_VERIFY(input.stylePassing());
+
+    input.loseHookSilently();
+    QTRY_COMPARE(input.reinstalls(), 1);
+    QVERIFY(!input.stylePassing()); // the real pointer lies outside the hole
+    QVERIFY(!(exStyle(window) & WS_EX_TRANSPARENT));
+    QVERIFY(input.hooked());
+    QVERIFY(input.hookThreadId() != firstThread);
+
+    // The new hook follows the real mouse.
+    QVERIFY(movePointer(QPoint(inside.x, inside.y)));
+    QTRY_VERIFY(input.stylePassing());
+    QVERIFY(WindowFromPoint(inside) != hwndOf(window));
+    source.setInputHole(window, QRegion());
+}
+
+// No monitor is dropped for good: without duplication (Wine) every monitor waits for the
+// retry timer, and a display change or the session unlocked makes the watch anew at once.
+void tst_WindowsLive::watchTriesEveryMonitorAgain() {
+    QWidget window;
+    QVERIFY(shownAt(window, QRect(200, 150, 300, 200)));
+    WindowsDesktopWatch watch(window, [](const QRect&) {});
+    if (!watch.duplicating()) {
+        QVERIFY(watch.monitorsWaiting() > 0);
+        QVERIFY(watch.retrying());
+    }
+    const HWND hwnd = hwndOf(window);
+    SendMessageW(hwnd, WM_DISPLAYCHANGE, 32, MAKELPARAM(1024, 768));
+    QTRY_COMPARE(watch.restarts(), 1);
+    SendMessageW(hwnd, WM_WTSSESSION_CHANGE, WTS_SESSION_LOCK, 0);
+    SendMessageW(hwnd, WM_WTSSESSION_CHANGE, WTS_SESSION_UNLOCK, 0);
+    QTRY_COMPARE(watch.restarts(), 2);
+    QTest::qWait(50);
+    QCOMPARE(watch.restarts(), 2); // the lock itself makes nothing anew
+    if (!watch.duplicating())
+        QTRY_VERIFY(watch.retrying());
 }
 
 QTEST_MAIN(tst_WindowsLive)

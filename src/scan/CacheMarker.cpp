@@ -27,6 +27,10 @@ std::optional<int> CacheMarker::circleShade() {
     return fillShade(m_settings.integer(SettingKey::FillLight));
 }
 
+QList<QPoint> CacheMarker::centres() const {
+    return m_centresGrab == m_image.grabNumber() ? m_centres : QList<QPoint>();
+}
+
 void CacheMarker::markCache(int x, int y) {
     const QPoint centre(x + 7, y + 7);
     if (m_centresGrab != m_image.grabNumber() || m_centres.isEmpty()) {

@@ -24,6 +24,8 @@ public:
                 QObject* parent = nullptr);
 
     int radius() const { return m_radius; } // of the circles in screen pixels
+    // The centres of the circles drawn on the current grab.
+    QList<QPoint> centres() const;
 
     // Draws the circle of a hit at scan position (x, y), centred on (x + 7, y + 7), on the
     // capture image's view.

@@ -150,7 +150,9 @@ void ScanRun::scanArea(int x, int y, int radius, int margin, bool stopAtFirst, b
         region = squareRegion(x, y, radius, m_image.grab().size());
     }
 
-    scan(region, margin, stopAtFirst, zoomMode, true);
+    const bool whole = scan(region, margin, stopAtFirst, zoomMode, true);
+    if (whole && radius == -1 && !zoomMode)
+        emit regionScanned(QRect(QPoint(region.x0, region.y0), QPoint(region.x1, region.y1)));
 }
 
 void ScanRun::scanLive() {
@@ -162,10 +164,11 @@ void ScanRun::scanLive() {
         const QSize view = m_image.viewArea();
         region = {0, view.width() - 1, 0, view.height() - 1};
     }
-    scan(region, ScanMargin, false, false, false);
+    if (scan(region, ScanMargin, false, false, false))
+        emit regionScanned(QRect(QPoint(region.x0, region.y0), QPoint(region.x1, region.y1)));
 }
 
-void ScanRun::scan(const ScanRegion& region, int margin, bool stopAtFirst, bool zoomMode,
+bool ScanRun::scan(const ScanRegion& region, int margin, bool stopAtFirst, bool zoomMode,
                    bool pumps) {
     ScanOptions options{margin, stopAtFirst, zoomMode};
     // A tolerance the settings refuse is reported once the scan, an exact one, is over.
@@ -189,12 +192,15 @@ void ScanRun::scan(const ScanRegion& region, int margin, bool stopAtFirst, bool 
             endScan();
         throw;
     }
+    // A pumping scan stopped by the user ends with the stop asked for.
+    const bool whole = !pumps || !m_stopRequested;
     if (pumps) {
         host.showColumn();
         endScan();
     }
     if (refused)
         std::rethrow_exception(refused);
+    return whole;
 }
 
 int ScanRun::pumpInterval() const {

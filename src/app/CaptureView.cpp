@@ -2,6 +2,7 @@
 
 #include "app/ScaleGuessLine.h"
 #include "capture/CaptureImage.h"
+#include "capture/ViewOverlay.h"
 
 #include <QPainter>
 #include <QPaintEvent>
@@ -15,20 +16,37 @@ QImage ringsIn(const CaptureImage& image, const QRect& area) {
     constexpr QRgb RingRed = 0xffff0000;
     QImage rings(area.size(), QImage::Format_ARGB32_Premultiplied);
     rings.fill(Qt::transparent);
-    const QImage& view = image.view();
     const QImage& grab = image.grab();
-    if (grab.size() != view.size())
+    if (grab.size() != image.viewBase().size())
         return rings; // nothing grabbed yet: no circles
-    const QRect common = area & view.rect();
+    const QRect common = area & grab.rect();
+    const QImage view = image.viewPart(common);
     for (int y = common.top(); y <= common.bottom(); ++y) {
-        const auto* shown = reinterpret_cast<const QRgb*>(view.constScanLine(y));
+        const auto* shown = reinterpret_cast<const QRgb*>(view.constScanLine(y - common.top()));
         const auto* taken = reinterpret_cast<const QRgb*>(grab.constScanLine(y));
         auto* out = reinterpret_cast<QRgb*>(rings.scanLine(y - area.top()));
         for (int x = common.left(); x <= common.right(); ++x)
-            if ((shown[x] | 0xff000000) == RingRed && (taken[x] | 0xff000000) != RingRed)
+            if ((shown[x - common.left()] | 0xff000000) == RingRed &&
+                (taken[x] | 0xff000000) != RingRed)
                 out[x - area.left()] = RingRed;
     }
     return rings;
+}
+
+// The view within `area` as shown: its pixels drawn as they are, and where the overlay (the
+// safety circles) draws, a copy of just those pieces with the overlay drawn on them. The view
+// itself is never copied whole to be shown.
+void paintView(QPainter& p, const CaptureImage& image, const QRegion& area) {
+    const QImage& base = image.viewBase();
+    const ViewOverlay* overlay = image.pendingOverlay();
+    const QRegion covered = overlay ? overlay->overlayArea() & area : QRegion();
+    for (const QRect& piece : area - covered)
+        p.drawImage(piece.topLeft(), base, piece);
+    for (const QRect& piece : covered) {
+        QImage part = base.copy(piece);
+        overlay->drawOverlay(part, piece.topLeft());
+        p.drawImage(piece.topLeft(), part);
+    }
 }
 
 } // namespace
@@ -55,12 +73,12 @@ void CaptureView::setScaleGuess(bool guess) {
 }
 
 void CaptureView::paintEvent(QPaintEvent* event) {
-    const bool shown = m_image && !m_image->view().isNull();
+    const bool shown = m_image && !m_image->viewBase().isNull();
     if (!shown && m_guide == ViewGuide::None && !m_scaleGuess)
         return;
     QPainter p(this);
     if (shown)
-        p.drawImage(event->rect().topLeft(), m_image->view(), event->rect());
+        paintView(p, *m_image, event->region() & m_image->viewBase().rect());
     QRect below = rect(); // what the scale's line leaves to the guide
     if (m_scaleGuess) {
         const QRect band = scaleGuessBand(font(), rect());

@@ -38,10 +38,12 @@ public:
         form->resize(width + 33, height);
         form->show();
         QCoreApplication::processEvents();
+        // Grabbed before the icons are taught, so the newcomer's guide has gone as after a
+        // real grab.
+        form->recapture().setNotCaptured(false);
         for (int kind = 0; kind < 3; ++kind)
             form->slotStore().setTemplate(IconSlots[size_t(kind)], Bitmap(cacheIcon(kind)));
         searchSlots(*form, {true, true, true});
-        form->recapture().setNotCaptured(false);
         FormControls(*form).sbFull->click();
     }
 

@@ -4,6 +4,8 @@
 #include "capture/CaptureImage.h"
 #include "capture/ViewOverlay.h"
 
+#include <algorithm>
+#include <cstring>
 #include <QPainter>
 #include <QPaintEvent>
 
@@ -33,19 +35,41 @@ QImage ringsIn(const CaptureImage& image, const QRect& area) {
     return rings;
 }
 
+// The rows of `region` as pieces: each band of rows of the same height from its first pixel
+// to its last, so a scan's overlapping circles make a few pieces rather than many.
+std::vector<QRect> bandsOf(const QRegion& region) {
+    std::vector<QRect> bands;
+    for (const QRect& rect : region) {
+        if (!bands.empty() && bands.back().top() == rect.top() &&
+            bands.back().bottom() == rect.bottom())
+            bands.back() |= rect;
+        else
+            bands.push_back(rect);
+    }
+    return bands;
+}
+
 // The view within `area` as shown: its pixels drawn as they are, and where the overlay (the
-// safety circles) draws, a copy of just those pieces with the overlay drawn on them. The view
-// itself is never copied whole to be shown.
-void paintView(QPainter& p, const CaptureImage& image, const QRegion& area) {
+// safety circles) draws, a copy of just those bands (in `scratch`, kept from paint to paint)
+// with the overlay drawn on them. The view itself is never copied whole to be shown.
+void paintView(QPainter& p, const CaptureImage& image, const QRegion& area,
+               std::vector<uchar>& scratch) {
     const QImage& base = image.viewBase();
     const ViewOverlay* overlay = image.pendingOverlay();
     const QRegion covered = overlay ? overlay->overlayArea() & area : QRegion();
     for (const QRect& piece : area - covered)
         p.drawImage(piece.topLeft(), base, piece);
-    for (const QRect& piece : covered) {
-        QImage part = base.copy(piece);
-        overlay->drawOverlay(part, piece.topLeft());
-        p.drawImage(piece.topLeft(), part);
+    const int depth = base.depth() / 8;
+    for (const QRect& band : bandsOf(covered)) {
+        const qsizetype rowBytes = qsizetype(band.width()) * depth;
+        scratch.resize(std::max(scratch.size(), size_t(rowBytes * band.height())));
+        for (int y = 0; y < band.height(); ++y)
+            std::memcpy(scratch.data() + rowBytes * y,
+                        base.constScanLine(band.top() + y) + qsizetype(band.left()) * depth,
+                        size_t(rowBytes));
+        QImage part(scratch.data(), band.width(), band.height(), rowBytes, base.format());
+        overlay->drawOverlay(part, band.topLeft());
+        p.drawImage(band.topLeft(), part);
     }
 }
 
@@ -56,6 +80,20 @@ CaptureView::CaptureView(QWidget* parent) : ImageControl(parent) {}
 void CaptureView::showImage(const CaptureImage* image) {
     m_image = image;
     update();
+}
+
+// Where the picture covers the whole control, nothing of the window's background shows
+// through it: the background is not painted under it first.
+void CaptureView::coverIfShown() {
+    const bool covers =
+        m_image && !m_image->viewBase().isNull() && m_image->viewBase().rect().contains(rect());
+    if (covers != testAttribute(Qt::WA_OpaquePaintEvent))
+        setAttribute(Qt::WA_OpaquePaintEvent, covers);
+}
+
+void CaptureView::resizeEvent(QResizeEvent* event) {
+    ImageControl::resizeEvent(event);
+    coverIfShown();
 }
 
 void CaptureView::setGuide(ViewGuide guide) {
@@ -78,7 +116,7 @@ void CaptureView::paintEvent(QPaintEvent* event) {
         return;
     QPainter p(this);
     if (shown)
-        paintView(p, *m_image, event->region() & m_image->viewBase().rect());
+        paintView(p, *m_image, event->region() & m_image->viewBase().rect(), m_scratch);
     QRect below = rect(); // what the scale's line leaves to the guide
     if (m_scaleGuess) {
         const QRect band = scaleGuessBand(font(), rect());

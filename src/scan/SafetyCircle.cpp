@@ -64,9 +64,9 @@ int fillShade(int lightPercent) {
     return roundHalfEven((light * 255) / 100.0);
 }
 
+// The box from centre - r to centre + r has whole corners: aligned, it is itself.
 QRect safetyCircleArea(const QPoint& centre, int radius) {
-    const QRectF box(centre.x() - radius, centre.y() - radius, 2.0 * radius, 2.0 * radius);
-    return box.toAlignedRect().adjusted(-1, -1, 1, 1);
+    return {centre.x() - radius - 1, centre.y() - radius - 1, 2 * radius + 2, 2 * radius + 2};
 }
 
 QRect drawSafetyCircle(QImage& capture, const QPoint& centre, int radius,
@@ -90,9 +90,15 @@ void drawSafetyCircles(QImage& part, const QPoint& origin, const std::vector<Pla
         return;
     }
     const std::shared_ptr<const CircleSpans> shape = CircleSpans::of(radius);
-    const QRect onPart(origin, part.size());
+    // Whether a circle's area reaches the part, in whole numbers (a scan's circles are
+    // asked of every piece of a repaint).
+    const int left = origin.x() - radius - 1;
+    const int right = origin.x() + part.width() + radius + 1;
+    const int top = origin.y() - radius - 1;
+    const int bottom = origin.y() + part.height() + radius + 1;
     const auto touches = [&](const PlacedCircle& circle) {
-        return safetyCircleArea(circle.centre, radius).intersects(onPart);
+        const QPoint& c = circle.centre;
+        return c.x() > left && c.x() < right && c.y() > top && c.y() < bottom;
     };
     // The fills first, then every ring over them: the order the circles came in does not
     // matter (see above), and a ring is never masked by a later fill.

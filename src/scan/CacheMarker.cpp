@@ -28,10 +28,17 @@ void CacheMarker::setRadius(int radius) {
 }
 
 std::optional<int> CacheMarker::circleShade() {
+    // While the file is held (the hits between two pumps of a scan) the settings cannot
+    // change but by a write through the same object: what was read is kept until then.
+    const quint64 held = m_settings.heldVersion();
+    if (held != 0 && held == m_shadeVersion)
+        return m_shade;
     const SettingsFile::OneRead oneRead(m_settings);
-    if (!m_settings.flag(SettingKey::Fill))
-        return std::nullopt;
-    return fillShade(m_settings.integer(SettingKey::FillLight));
+    m_shade = m_settings.flag(SettingKey::Fill)
+                  ? std::optional<int>(fillShade(m_settings.integer(SettingKey::FillLight)))
+                  : std::nullopt;
+    m_shadeVersion = held;
+    return m_shade;
 }
 
 bool CacheMarker::current() const {

@@ -60,4 +60,7 @@ private:
     QRegion m_area;
     QImage m_unmarkedView;
     quint64 m_centresGrab = 0; // the grab's number
+    // The fill last read, and the settings' held version it was read in (0: not held).
+    std::optional<int> m_shade;
+    quint64 m_shadeVersion = 0;
 };

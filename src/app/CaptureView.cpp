@@ -35,8 +35,12 @@ QImage ringsIn(const CaptureImage& image, const QRect& area) {
     return rings;
 }
 
+// At most this many rows are drawn on at a time, so the buffer stays small under any circle.
+constexpr int PieceRows = 64;
+
 // The rows of `region` as pieces: each band of rows of the same height from its first pixel
-// to its last, so a scan's overlapping circles make a few pieces rather than many.
+// to its last, so a scan's overlapping circles make a few pieces rather than many; a tall
+// band cut every PieceRows rows.
 std::vector<QRect> bandsOf(const QRegion& region) {
     std::vector<QRect> bands;
     for (const QRect& rect : region) {
@@ -46,7 +50,12 @@ std::vector<QRect> bandsOf(const QRegion& region) {
         else
             bands.push_back(rect);
     }
-    return bands;
+    std::vector<QRect> pieces;
+    for (const QRect& band : bands)
+        for (int top = band.top(); top <= band.bottom(); top += PieceRows)
+            pieces.emplace_back(band.left(), top, band.width(),
+                                std::min(PieceRows, band.bottom() - top + 1));
+    return pieces;
 }
 
 // The view within `area` as shown: its pixels drawn as they are, and where the overlay (the

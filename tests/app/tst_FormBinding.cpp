@@ -682,8 +682,8 @@ void tst_FormBinding::guessLineLiesOverThePicture() {
 }
 
 // The view shows the circles as they are drawn into the whole picture, also where a repaint
-// covers only part of them; below the lines across its top, that is the picture. The view's pixels get
-// no circles of their own until the whole picture is asked for.
+// covers only part of them; below the lines across its top, that is the picture. The view's
+// pixels get no circles of their own until the whole picture is asked for.
 void tst_FormBinding::circlesShownAsDrawn() {
     FormFixture f;
     f.dir.writeIni("[settings]\r\nautomaximize=0\r\n");

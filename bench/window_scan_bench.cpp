@@ -14,6 +14,7 @@
 #include "support/MemoryScreenSource.h"
 
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <QApplication>
@@ -29,7 +30,8 @@ namespace {
 class ScanWindow {
 public:
     ScanWindow(int width, int height)
-        : map(makeMap(width, height, int(60.0 * width * height / (1920.0 * 1080.0) + 0.5), 42)) {
+        : map(makeMap(width, height, int(std::lround(60.0 * width * height / (1920.0 * 1080.0))),
+                      42)) {
         QFile ini(dir.filePath("Setup.ini"));
         ini.open(QIODevice::WriteOnly);
         ini.write("[settings]\r\nautomaximize=0\r\n");

@@ -180,6 +180,9 @@ void ScanRun::scanLive() {
 void ScanRun::scan(const ScanRegion& region, int margin, bool stopAtFirst, bool zoomMode,
                    bool pumps) {
     ScanOptions options{margin, stopAtFirst, zoomMode};
+    // The tolerance, the pixel ratio and the circles up to the first pump read the settings
+    // file once.
+    std::optional<SettingsFile::OneRead> reading(std::in_place, m_settings);
     // A tolerance the settings refuse is reported once the scan, an exact one, is over.
     std::exception_ptr refused;
     try {
@@ -193,6 +196,7 @@ void ScanRun::scan(const ScanRegion& region, int margin, bool stopAtFirst, bool 
     const Running running(*this);
     m_lastPumps = 0;
     Host host(*this, pumps);
+    reading.reset(); // the host holds it on
     try {
         scanRegion(region, options, host);
     } catch (...) {

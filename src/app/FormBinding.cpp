@@ -124,10 +124,12 @@ void TForm2::bindOwners() {
                                          Image1->geometry());
             });
     connect(m_image.get(), &CaptureImage::viewChanged, Image1, [this](const QRect& area) {
-        if (area.isNull())
+        if (area.isNull()) {
+            Image1->coverIfShown();
             Image1->update();
-        else
+        } else {
             Image1->update(area);
+        }
     });
 
     connect(m_slots.get(), &SlotStore::templateChanged, this, [this](Slot slot) {

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <utility>
@@ -68,13 +69,16 @@ private:
 
 // The window as the scan engine sees it. Events are handled, and the scan line moved to the
 // column being scanned, at most once per display frame: the columns between two pumps are
-// scanned without a pause, since nothing they draw could be seen before the next frame.
+// scanned without a pause, since nothing they draw could be seen before the next frame. The
+// circles of those columns read the settings file once between them (SettingsFile::OneRead):
+// the file as it is then.
 class ScanRun::Host : public ScanHost {
 public:
     // pumps: whether events are handled during the scan at all.
     Host(ScanRun& run, bool pumps)
         : m_run(run), m_pumps(pumps), m_pumpInterval(pumps ? run.pumpInterval() : 0) {
         m_sincePump.start();
+        m_oneRead.emplace(run.m_settings);
     }
 
     const QImage& capture() override { return m_run.m_image.grab(); }
@@ -83,16 +87,23 @@ public:
     bool slotSearched(Slot slot) override { return m_run.m_slots.searched(slot); }
     void columnStarted(int x) override { m_column = x; }
     void hit(Slot slot, int x, int y) override {
-        if (isZoomSlot(slot))
+        if (isZoomSlot(slot)) {
+            // The zoom link may show a message, and so handle events: not held then.
+            m_oneRead.reset();
             m_run.m_calibration.linkZoom(x, y);
-        else
+            m_oneRead.emplace(m_run.m_settings);
+        } else
             m_run.m_marker.markCache(x, y);
     }
     bool columnDone() override {
         if (!m_pumps || m_sincePump.elapsed() < m_pumpInterval)
             return true;
         showColumn();
+        // Between pumps the settings file is read once for all hits; while events are
+        // handled it is not held.
+        m_oneRead.reset();
         QCoreApplication::processEvents();
+        m_oneRead.emplace(m_run.m_settings);
         m_sincePump.restart();
         ++m_run.m_lastPumps;
         // Only the region scan modes can be stopped: there "Start scan" is enabled.
@@ -108,6 +119,7 @@ private:
     const int m_pumpInterval; // worked out once per scan: it asks the screen
     QElapsedTimer m_sincePump;
     int m_column = 0;
+    std::optional<SettingsFile::OneRead> m_oneRead;
 };
 
 ScanRun::ScanRun(CaptureImage& image, GridRectangle& grid, SlotStore& slotStore,
@@ -171,6 +183,9 @@ void ScanRun::scanLive() {
 bool ScanRun::scan(const ScanRegion& region, int margin, bool stopAtFirst, bool zoomMode,
                    bool pumps) {
     ScanOptions options{margin, stopAtFirst, zoomMode};
+    // The tolerance, the pixel ratio and the circles up to the first pump read the settings
+    // file once.
+    std::optional<SettingsFile::OneRead> reading(std::in_place, m_settings);
     // A tolerance the settings refuse is reported once the scan, an exact one, is over.
     std::exception_ptr refused;
     try {
@@ -184,6 +199,7 @@ bool ScanRun::scan(const ScanRegion& region, int margin, bool stopAtFirst, bool 
     const Running running(*this);
     m_lastPumps = 0;
     Host host(*this, pumps);
+    reading.reset(); // the host holds it on
     try {
         scanRegion(region, options, host);
     } catch (...) {

@@ -55,6 +55,7 @@ private slots:
     void guessedScaleWarns();
     void guessLineLiesOverThePicture();
     void freeGroundShown();
+    void circlesShownAsDrawn();
 };
 
 void tst_FormBinding::unknownBlinksAndForcesPointerMode() {
@@ -736,6 +737,42 @@ void tst_FormBinding::freeGroundShown() {
     QVERIFY(mark->isHidden());
     emit ui(form).Image1->mouseMoved(400, 300);
     QVERIFY(readout->isHidden());
+}
+
+// The view shows the circles as they are drawn into the whole picture, also where a repaint
+// covers only part of them; below the lines across its top, that is the picture. The view's
+// pixels get no circles of their own until the whole picture is asked for.
+void tst_FormBinding::circlesShownAsDrawn() {
+    FormFixture f;
+    f.dir.writeIni("[settings]\r\nautomaximize=0\r\n");
+    TForm2& form = f.start();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    grabBeige(f, form);
+    CaptureImage& image = form.captureImage();
+    image.setGrab(makeNoise(image.viewBase().width(), image.viewBase().height(), 50, 7));
+    for (const QPoint& at :
+         {QPoint(100, 120), QPoint(140, 150), QPoint(-5, 300), QPoint(700, 500), QPoint(400, 60)})
+        form.cacheMarker().markCache(at.x(), at.y());
+    QVERIFY(!image.overlayDrawnIn());
+    QCOMPARE(image.viewBase(), image.grab()); // shares the grab's pixels
+    CaptureView& view = *ui(form).Image1;
+    const QRect band = scaleGuessBand(view.font(), view.rect());
+    // Below the scale's line and the teach line under it.
+    const QRect below(0, band.bottom() + 40, image.viewBase().width(),
+                      image.viewBase().height() - band.bottom() - 40);
+    QImage shown(view.size(), QImage::Format_RGB32);
+    shown.fill(Qt::black);
+    // Piece by piece: a repaint of a few rectangles across the circles' edges.
+    for (const QRect& piece : {QRect(0, 0, 819, 545), QRect(90, 100, 40, 77), QRect(0, 290, 30, 60),
+                               QRect(380, 40, 300, 500)}) {
+        view.render(&shown, piece.topLeft(), QRegion(piece));
+        const QImage& whole = image.view(); // drawn in only now
+        QVERIFY(image.overlayDrawnIn());
+        QCOMPARE(shown.copy(below & piece), whole.copy(below & piece));
+        image.resetView(image.grab());
+        QVERIFY(!image.overlayDrawnIn());
+    }
 }
 
 QTEST_MAIN(tst_FormBinding)

@@ -99,7 +99,7 @@ void TForm2::createOwners(ScreenSource& screen) {
     Timer3 = &m_recapture->recaptureDelay();
     Timer4 = &m_recapture->heartbeatTimer();
 
-    m_freeGround = std::make_unique<FreeGroundWatch>(*m_image, *m_marker, *m_mapScale);
+    m_freeGround = std::make_unique<FreeGroundWatch>(*m_image, *m_marker, *m_mapScale, *m_settings);
     m_sequence = std::make_unique<GrabSequence>(*m_image, *m_slots, *m_calibration, *m_scaleBar,
                                                 *m_scanRun, *m_recapture, *m_live);
 }
@@ -108,6 +108,13 @@ void TForm2::createOwners(ScreenSource& screen) {
 void TForm2::bindOwners() {
     Image1->showImage(m_image.get());
     // The free ground over the view, under the toolbar and the icon panel.
+    auto* tint = new FreeGroundTint(this);
+    tint->setObjectName(QStringLiteral("freeGroundTint"));
+    tint->stackUnder(Image2);
+    connect(m_freeGround.get(), &FreeGroundWatch::freeGroundTinted, tint,
+            [this, tint](const QImage& picture, const QPoint& topLeft) {
+                tint->showTint(picture, topLeft + Image1->pos());
+            });
     m_spotReadout = new SpotReadout(this);
     m_spotReadout->setObjectName(QStringLiteral("spotReadout"));
     m_spotReadout->stackUnder(Panel1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPaintEvent>
 #include <utility>
 
 namespace {
@@ -36,6 +37,27 @@ QRect keptWithin(QRect box, const QRect& bounds) {
 }
 
 } // namespace
+
+FreeGroundTint::FreeGroundTint(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    hide();
+}
+
+void FreeGroundTint::showTint(const QImage& tint, const QPoint& topLeft) {
+    m_tint = tint;
+    if (tint.isNull()) {
+        hide();
+        return;
+    }
+    setGeometry(QRect(topLeft, tint.size()));
+    update();
+    show();
+}
+
+void FreeGroundTint::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    p.drawImage(event->rect().topLeft(), m_tint, event->rect());
+}
 
 SpotReadout::SpotReadout(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);

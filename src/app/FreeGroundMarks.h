@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -7,6 +8,22 @@
 
 // What the window shows of the free ground over the capture view, on widgets of their own
 // (never in the picture the scans read or the export writes), letting the pointer through.
+
+// The free ground's tint over the view (the setting freetint): a picture drawn as it is.
+class FreeGroundTint : public QWidget {
+    Q_OBJECT
+public:
+    explicit FreeGroundTint(QWidget* parent);
+    // `tint` with its top left at `topLeft` in the parent's coordinates; hides for a null one.
+    void showTint(const QImage& tint, const QPoint& topLeft);
+    const QImage& tint() const { return m_tint; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage m_tint;
+};
 
 // The readout beside the pointer: a small box with the text of the spot under it, below and
 // right of the pointer, turned to the other side where the view's edge would cut it, so it

@@ -5,6 +5,7 @@
 #include "capture/CaptureImage.h"
 #include "scan/CacheMarker.h"
 #include "scan/FreeGround.h"
+#include "settings/SettingsFile.h"
 #include "templates/IconGeometry.h"
 
 #include <vector>
@@ -18,8 +19,8 @@ std::vector<QPoint> toVector(const QList<QPoint>& points) {
 } // namespace
 
 FreeGroundWatch::FreeGroundWatch(const CaptureImage& image, const CacheMarker& marker,
-                                 const MapScale& scale, QObject* parent)
-    : QObject(parent), m_image(image), m_marker(marker), m_scale(scale) {
+                                 const MapScale& scale, SettingsFile& settings, QObject* parent)
+    : QObject(parent), m_image(image), m_marker(marker), m_scale(scale), m_settings(settings) {
     connect(&scale, &MapScale::radiusChanged, this, [this] {
         if (current())
             tell();
@@ -52,7 +53,14 @@ void FreeGroundWatch::tell() {
     const std::vector<QPoint> centres = toVector(m_marker.centres());
     const double perPixel = metersPerPixel();
     const double radius = double(SafetyDistance) / perPixel;
-    const std::optional<MostRoom> room = mostRoom(innerArea(m_area, radius), centres, radius);
+    const QRect inner = innerArea(m_area, radius);
+    const bool tinted = m_settings.peekFlag(SettingKey::FreeTint);
+    QImage tint;
+    const std::optional<MostRoom> room =
+        mostRoom(inner, centres, radius, tinted ? &tint : nullptr, TintColour);
+    if (tinted || m_tinted)
+        emit freeGroundTinted(tint, inner.topLeft());
+    m_tinted = tinted;
     m_told = true;
     m_roomMarked = room.has_value();
     m_roomSpot = room ? room->spot : QPoint();
@@ -65,6 +73,9 @@ void FreeGroundWatch::viewChanged() {
     if (m_told && m_areaGrab != m_image.grabNumber()) {
         m_told = false;
         emit mostRoomChanged(false, QPoint(), QString());
+        if (m_tinted)
+            emit freeGroundTinted(QImage(), QPoint());
+        m_tinted = false;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QObject>
 #include <QPoint>
 #include <QRect>
@@ -8,17 +9,22 @@
 class CacheMarker;
 class CaptureImage;
 class MapScale;
+class SettingsFile;
 
 // The free ground of the current grab: where the last whole region scan of it looked for
 // icons (the view, or the grid rectangle), the centres of the circles it drew (CacheMarker)
 // and the scale (MapScale). After each such scan, and when the radius changes, it tells the
 // spot with the most room (FreeGround.h); it answers the readout of any spot at once, with
-// no scan. A new grab forgets it all until its first whole region scan.
+// no scan. With the setting freetint ("1"; read without writing it) it also tells the free
+// ground as a tint. A new grab forgets it all until its first whole region scan.
 class FreeGroundWatch : public QObject {
     Q_OBJECT
 public:
     FreeGroundWatch(const CaptureImage& image, const CacheMarker& marker, const MapScale& scale,
-                    QObject* parent = nullptr);
+                    SettingsFile& settings, QObject* parent = nullptr);
+
+    // The colour of the free ground's tint.
+    static constexpr QRgb TintColour = qRgba(0, 170, 70, 56);
 
     // A region scan of the current grab went over every scan position of `positions` (the
     // top left corners of the icons it tried): the circles' centres it could find lie 7 pixels
@@ -38,6 +44,10 @@ signals:
     // The most room: `marked` with its spot in view pixels, and the mark's text ("meeste
     // ruimte: 245 m", or why there is none); an empty text once a new grab forgot it.
     void mostRoomChanged(bool marked, const QPoint& spot, const QString& text);
+    // The free ground as a tint of the spots whose circle fits the scanned area and has no
+    // centre in it, its top left pixel at `topLeft` in view pixels; a null picture when the
+    // tint is off or was forgotten.
+    void freeGroundTinted(const QImage& tint, const QPoint& topLeft);
 
 private:
     void tell();
@@ -49,6 +59,8 @@ private:
     const CaptureImage& m_image;
     const CacheMarker& m_marker;
     const MapScale& m_scale;
+    SettingsFile& m_settings;
+    bool m_tinted = false;  // a tint is out
     QRect m_area;           // the centres' area of the last whole region scan
     quint64 m_areaGrab = 0; // the grab it was scanned on
     bool m_told = false;    // a mark or its text is out for that grab

@@ -55,6 +55,7 @@ private slots:
     void guessedScaleWarns();
     void guessLineLiesOverThePicture();
     void freeGroundShown();
+    void freeGroundTinted();
     void circlesShownAsDrawn();
 };
 
@@ -737,6 +738,43 @@ void tst_FormBinding::freeGroundShown() {
     QVERIFY(mark->isHidden());
     emit ui(form).Image1->mouseMoved(400, 300);
     QVERIFY(readout->isHidden());
+}
+
+// With freetint=1 the free ground is tinted over the view after a whole region scan: every
+// spot whose circle fits the scanned area and holds no centre, and nothing else; the picture
+// stays as it was, and a new grab takes the tint away. Off by default: no tint at all.
+void tst_FormBinding::freeGroundTinted() {
+    for (const bool on : {false, true}) {
+        FormFixture f;
+        f.dir.writeIni(on ? "[settings]\r\nautomaximize=0\r\nfreetint=1\r\n"
+                          : "[settings]\r\nautomaximize=0\r\n");
+        TForm2& form = f.start();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        grabBeige(f, form);
+        auto* tint = form.findChild<FreeGroundTint*>(QStringLiteral("freeGroundTint"));
+        QVERIFY(tint);
+        form.MarkCache(193, 143); // a circle around (200, 150)
+        emit form.scanRun().regionScanned(QRect(QPoint(0, 0), ui(form).Image1->size()));
+        QCOMPARE(tint->isVisible(), on);
+        if (!on) {
+            QVERIFY(!f.readFile("Setup.ini").contains("freetint")); // not written
+            continue;
+        }
+        const QPoint view = ui(form).Image1->pos();
+        // The spots whose circle fits: (61, 61) to (756, 482).
+        QCOMPARE(tint->geometry(), QRect(QPoint(61, 61), QPoint(756, 482)).translated(view));
+        const auto tinted = [&](const QPoint& at) {
+            return qAlpha(tint->tint().pixel(at + view - tint->pos())) > 0;
+        };
+        QVERIFY(!tinted(QPoint(200, 150)));      // the centre
+        QVERIFY(!tinted(QPoint(200 + 53, 150))); // 53 pixels: within 161 m
+        QVERIFY(tinted(QPoint(200 + 54, 150)));  // 54 pixels: free
+        QVERIFY(tinted(QPoint(700, 400)));
+        QCOMPARE(form.captureImage().view().pixel(700, 400), Beige.rgb()); // not in the picture
+        grabBeige(f, form);
+        QVERIFY(tint->isHidden());
+    }
 }
 
 // The view shows the circles as they are drawn into the whole picture, also where a repaint

@@ -39,6 +39,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
@@ -115,6 +116,10 @@ void TForm2::bindOwners() {
             [this, tint](const QImage& picture, const QPoint& topLeft) {
                 tint->showTint(picture, topLeft + Image1->pos());
             });
+    m_ownPointCircles = new OwnPointCircles(Image1);
+    m_ownPointCircles->setObjectName(QStringLiteral("ownPointCircles"));
+    connect(m_freeGround.get(), &FreeGroundWatch::ownPointsChanged, m_ownPointCircles,
+            &OwnPointCircles::showPoints);
     m_spotReadout = new SpotReadout(this);
     m_spotReadout->setObjectName(QStringLiteral("spotReadout"));
     m_spotReadout->stackUnder(Panel1);
@@ -303,6 +308,8 @@ void TForm2::bindControls() {
     connect(Image1, &ImageControl::mouseMoved, this,
             [this](int x, int y) { showSpotReadout(QPoint(x, y)); });
     connect(Image1, &ImageControl::mouseLeft, m_spotReadout, &QWidget::hide);
+    connect(Image1, &ImageControl::menuAsked, this,
+            guarded([this](const QPoint& at) { showViewMenu(at); }));
     connect(SpeedButton3, &QToolButton::clicked, this, guarded([this] { SpeedButton3Click(); }));
     connect(sbMeet, &QToolButton::clicked, this, guarded([this] { sbMeetClick(); }));
     connect(MeetLine, &MeasureLine::pressed, this,
@@ -438,6 +445,23 @@ void TForm2::showSpotReadout(const QPoint& at) {
     const bool busy = m_iconPick->running() || m_measure->armed();
     m_spotReadout->showAt(at + Image1->pos(), busy ? QString() : m_freeGround->readoutAt(at),
                           Image1->geometry());
+}
+
+// The view's menu at view pixel `at`, after the first grab: an own point placed there, or the
+// own point there taken away. Not while a pick or a measure takes the pointer.
+void TForm2::showViewMenu(const QPoint& at) {
+    if (m_recapture->notCaptured() || m_iconPick->running() || m_measure->armed())
+        return;
+    QMenu menu(this);
+    const std::optional<QPoint> own = m_freeGround->ownPointNear(at);
+    if (own)
+        menu.addAction(QStringLiteral("Eigen punt weghalen"), this,
+                       [this, point = *own] { m_freeGround->removeOwnPoint(point); });
+    else
+        menu.addAction(QStringLiteral("Eigen punt hier (een verborgen trap, een opgeloste "
+                                      "eindlocatie, een eigen plan)"),
+                       this, [this, at] { m_freeGround->addOwnPoint(at); });
+    menu.exec(Image1->mapToGlobal(at));
 }
 
 void TForm2::showScaleGuess(bool guess) {

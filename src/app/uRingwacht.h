@@ -12,6 +12,7 @@ class CacheMarker;
 class EditorLauncher;
 class FreeGroundWatch;
 class MostRoomMark;
+class OwnPointCircles;
 class CaptureImage;
 class CaptureView;
 class GrabSequence;
@@ -76,6 +77,7 @@ public:
     Recapture& recapture() { return *m_recapture; }
     LiveFollow& liveFollow() { return *m_live; }
     GrabSequence& grabSequence() { return *m_sequence; }
+    FreeGroundWatch& freeGround() { return *m_freeGround; }
 
     // Start-up: window state, program folder, slots, start-up settings, heartbeat.
     void FormCreate();
@@ -173,6 +175,7 @@ private:
     void showScaleLabelColour();
     void showLive(bool on);
     void showSpotReadout(const QPoint& at);
+    void showViewMenu(const QPoint& at);
 
     // Controls directly on the window, in creation order (later ones lie above).
     CaptureView* Image1 = nullptr;
@@ -223,6 +226,7 @@ private:
     // most-room mark of the free ground.
     SpotReadout* m_spotReadout = nullptr;
     MostRoomMark* m_mostRoomMark = nullptr;
+    OwnPointCircles* m_ownPointCircles = nullptr;
 
     QButtonGroup* m_slotGroup = nullptr; // the slot buttons, ids Slot
     QButtonGroup* m_modeGroup = nullptr; // the scan mode buttons, ids ScanMode

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <QImage>
+#include <QList>
 #include <QObject>
 #include <QPoint>
 #include <QRect>
@@ -40,6 +42,17 @@ public:
     // The area whose centres are known, in view pixels; null while nothing was scanned.
     QRect scannedArea() const;
 
+    // Own points: a spot the map does not show (a hidden stage, a solved puzzle's final, an own
+    // planned stage), placed by hand on the current grab, in view pixels. Each counts as a
+    // circle's centre for the readout and the most room. They belong to the grab they were
+    // placed on: a new grab (also a live picture) takes them away.
+    void addOwnPoint(const QPoint& at);
+    // The own point within OwnPointReach pixels of `at`, nearest first; nothing when none.
+    std::optional<QPoint> ownPointNear(const QPoint& at) const;
+    void removeOwnPoint(const QPoint& point);
+    QList<QPoint> ownPoints() const;
+    static constexpr int OwnPointReach = 10;
+
 signals:
     // The most room: `marked` with its spot in view pixels, and the mark's text ("meeste
     // ruimte: 245 m", or why there is none); an empty text once a new grab forgot it.
@@ -48,11 +61,15 @@ signals:
     // centre in it, its top left pixel at `topLeft` in view pixels; a null picture when the
     // tint is off or was forgotten.
     void freeGroundTinted(const QImage& tint, const QPoint& topLeft);
+    // The own points of the current grab changed, with the radius of their circles in pixels.
+    void ownPointsChanged(const QList<QPoint>& points, double radius);
 
 private:
     void tell();
     void viewChanged();
     bool current() const;
+    // The circles' centres of the current grab and its own points.
+    std::vector<QPoint> centres() const;
     // Metres per screen pixel of the scale in use.
     double metersPerPixel() const;
 
@@ -67,4 +84,6 @@ private:
     bool m_roomMarked = false;
     QPoint m_roomSpot;
     QString m_roomText;
+    QList<QPoint> m_ownPoints;
+    quint64 m_ownGrab = 0; // the grab they were placed on
 };

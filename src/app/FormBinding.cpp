@@ -458,9 +458,8 @@ void TForm2::showViewMenu(const QPoint& at) {
         menu.addAction(QStringLiteral("Eigen punt weghalen"), this,
                        [this, point = *own] { m_freeGround->removeOwnPoint(point); });
     else
-        menu.addAction(QStringLiteral("Eigen punt hier (een verborgen trap, een opgeloste "
-                                      "eindlocatie, een eigen plan)"),
-                       this, [this, at] { m_freeGround->addOwnPoint(at); });
+        menu.addAction(QStringLiteral("Eigen punt hier"), this,
+                       [this, at] { m_freeGround->addOwnPoint(at); });
     menu.exec(Image1->mapToGlobal(at));
 }
 

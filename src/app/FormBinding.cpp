@@ -11,6 +11,7 @@
 #include "calibration/MapCalibration.h"
 #include "calibration/MapPixelRatio.h"
 #include "calibration/MapScale.h"
+#include "calibration/SafetyRadius.h"
 #include "calibration/ScaleBarReader.h"
 #include "calibration/ScaleMeasure.h"
 #include "calibration/TextReader.h"
@@ -18,6 +19,7 @@
 #include "capture/LiveFollow.h"
 #include "capture/Recapture.h"
 #include "export/EditorLaunch.h"
+#include "export/ReviewPicture.h"
 #include "platform/ErrorReport.h"
 #include "platform/screen/DesktopScale.h"
 #include "platform/screen/ScreenSource.h"
@@ -35,6 +37,9 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -43,6 +48,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QStandardPaths>
 #include <QTimer>
 
 // The binding of the window: the owners are made here, their signals shown on the
@@ -460,7 +466,31 @@ void TForm2::showViewMenu(const QPoint& at) {
     else
         menu.addAction(QStringLiteral("Eigen punt hier"), this,
                        [this, at] { m_freeGround->addOwnPoint(at); });
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Plaatje voor de reviewer opslaan"), this,
+                   guarded([this] { saveReviewPicture(); }));
     menu.exec(Image1->mapToGlobal(at));
+}
+
+// The review picture of the grid rectangle's part of the view with what the free ground
+// tells, saved as a new file in the user's pictures (else beside the program), and where it
+// went said.
+void TForm2::saveReviewPicture() {
+    ReviewFacts facts;
+    facts.ownPoints = m_freeGround->ownPoints();
+    facts.roomMarked = m_freeGround->roomMarked();
+    facts.roomSpot = m_freeGround->roomSpot();
+    facts.roomText = m_freeGround->roomText();
+    facts.metersPerPixel = m_freeGround->metersPerPixel();
+    facts.radiusMeters = double(SafetyDistance);
+    facts.scaleSource = m_mapScale->sourceText();
+    facts.when = QDateTime::currentDateTime();
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = m_settings->folder().path();
+    const QString file = ::saveReviewPicture(*m_image, m_grid->captureArea(), facts, folder);
+    showInformationMessage(this, QStringLiteral("Plaatje voor de reviewer opgeslagen in \"%1\".")
+                                     .arg(QDir::toNativeSeparators(file)));
 }
 
 void TForm2::showScaleGuess(bool guess) {

@@ -110,6 +110,8 @@ public:
     void StartIconPick(Slot slot);
     void Image1MouseMove(int X, int Y);
     void Image1Click();
+    // The view's menu: a picture for the reviewer saved as a new file, and where it went said.
+    void saveReviewPicture();
 
     // Scanning.
     void ScanArea(int X, int Y, int Radius, int Margin, bool StopAtFirst, bool ZoomMode);

@@ -51,6 +51,14 @@ public:
     std::optional<QPoint> ownPointNear(const QPoint& at) const;
     void removeOwnPoint(const QPoint& point);
     QList<QPoint> ownPoints() const;
+
+    // The most room last told, for the current grab: whether a spot is marked, the spot and
+    // the mark's text (empty while nothing of the current grab was scanned).
+    bool roomMarked() const { return current() && m_roomMarked; }
+    QPoint roomSpot() const { return m_roomSpot; }
+    QString roomText() const { return current() ? m_roomText : QString(); }
+    // Metres per screen pixel of the scale in use.
+    double metersPerPixel() const;
     static constexpr int OwnPointReach = 10;
 
 signals:
@@ -70,8 +78,6 @@ private:
     bool current() const;
     // The circles' centres of the current grab and its own points.
     std::vector<QPoint> centres() const;
-    // Metres per screen pixel of the scale in use.
-    double metersPerPixel() const;
 
     const CaptureImage& m_image;
     const CacheMarker& m_marker;

@@ -40,8 +40,7 @@ void tst_ReviewPicture::fileNamesNeverClash() {
     QCOMPARE(QFileInfo(first).fileName(), QStringLiteral("Ringwacht 2027-01-04 23.05.09.png"));
     QFile(first).open(QIODevice::WriteOnly);
     const QString second = reviewFileName(dir.path(), when);
-    QCOMPARE(QFileInfo(second).fileName(),
-             QStringLiteral("Ringwacht 2027-01-04 23.05.09 (2).png"));
+    QCOMPARE(QFileInfo(second).fileName(), QStringLiteral("Ringwacht 2027-01-04 23.05.09 (2).png"));
     // A link to nothing holds the name too.
     QVERIFY(QFile::link(dir.filePath("nowhere"), second));
     QCOMPARE(QFileInfo(reviewFileName(dir.path(), when)).fileName(),

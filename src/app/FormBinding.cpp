@@ -134,6 +134,10 @@ void TForm2::bindOwners() {
     m_mostRoomMark->stackUnder(Panel1);
     connect(m_scanRun.get(), &ScanRun::regionScanned, m_freeGround.get(),
             &FreeGroundWatch::regionScanned);
+    connect(m_scanRun.get(), &ScanRun::scanningChanged, m_freeGround.get(), [this](bool on) {
+        if (!on)
+            m_freeGround->scanEnded();
+    });
     connect(m_freeGround.get(), &FreeGroundWatch::mostRoomChanged, this,
             [this](bool marked, const QPoint& spot, const QString& text) {
                 const QPoint view = Image1->pos();
@@ -488,7 +492,16 @@ void TForm2::saveReviewPicture() {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = m_settings->folder().path();
-    const QString file = ::saveReviewPicture(*m_image, m_grid->captureArea(), facts, folder);
+    // What was looked at as a whole: the area of the last whole region scan (its icons'
+    // squares), else the grid rectangle.
+    const QRect scanned = m_freeGround->scannedArea();
+    const QRect area = scanned.isValid() ? scanned.adjusted(-7, -7, 8, 8) : m_grid->captureArea();
+    if ((area & m_image->viewBase().rect()).isEmpty()) {
+        showWarningMessage(this, QStringLiteral("Er is niets om op te slaan: het raster ligt "
+                                                "buiten het beeld."));
+        return;
+    }
+    const QString file = ::saveReviewPicture(*m_image, area, facts, folder);
     showInformationMessage(this, QStringLiteral("Plaatje voor de reviewer opgeslagen in \"%1\".")
                                      .arg(QDir::toNativeSeparators(file)));
 }

@@ -117,9 +117,9 @@ void SpotReadout::showAt(const QPoint& pointer, const QString& text, const QRect
         at.setX(pointer.x() - PointerGap - size.width());
     if (at.y() + size.height() > bounds.bottom())
         at.setY(pointer.y() - PointerGap - size.height());
-    setGeometry(QRect(at, size));
+    // (Its place among the window's widgets is the binding's: under the toolbar and panels.)
+    setGeometry(keptWithin(QRect(at, size), bounds));
     show();
-    raise();
 }
 
 void SpotReadout::paintEvent(QPaintEvent*) {

@@ -217,7 +217,7 @@ std::optional<ScaleReading> readBar(const QImage& picture, const QList<ScaleBarB
             half.label = box.halfLabel;
             const QList<QImage> wholes = labelPictures(picture, box);
             const QList<QImage> halves = labelPictures(picture, half);
-            for (qsizetype i = 0; i < wholes.size() && !label; ++i) {
+            for (qsizetype i = 0; i < std::min(wholes.size(), halves.size()) && !label; ++i) {
                 label = parseScaleLabel(reader.readLine(wholes[i]));
                 if (label && std::abs(2 * distanceIn(reader.readLine(halves[i])) - label->meters) >
                                  1e-6 * label->meters)

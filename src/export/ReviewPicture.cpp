@@ -121,7 +121,9 @@ QString saveReviewPicture(const CaptureImage& image, const QRect& grid, const Re
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
+    if (!picture.save(&buffer, "PNG"))
+        throw EFileError(QStringLiteral("Cannot create file \"%1\".")
+                             .arg(QDir::toNativeSeparators(reviewFileName(folder, facts.when))));
     const QString file = reviewFileName(folder, facts.when);
     const QString failure = writeFileAtomically(file, bytes);
     if (!failure.isEmpty())

@@ -5,7 +5,9 @@
 #include <cmath>
 
 QRect innerArea(const QRect& area, double radius) {
-    if (area.isEmpty() || radius < 0)
+    // (Also none for a radius too large for the area, or not a number.)
+    if (area.isEmpty() || !(radius >= 0) || 2 * radius > area.width() - 1 ||
+        2 * radius > area.height() - 1)
         return {};
     const int left = int(std::ceil(area.left() + radius));
     const int top = int(std::ceil(area.top() + radius));

@@ -19,7 +19,18 @@ FreeGroundWatch::FreeGroundWatch(const CaptureImage& image, const CacheMarker& m
         if (current())
             tell();
     });
+    // A scale changed by less than a whole pixel of radius still changes the distances.
+    connect(&scale, &MapScale::scaleShown, this, [this] {
+        if (current())
+            tell();
+    });
     connect(&image, &CaptureImage::viewChanged, this, &FreeGroundWatch::viewChanged);
+}
+
+void FreeGroundWatch::scanEnded() {
+    // The pointer's scans add circles to a grab scanned whole before.
+    if (current())
+        tell();
 }
 
 bool FreeGroundWatch::current() const {

@@ -32,6 +32,8 @@ public:
     // top left corners of the icons it tried): the circles' centres it could find lie 7 pixels
     // in, where a whole icon fits the grab.
     void regionScanned(const QRect& positions);
+    // Any scan of the current grab ended: the circles it found count.
+    void scanEnded();
 
     // How near the most-room spot the readout tells what the mark stands for, in pixels.
     static constexpr int MarkReach = 10;

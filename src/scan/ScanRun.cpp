@@ -163,7 +163,7 @@ void ScanRun::scanArea(int x, int y, int radius, int margin, bool stopAtFirst, b
     }
 
     const bool whole = scan(region, margin, stopAtFirst, zoomMode, true);
-    if (whole && radius == -1 && !zoomMode)
+    if (whole && radius == -1 && !zoomMode && !stopAtFirst)
         emit regionScanned(QRect(QPoint(region.x0, region.y0), QPoint(region.x1, region.y1)));
 }
 

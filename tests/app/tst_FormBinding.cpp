@@ -729,6 +729,14 @@ void tst_FormBinding::freeGroundShown() {
     }
     emit ui(form).Image1->mouseMoved(760, 478);
     QCOMPARE(readout->text(), QStringLiteral("meeste ruimte: 2356 m"));
+    // A pointer's scan finds a cache on that spot: the most room is found anew.
+    form.MarkCache(756 - 7, 482 - 7);
+    emit form.scanRun().scanningChanged(false);
+    // Now on the bottom row, as far from both: (286, 482), 470 px from (756, 482).
+    QCOMPARE(mark->text(), QStringLiteral("meeste ruimte: 1410 m"));
+    QCOMPARE(mark->pos() + mark->ringCentre(), QPoint(286, 482) + view);
+    emit ui(form).Image1->mouseMoved(760, 478);
+    QCOMPARE(readout->text(), QStringLiteral("te dichtbij: 17 m"));
     emit ui(form).Image1->mouseMoved(130, 90); // 50 pixels from the centre
     QVERIFY(readout->isVisible());
     QCOMPARE(readout->text(), QStringLiteral("te dichtbij: 150 m"));
@@ -741,7 +749,7 @@ void tst_FormBinding::freeGroundShown() {
     QVERIFY(readout->geometry().right() < 800 + view.x()); // turned to the pointer's left
     emit ui(form).Image1->mouseLeft();
     QVERIFY(readout->isHidden());
-    QCOMPARE(form.captureImage().view().pixel(756, 482), Beige.rgb()); // not in the picture
+    QCOMPARE(form.captureImage().view().pixel(286, 482), Beige.rgb()); // not in the picture
     grabBeige(f, form);
     QVERIFY(mark->isHidden());
     emit ui(form).Image1->mouseMoved(400, 300);

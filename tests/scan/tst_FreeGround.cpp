@@ -116,6 +116,8 @@ void tst_FreeGround::mostRoomKnown_data() {
     // Every spot within 60 px of the one cache: none free.
     QTest::newRow("no free spot") << QRect(0, 0, 200, 200) << Points{{100, 100}} << 60.0
                                   << QPoint(-1, -1) << qint64(0);
+    QTest::newRow("a radius past any area")
+        << QRect(0, 0, 200, 200) << Points{{100, 100}} << 1e12 << QPoint(-1, -1) << qint64(0);
     QTest::newRow("area too small for a circle")
         << QRect(0, 0, 50, 50) << Points{{500, 500}} << 30.0 << QPoint(-1, -1) << qint64(0);
 }

@@ -124,7 +124,7 @@ QString saveReviewPicture(const CaptureImage& image, const QRect& grid, const Re
     if (!picture.save(&buffer, "PNG"))
         throw EFileError(QStringLiteral("Cannot create file \"%1\".")
                              .arg(QDir::toNativeSeparators(reviewFileName(folder, facts.when))));
-    const QString file = reviewFileName(folder, facts.when);
+    QString file = reviewFileName(folder, facts.when);
     const QString failure = writeFileAtomically(file, bytes);
     if (!failure.isEmpty())
         throw EFileError(QStringLiteral("Cannot create file \"%1\". %2")

@@ -3,8 +3,10 @@
 # Makes ringwacht-<version>-win64.zip from a Windows build (default build-windows, made with
 # `cmake --preset windows`): the program, the Qt and MinGW runtime DLLs it needs, the English
 # language data with which it reads map scale bars (tessdata/eng.traineddata, from the
-# Tesseract it was built with) and a short LEESMIJ.txt, in one folder "Ringwacht" to unpack
-# anywhere. Prints the zip's path.
+# Tesseract it was built with), Qt's own texts in the languages the program speaks
+# (translations/qtbase_<code>.qm: the file dialog, the buttons of a message box; from the Qt it
+# was built with, or else Debian's qt6-translations-l10n of the same Qt) and a short
+# LEESMIJ.txt, in one folder "Ringwacht" to unpack anywhere. Prints the zip's path.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$top/build-windows}" && pwd)
@@ -21,12 +23,22 @@ runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.d
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 dir="$stage/Ringwacht"
-mkdir -p "$dir/platforms" "$dir/styles" "$dir/tessdata"
+mkdir -p "$dir/platforms" "$dir/styles" "$dir/tessdata" "$dir/translations"
 cp "$build/src/ringwacht.exe" "$dir/"
 cp "$language" "$dir/tessdata/"
 cp "$qt/bin/Qt6Core.dll" "$qt/bin/Qt6Gui.dll" "$qt/bin/Qt6Widgets.dll" "$dir/"
 cp "$qt/plugins/platforms/qwindows.dll" "$dir/platforms/"
 cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$dir/styles/"
+for code in nl en de; do
+    for folder in "$qt/translations" /usr/share/qt6/translations; do
+        if [ -f "$folder/qtbase_$code.qm" ]; then
+            cp "$folder/qtbase_$code.qm" "$dir/translations/"
+            break
+        fi
+    done
+done
+[ -f "$dir/translations/qtbase_de.qm" ] ||
+    { echo "no qtbase_de.qm (install qt6-translations-l10n)" >&2; exit 1; }
 cp "$runtime/libstdc++-6.dll" "$runtime/libgcc_s_seh-1.dll" \
     /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$dir/"
 find "$dir" \( -name '*.exe' -o -name '*.dll' \) -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
@@ -42,6 +54,9 @@ Leg het venster over een kaart in de browser: Ringwacht toont de kaart eronder,
 zoekt de cache-iconen die je het hebt geleerd en tekent om elk een rode cirkel
 van 161 m. Staat het beeldscherm op 125 % of 150 %, zet dan de zoom van de
 browser op 80 % of 67 %, zodat de browser de kaart 1:1 tekent.
+
+Ringwacht spreekt de taal van Windows: Nederlands, Duits, en anders Engels. Een
+andere taal kies je met language= in Setup.ini (nl, en of de; auto volgt Windows).
 
 "Save & edit" opent het uitsnijdsel in Paint (mspaint.exe); een ander programma
 kies je met editor= in Setup.ini.

@@ -145,8 +145,8 @@ void TForm2::Button3Click() {
 }
 
 void TForm2::Button4Click() {
-    m_iconPanel->openFile(chooseOpenFile(this, m_settings->folder().path(),
-                                         QStringLiteral("Bitmap bestanden (*.bmp)")));
+    m_iconPanel->openFile(
+        chooseOpenFile(this, m_settings->folder().path(), tr("Bitmap bestanden (*.bmp)")));
 }
 
 void TForm2::cbScanClick() {

@@ -97,22 +97,21 @@ void MapScale::scaleBarMissing() {
 
 void MapScale::showScale() {
     if (m_source == Source::ScaleBar) {
-        emit scaleShown(
-            0, QStringLiteral("balk"),
-            QStringLiteral("Schaal gelezen van de schaalbalk van de kaart: %1").arg(m_reading));
+        emit scaleShown(0, tr("balk"),
+                        tr("Schaal gelezen van de schaalbalk van de kaart: %1").arg(m_reading));
         return;
     }
     if (m_source == Source::Measured) {
-        emit scaleShown(0, QStringLiteral("gemeten"),
-                        QStringLiteral("Schaal met de hand gemeten: %1 = %2 px")
+        emit scaleShown(0, tr("gemeten"),
+                        tr("Schaal met de hand gemeten: %1 = %2 px")
                             .arg(distanceText(m_measuredMeters))
                             .arg(qRound(m_measuredPixels)));
         return;
     }
     const ScaleStep* step = scaleStepFor(m_scaleMeters);
-    QString hint = QStringLiteral("Schaal van de schuif: %1 m").arg(m_scaleMeters);
+    QString hint = tr("Schaal van de schuif: %1 m").arg(m_scaleMeters);
     if (m_scaleBarMissing)
-        hint += QStringLiteral(" (geen schaalbalk gevonden)");
+        hint += tr(" (geen schaalbalk gevonden)");
     emit scaleShown(step ? step->position : 0, scaleCaption(m_scaleMeters, m_pixelRatio.ratio()),
                     hint);
 }

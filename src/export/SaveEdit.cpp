@@ -8,6 +8,7 @@
 #include "settings/SettingsFile.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 
 QString saveGridAndEdit(CaptureImage& image, const QRect& grid, SettingsFile& settings,
@@ -28,6 +29,7 @@ QString saveGridAndEdit(CaptureImage& image, const QRect& grid, SettingsFile& se
 
     const EditorCommand editor = editorCommand(settings.text(SettingKey::Editor), file);
     if (!editors.start(editor))
-        return QStringLiteral("De editor \"%1\" kan niet worden gestart.").arg(editor.program);
+        return QCoreApplication::translate("SaveEdit", "De editor \"%1\" kan niet worden gestart.")
+            .arg(editor.program);
     return QString();
 }

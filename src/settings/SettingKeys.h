@@ -14,6 +14,7 @@ enum class SettingType {
     Integer,    // a whole number by the strict conversion
     Text,       // taken as it stands
     PixelRatio, // "auto" or a whole number 1 to 8
+    Language,   // "auto" (the system's), "nl", "en" or "de"
 };
 
 enum class SettingKey {
@@ -33,6 +34,7 @@ enum class SettingKey {
     ScaleBar,
     Tolerance,
     Live,
+    Language,
 };
 
 struct SettingInfo {
@@ -48,7 +50,7 @@ struct SettingInfo {
 namespace settingtable {
 
 // In the order of the SettingKey values.
-inline constexpr std::array<SettingInfo, 16> Table{{
+inline constexpr std::array<SettingInfo, 17> Table{{
     {SettingKey::Icon1, "icon1", SettingType::Flag, "1"},
     {SettingKey::Icon2, "icon2", SettingType::Flag, "0"},
     {SettingKey::Icon3, "icon3", SettingType::Flag, "0"},
@@ -67,6 +69,9 @@ inline constexpr std::array<SettingInfo, 16> Table{{
     // Percent; 0 compares colours exactly.
     {SettingKey::Tolerance, "tolerance", SettingType::Integer, "20", 0, 100},
     {SettingKey::Live, "live", SettingType::Flag, "0"},
+    // The language the window speaks; read without writing its default, so only a user's
+    // own line sets it.
+    {SettingKey::Language, "language", SettingType::Language, "auto"},
 }};
 
 // A default's whole number, for the defaults that are one.

@@ -32,6 +32,9 @@ app="$work/unpacked/Ringwacht"
 [ "$(stat -c %s "$app/tessdata/eng.traineddata" 2>/dev/null || echo 0)" -gt 1000000 ] ||
     fail "no tessdata/eng.traineddata in the zip"
 
+# Qt's own texts in German, for a German Windows (the file dialog, a message box's buttons).
+[ -s "$app/translations/qtbase_de.qm" ] || fail "no translations/qtbase_de.qm in the zip"
+
 read -r w h < <(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
 convert -seed 5 -size "${w}x${h}" xc:gray +noise Random -depth 8 "PNG24:$work/screen.png"
 display -window root "$work/screen.png" 2>/dev/null || true # sets the background, exits 1

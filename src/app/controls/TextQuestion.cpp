@@ -2,6 +2,7 @@
 
 #include "platform/ErrorReport.h"
 
+#include <QCoreApplication>
 #include <QInputDialog>
 
 namespace {
@@ -24,8 +25,8 @@ QString askText(QWidget* parent, const QString& question) {
     box.setWindowTitle(applicationTitle());
     box.setLabelText(question);
     box.setInputMode(QInputDialog::TextInput);
-    box.setOkButtonText(QStringLiteral("OK"));
-    box.setCancelButtonText(QStringLiteral("Annuleren"));
+    box.setOkButtonText(QCoreApplication::translate("TextQuestion", "OK"));
+    box.setCancelButtonText(QCoreApplication::translate("TextQuestion", "Annuleren"));
     const bool ok = box.exec() == QDialog::Accepted;
     const QString text = box.textValue();
     if (!ok)

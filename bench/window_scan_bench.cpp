@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A full-view "Start scan" in the real window, until the last circle is on the screen: a
 // 1920 x 1080 capture with about 60 icons of three kinds, circles drawn and repainted, the
 // event loop handled once per display frame (the program) or after every column (as it did

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # demo-journey.sh <out folder> [--check]
 # The road of a typical use, driven with real X input on the current display (an X server
 # with a window manager; scripts/demo.sh provides one): the sample map beneath, Ringwacht

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # install-deps.sh <build|test|package|demo|bench|fixtures|windows|wayland|lint>...
 # Installs the Debian packages the given tasks need, when they are missing. Runs apt-get as
 # root (directly, or through sudo).

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # language-shots.sh <out folder>: the first start in each language the program speaks, on the
 # current X display (a server with a window manager: tests/support/with-xserver.sh openbox).
 # Per language a picture of the window at its first start with its guide, and one with the

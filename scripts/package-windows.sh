@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # package-windows.sh [build folder] [output folder]
 # Makes ringwacht-<version>-win64.zip from a Windows build (default build-windows, made with
 # `cmake --preset windows`): the program, the Qt and MinGW runtime DLLs it needs, the English

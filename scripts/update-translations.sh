@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # update-translations.sh: brings translations/*.ts up to date with the texts in src/ (Qt's
 # lupdate): new texts come in unfinished, texts no longer in the code go. Translate the
 # unfinished ones (Qt Linguist, or by hand) before committing; CTest's translations_complete

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # windows-zip.sh <Windows build folder>
 # The zip a user downloads, end to end on the current X display: packed from the build,
 # unpacked into an empty folder and started under Wine from a fresh prefix, with nothing

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # translations-complete.sh LUPDATE ROOT: fails when a language the program ships
 # (ROOT/translations/ringwacht_*.ts) lacks a text of the program's or has one unfinished:
 # Qt's lupdate brings a copy of each file up to date with the texts in ROOT/src, and the copy

@@ -5,7 +5,8 @@
 // (RINGWACHT_X11_GRAB=hide). Prints how long the window is off the screen per grab (median,
 // with the wait for the frame to go and for the screen to settle), how long a whole grab
 // takes, one MIT-SHM grab of the screen for comparison, and the memory: the resident size
-// before the first grab, after it, and after a circle has been drawn on the view.
+// before the first grab, after it, after a circle has been drawn on the view and once idle
+// (GRAB_BENCH_SCALEBAR=0: without the scale bar).
 #include "app/uRingwacht.h"
 #include "capture/Recapture.h"
 #include "CollectingReporter.h"
@@ -75,6 +76,9 @@ struct Window {
         QFile ini(dir.filePath("Setup.ini"));
         ini.open(QIODevice::WriteOnly);
         ini.write("[settings]\r\nautomaximize=0\r\n");
+        // GRAB_BENCH_SCALEBAR=0: the memory without the scale bar's reader.
+        if (qEnvironmentVariable("GRAB_BENCH_SCALEBAR") == QLatin1String("0"))
+            ini.write("scalebar=0\r\n");
         ini.close();
         form = std::make_unique<TForm2>(*screen, dir.filePath("ringwacht"));
         form->setGeometry(QGuiApplication::primaryScreen()->geometry());
@@ -178,6 +182,8 @@ int main(int argc, char** argv) {
     const double afterGrabMegabytes = residentMegabytes();
     theWindow->form->cacheMarker().markCache(100, 100); // the view gets its own pixels
     const double afterCircle = residentMegabytes();
+    QTest::qWait(1500); // shown, the scale bar read, then idle
+    const double idle = residentMegabytes();
 
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -187,9 +193,12 @@ int main(int argc, char** argv) {
     const double frame = double(view.width()) * view.height() * 4 / (1024.0 * 1024.0);
     std::printf("\nMemory (resident), view %dx%d, one frame %.1f MB: before the first grab "
                 "%.1f MB; after it %.1f MB (+%.1f frames); after a circle on the view %.1f MB "
-                "(+%.1f frames; goal: at most +2)\n",
+                "(+%.1f frames; goal: at most +2); idle after it, shown and the scale bar read "
+                "(%s) %.1f MB (+%.1f frames)\n",
                 view.width(), view.height(), frame, startMegabytes, afterGrabMegabytes,
                 (afterGrabMegabytes - startMegabytes) / frame, afterCircle,
-                (afterCircle - startMegabytes) / frame);
+                (afterCircle - startMegabytes) / frame,
+                qEnvironmentVariable("GRAB_BENCH_SCALEBAR") == QLatin1String("0") ? "off" : "on",
+                idle, (idle - startMegabytes) / frame);
     return 0;
 }

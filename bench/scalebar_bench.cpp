@@ -11,8 +11,10 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <QDir>
 #include <QGuiApplication>
 #include <QPainter>
+#include <sys/resource.h>
 
 namespace {
 
@@ -23,6 +25,21 @@ QImage screenWithBar(bool withBar) {
         QPainter(&screen).drawImage(0, screen.height() - bar.height(), bar);
     }
     return screen;
+}
+
+// The CPU time of the whole process, all its threads, in ms.
+double processCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// The threads the process runs now.
+int threadCount() {
+    return int(QDir(QStringLiteral("/proc/self/task"))
+                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                   .size());
 }
 
 void findOn(benchmark::State& state, bool withBar) {
@@ -49,11 +66,15 @@ void BM_ReadScaleBar(benchmark::State& state) {
         return;
     }
     double pixels = 0;
+    const double cpuBefore = processCpuMs();
     for (auto _ : state) {
         const std::optional<ScaleReading> reading = readScaleBar(screen, *reader);
         pixels = reading ? reading->pixels : 0;
     }
     state.counters["pixels"] = pixels;
+    // Every thread's CPU per read: above the read's time where the text engine's threads run.
+    state.counters["process_cpu_ms"] = (processCpuMs() - cpuBefore) / double(state.iterations());
+    state.counters["threads"] = threadCount();
 }
 
 BENCHMARK(BM_FindScaleBar)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -70,13 +91,16 @@ public:
             return;
         std::printf(
             "\nScale bar boxes on a 1920 x 1080 screen: found in %.1f ms (%.0f boxes), none "
-            "found in %.1f ms (goal: at most 20 ms)\n",
+            "found in %.1f ms (goal: at most 20 ms found, 5 ms none)\n",
             with, counter("BM_FindScaleBar/real_time", "boxes"), without);
         const double read = time("BM_ReadScaleBar/real_time");
         if (read > 0)
             std::printf("Scale bar found and both labels read in %.1f ms, %.1fx the finding "
-                        "alone (goal: at most 100 ms)\n",
-                        read, read / with);
+                        "alone (goal: at most 20 ms); the process's CPU per read %.1f ms, %.2fx "
+                        "the read's time, %.0f threads after the reads\n",
+                        read, read / with, counter("BM_ReadScaleBar/real_time", "process_cpu_ms"),
+                        counter("BM_ReadScaleBar/real_time", "process_cpu_ms") / read,
+                        counter("BM_ReadScaleBar/real_time", "threads"));
     }
 };
 

@@ -38,10 +38,14 @@ const MapFixture& mapOf(int width, int height) {
 // A scan host without a window: no pump, hits counted, or drawn as safety circles.
 class BenchHost : public ScanHost {
 public:
+    // The three kinds' templates are the same images from scan to scan, as the slots keep
+    // them.
     BenchHost(const QImage& picture, bool drawCircles)
-        : image(picture), view(picture), m_draw(drawCircles) {
-        for (int kind = 0; kind < 3; ++kind)
-            templates[size_t(kind)] = Bitmap(cacheIcon(kind));
+        : image(picture), view(picture), templates(iconTemplates()), m_draw(drawCircles) {}
+    static const std::array<Bitmap, 4>& iconTemplates() {
+        static const std::array<Bitmap, 4> icons{Bitmap(cacheIcon(0)), Bitmap(cacheIcon(1)),
+                                                 Bitmap(cacheIcon(2)), Bitmap()};
+        return icons;
     }
     QImage image; // the grab
     QImage view;  // what the circles are drawn on

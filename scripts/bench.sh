@@ -10,7 +10,7 @@ scripts/build.sh --preset bench
 build-bench/bench/scan_bench "$@"
 build-bench/bench/startup_bench
 QT_QPA_PLATFORM=offscreen build-bench/bench/scalebar_bench
-XVFB_SCREEN=2560x1440x24 tests/support/with-xserver.sh bare build-bench/bench/window_scan_bench
+XVFB_SCREEN=3900x2200x24 tests/support/with-xserver.sh bare build-bench/bench/window_scan_bench
 for session in bare openbox openbox-xcompmgr; do
     echo "=== the grab, $session"
     XVFB_SCREEN=1920x1080x24 tests/support/with-xserver.sh "$session" build-bench/bench/grab_bench

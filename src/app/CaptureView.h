@@ -4,6 +4,8 @@
 #include "app/controls/ImageControl.h"
 #include "app/ViewGuide.h"
 
+#include <vector>
+
 class CaptureImage;
 
 // The capture view: shows the view picture of a CaptureImage unscaled at its top left
@@ -17,6 +19,8 @@ public:
     explicit CaptureView(QWidget* parent = nullptr);
 
     void showImage(const CaptureImage* image);
+    // The shown picture may have changed its size: whether the control is opaque.
+    void coverIfShown();
     // The newcomer's guide drawn over the view (see ViewGuide).
     void setGuide(ViewGuide guide);
     ViewGuide guide() const { return m_guide; }
@@ -28,9 +32,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     const CaptureImage* m_image = nullptr;
     ViewGuide m_guide = ViewGuide::None;
     bool m_scaleGuess = false;
+    std::vector<uchar> m_scratch; // the pieces a paint draws the circles on
 };

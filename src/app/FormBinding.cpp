@@ -7,6 +7,7 @@
 #include "app/controls/Shape.h"
 #include "app/controls/SpeedButton.h"
 #include "app/controls/TextQuestion.h"
+#include "app/FreeGroundMarks.h"
 #include "app/uRingwacht.h"
 #include "calibration/MapCalibration.h"
 #include "calibration/MapPixelRatio.h"
@@ -22,6 +23,7 @@
 #include "platform/screen/DesktopScale.h"
 #include "platform/screen/ScreenSource.h"
 #include "scan/CacheMarker.h"
+#include "scan/FreeGroundWatch.h"
 #include "scan/GridRectangle.h"
 #include "scan/PreparedTemplate.h"
 #include "scan/ScanEngine.h"
@@ -99,6 +101,7 @@ void TForm2::createOwners(ScreenSource& screen) {
     Timer3 = &m_recapture->recaptureDelay();
     Timer4 = &m_recapture->heartbeatTimer();
 
+    m_freeGround = std::make_unique<FreeGroundWatch>(*m_image, *m_marker, *m_mapScale);
     m_sequence = std::make_unique<GrabSequence>(*m_image, *m_slots, *m_calibration, *m_scaleBar,
                                                 *m_scanRun, *m_recapture, *m_live);
 }
@@ -106,11 +109,29 @@ void TForm2::createOwners(ScreenSource& screen) {
 // What the owners tell, shown on the controls; and what follows what between owners.
 void TForm2::bindOwners() {
     Image1->showImage(m_image.get());
+    // The free ground over the view, under the toolbar and the icon panel.
+    m_spotReadout = new SpotReadout(this);
+    m_spotReadout->setObjectName(QStringLiteral("spotReadout"));
+    m_spotReadout->stackUnder(Panel1);
+    m_mostRoomMark = new MostRoomMark(this);
+    m_mostRoomMark->setObjectName(QStringLiteral("mostRoomMark"));
+    m_mostRoomMark->stackUnder(Panel1);
+    connect(m_scanRun.get(), &ScanRun::regionScanned, m_freeGround.get(),
+            &FreeGroundWatch::regionScanned);
+    connect(m_freeGround.get(), &FreeGroundWatch::mostRoomChanged, this,
+            [this](bool marked, const QPoint& spot, const QString& text) {
+                const QPoint view = Image1->pos();
+                m_mostRoomMark->showMark(marked, spot + view,
+                                         m_freeGround->scannedArea().topLeft() + view, text,
+                                         Image1->geometry());
+            });
     connect(m_image.get(), &CaptureImage::viewChanged, Image1, [this](const QRect& area) {
-        if (area.isNull())
+        if (area.isNull()) {
+            Image1->coverIfShown();
             Image1->update();
-        else
+        } else {
             Image1->update(area);
+        }
     });
 
     connect(m_slots.get(), &SlotStore::templateChanged, this, [this](Slot slot) {
@@ -272,6 +293,9 @@ void TForm2::bindControls() {
     connect(Image1, &ImageControl::mouseMoved, this,
             guarded([this](int x, int y) { Image1MouseMove(x, y); }));
     connect(Image1, &ImageControl::clicked, this, guarded([this] { Image1Click(); }));
+    connect(Image1, &ImageControl::mouseMoved, this,
+            [this](int x, int y) { showSpotReadout(QPoint(x, y)); });
+    connect(Image1, &ImageControl::mouseLeft, m_spotReadout, &QWidget::hide);
     connect(SpeedButton3, &QToolButton::clicked, this, guarded([this] { SpeedButton3Click(); }));
     connect(sbMeet, &QToolButton::clicked, this, guarded([this] { sbMeetClick(); }));
     connect(MeetLine, &MeasureLine::pressed, this,
@@ -401,6 +425,14 @@ void TForm2::showScale(int position, const QString& caption, const QString& hint
 // While the scale is a guess the label is on amber in dark ink and its hint says what that
 // means, and a line across the capture view says how to give the scale; the circles keep
 // their radius.
+// The readout of the free ground beside the pointer at view pixel `at`: not while a pick or
+// a measure takes the pointer.
+void TForm2::showSpotReadout(const QPoint& at) {
+    const bool busy = m_iconPick->running() || m_measure->armed();
+    m_spotReadout->showAt(at + Image1->pos(), busy ? QString() : m_freeGround->readoutAt(at),
+                          Image1->geometry());
+}
+
 void TForm2::showScaleGuess(bool guess) {
     m_scaleGuess = guess;
     QPalette palette = lbSchaal->palette();

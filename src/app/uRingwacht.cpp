@@ -19,6 +19,7 @@
 #include "platform/files/StrayTemporaries.h"
 #include "platform/screen/ScreenSource.h"
 #include "scan/CacheMarker.h"
+#include "scan/FreeGroundWatch.h"
 #include "scan/GridRectangle.h"
 #include "scan/ScanRun.h"
 #include "sequence/GrabSequence.h"

@@ -11,6 +11,8 @@
 
 class CacheMarker;
 class EditorLauncher;
+class FreeGroundWatch;
+class MostRoomMark;
 class CaptureImage;
 class CaptureView;
 class GrabSequence;
@@ -42,6 +44,7 @@ class SettingsFile;
 class Shape;
 class SlotStore;
 class SpeedButton;
+class SpotReadout;
 
 // The main window. It lays out the controls under their designer names (uRingwachtDesign.cpp),
 // makes the owners of the program's state and binds the two (FormBinding.cpp): the owners'
@@ -170,6 +173,7 @@ private:
     void showScaleHint();
     void showScaleLabelColour();
     void showLive(bool on);
+    void showSpotReadout(const QPoint& at);
 
     // Controls directly on the window, in creation order (later ones lie above).
     CaptureView* Image1 = nullptr;
@@ -216,6 +220,11 @@ private:
     QTimer* Timer3 = nullptr; // Recapture: the recapture delay
     QTimer* Timer4 = nullptr; // Recapture: the heartbeat
 
+    // Over the capture view, made by the binding: the readout beside the pointer and the
+    // most-room mark of the free ground.
+    SpotReadout* m_spotReadout = nullptr;
+    MostRoomMark* m_mostRoomMark = nullptr;
+
     QButtonGroup* m_slotGroup = nullptr; // the slot buttons, ids Slot
     QButtonGroup* m_modeGroup = nullptr; // the scan mode buttons, ids ScanMode
     bool m_helpCursorShown = false;      // the application cursor is set once, restored once
@@ -240,6 +249,7 @@ private:
     std::unique_ptr<ScaleMeasure> m_measure;
     std::unique_ptr<ScaleBarReader> m_scaleBar;
     std::unique_ptr<LiveFollow> m_live;
+    std::unique_ptr<FreeGroundWatch> m_freeGround;
     std::unique_ptr<GrabSequence> m_sequence; // last made, first gone: it refers to the others
     QString m_programFile;
 };

@@ -7,6 +7,8 @@
 #include "calibration/ScaleBarReading.h"
 #include "calibration/ScaleSteps.h"
 
+#include <algorithm>
+
 MapScale::MapScale(const MapPixelRatio& pixelRatio, QObject* parent)
     : QObject(parent), m_pixelRatio(pixelRatio) {
     m_toldRadius = radius();
@@ -28,6 +30,12 @@ double MapScale::metersPerPixel() const {
         return m_measuredMeters / m_measuredPixels;
     const ScaleStep* step = scaleStepFor(m_scaleMeters);
     return step ? step->metersPerPixel : scaleStepFor(200)->metersPerPixel;
+}
+
+double MapScale::metersPerScreenPixel() const {
+    if (m_source != Source::Step)
+        return metersPerPixel();
+    return metersPerPixel() / std::max(1, m_pixelRatio.ratio());
 }
 
 int MapScale::radius() const {

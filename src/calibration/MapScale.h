@@ -38,6 +38,9 @@ public:
     // Metres per map pixel of the step; metres per screen pixel of a scale taken on the screen.
     double metersPerPixel() const;
     int radius() const; // of the circles in screen pixels
+    // Metres per screen pixel: of a scale taken on the screen as it is, of the step over the
+    // map's pixel ratio.
+    double metersPerScreenPixel() const;
     // The scale in use is the step, and neither the user nor the zoom link chose it: the
     // circles may be far off. True from construction until a source measures or a step is
     // chosen.

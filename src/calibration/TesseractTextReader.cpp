@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <tesseract/baseapi.h>
+#ifdef Q_OS_UNIX
+#include <dlfcn.h>
+#endif
 
 namespace {
 
@@ -32,6 +35,21 @@ QImage withoutColour(const QImage& line) {
         }
     }
     return plain;
+}
+
+// Tesseract's OpenMP parallel loops (where it is built with OpenMP, as Debian's is) run on the
+// calling thread alone: for a label of a few letters a team of threads costs far more than it
+// brings, and its threads spin on after every read. No level of parallel regions may be
+// active (an ICV of the calling thread, so it is set on every thread that reads). Where the
+// program has no OpenMP runtime loaded there is nothing to limit.
+void readOnOneThread() {
+#ifdef Q_OS_UNIX
+    using SetLevels = void (*)(int);
+    static const auto setLevels =
+        reinterpret_cast<SetLevels>(dlsym(RTLD_DEFAULT, "omp_set_max_active_levels"));
+    if (setLevels)
+        setLevels(0);
+#endif
 }
 
 } // namespace
@@ -63,6 +81,7 @@ TesseractTextReader::TesseractTextReader(const QStringList& dataFolders) {
         return;
     }
     m_data = std::move(file.bytes);
+    readOnOneThread();
     m_api = std::make_unique<tesseract::TessBaseAPI>();
     if (m_api->Init(m_data.constData(), int(m_data.size()), "eng", tesseract::OEM_LSTM_ONLY,
                     nullptr, 0, nullptr, nullptr, false, nullptr) != 0) {
@@ -107,6 +126,7 @@ QString TesseractTextReader::readLine(const QImage& line) {
     framed.fill(grey.pixel(0, 0));
     for (int y = 0; y < grey.height(); ++y)
         std::copy_n(grey.constScanLine(y), grey.width(), framed.scanLine(y + margin) + margin);
+    readOnOneThread();
     m_api->SetImage(framed.constBits(), framed.width(), framed.height(), 1,
                     int(framed.bytesPerLine()));
     const std::unique_ptr<char[]> text(m_api->GetUTF8Text());

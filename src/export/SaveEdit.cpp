@@ -15,7 +15,12 @@
 QString saveGridAndEdit(CaptureImage& image, const QRect& grid, SettingsFile& settings,
                         EditorLauncher& editors) {
     image.ensureView();
-    const QImage crop = cropGrid(image.view(), grid);
+    // The circles are drawn on the part under the rectangle only, not into a whole copy of
+    // the view; the part's edges lie where the view's do, so what lies beyond stays white.
+    const QRect shown = grid & image.viewBase().rect();
+    const QImage crop = shown.isEmpty()
+                            ? cropGrid(image.viewBase(), grid)
+                            : cropGrid(image.viewPart(shown), grid.translated(-shown.topLeft()));
 
     // 24 bits per pixel keep every captured colour.
     QByteArray bytes;

@@ -3,15 +3,22 @@
 
 #include "calibration/MapScale.h"
 #include "capture/CaptureImage.h"
+#include "scan/CircleSpans.h"
 #include "scan/SafetyCircle.h"
 #include "settings/SettingsFile.h"
 
+#include <algorithm>
 #include <optional>
 
 CacheMarker::CacheMarker(CaptureImage& image, SettingsFile& settings, const MapScale& scale,
                          QObject* parent)
     : QObject(parent), m_image(image), m_settings(settings), m_radius(scale.radius()) {
     connect(&scale, &MapScale::radiusChanged, this, &CacheMarker::setRadius);
+    m_image.setOverlay(this);
+}
+
+CacheMarker::~CacheMarker() {
+    m_image.setOverlay(nullptr);
 }
 
 void CacheMarker::setRadius(int radius) {
@@ -22,36 +29,85 @@ void CacheMarker::setRadius(int radius) {
 }
 
 std::optional<int> CacheMarker::circleShade() {
+    // While the file is held (the hits between two pumps of a scan) the settings cannot
+    // change but by a write through the same object: what was read is kept until then.
+    const quint64 held = m_settings.heldVersion();
+    if (held != 0 && held == m_shadeVersion)
+        return m_shade;
     const SettingsFile::OneRead oneRead(m_settings);
-    if (!m_settings.flag(SettingKey::Fill))
-        return std::nullopt;
-    return fillShade(m_settings.integer(SettingKey::FillLight));
+    m_shade = m_settings.flag(SettingKey::Fill)
+                  ? std::optional<int>(fillShade(m_settings.integer(SettingKey::FillLight)))
+                  : std::nullopt;
+    m_shadeVersion = held;
+    return m_shade;
+}
+
+bool CacheMarker::current() const {
+    return m_centresGrab == m_image.grabNumber();
+}
+
+QList<QPoint> CacheMarker::centres() const {
+    QList<QPoint> centres;
+    if (current())
+        for (const PlacedCircle& circle : m_circles)
+            centres.append(circle.centre);
+    return centres;
 }
 
 void CacheMarker::markCache(int x, int y) {
     const QPoint centre(x + 7, y + 7);
-    if (m_centresGrab != m_image.grabNumber() || m_centres.isEmpty()) {
+    if (!current() || m_circles.empty()) {
         m_centresGrab = m_image.grabNumber();
-        m_centres.clear();
-        m_unmarkedView = m_image.view(); // shares its pixels until the circle is drawn
+        m_circles.clear();
+        m_area = QRegion();
+        m_unmarkedView = m_image.viewBase(); // shares its pixels: nothing is drawn into it
     }
-    if (!m_centres.contains(centre))
-        m_centres.append(centre);
-    const QRect drawn = drawSafetyCircle(m_image.view(), centre, m_radius, circleShade());
+    if (m_image.viewBase().isNull() || m_radius <= 0) {
+        m_image.viewDrawn(QRect()); // nothing to draw on
+        return;
+    }
+    const bool known = std::any_of(m_circles.begin(), m_circles.end(),
+                                   [&](const PlacedCircle& c) { return c.centre == centre; });
+    const PlacedCircle circle{centre, circleShade()};
+    // A circle drawn again at its place with another fill masks that place anew, as drawing
+    // it again on the view did.
+    if (!known || circle.fillShade)
+        m_circles.push_back(circle);
+    const QRect drawn = safetyCircleArea(centre, m_radius).intersected(m_image.viewBase().rect());
+    m_area += drawn;
+    if (m_image.overlayDrawnIn())
+        drawSafetyCircle(m_image.view(), centre, m_radius, circle.fillShade);
+    else if (m_radius > CircleSpans::MaxRadius)
+        m_image.view(); // the painter's circles, this one with them, drawn in
     // Shown with the next frame: a scan handles events once per display frame.
     m_image.viewDrawn(drawn);
 }
 
+QRegion CacheMarker::overlayArea() const {
+    return current() ? m_area : QRegion();
+}
+
+void CacheMarker::drawOverlay(QImage& part, const QPoint& origin) const {
+    if (current())
+        drawSafetyCircles(part, origin, m_circles, m_radius);
+}
+
 void CacheMarker::redrawCircles() {
-    if (m_centresGrab != m_image.grabNumber()) {
-        m_centres.clear();
+    if (!current()) {
+        m_circles.clear();
+        m_area = QRegion();
         m_unmarkedView = QImage();
     }
-    if (m_centres.isEmpty() || m_unmarkedView.size() != m_image.view().size())
+    if (m_circles.empty() || m_unmarkedView.size() != m_image.viewBase().size())
         return;
-    m_image.view() = m_unmarkedView;
+    m_image.resetView(m_unmarkedView);
     const std::optional<int> shade = circleShade();
-    for (const QPoint& centre : std::as_const(m_centres))
-        drawSafetyCircle(m_image.view(), centre, m_radius, shade);
+    m_area = QRegion();
+    for (PlacedCircle& circle : m_circles) {
+        circle.fillShade = shade;
+        m_area += safetyCircleArea(circle.centre, m_radius).intersected(m_unmarkedView.rect());
+    }
+    if (m_radius > CircleSpans::MaxRadius)
+        m_image.view(); // the painter's circles, drawn in
     m_image.viewDrawn(QRect());
 }

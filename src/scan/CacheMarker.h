@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "capture/ViewOverlay.h"
+#include "scan/SafetyCircle.h"
+
 #include <optional>
 #include <QImage>
-#include <QList>
 #include <QObject>
 #include <QPoint>
+#include <QRegion>
+#include <vector>
 
 class CaptureImage;
 class MapScale;
@@ -15,20 +19,31 @@ class SettingsFile;
 // on the capture image's view at the radius the map scale tells. The settings fill and
 // fill_light are read for every circle.
 //
+// The circles are the view's overlay (see CaptureImage): a hit costs no drawing until the
+// view is shown or asked for, and the view keeps no copy of its own for them. Circles too
+// large for the kept shapes (CircleSpans::MaxRadius) are drawn into the view at once.
+//
 // When the radius changes after circles were drawn on the current grab (a scale bar read
 // while a scan ran or after it), they are drawn again at the new radius.
-class CacheMarker : public QObject {
+class CacheMarker : public QObject, public ViewOverlay {
     Q_OBJECT
 public:
     // Follows the radius `scale` tells.
     CacheMarker(CaptureImage& image, SettingsFile& settings, const MapScale& scale,
                 QObject* parent = nullptr);
+    ~CacheMarker() override;
 
     int radius() const { return m_radius; } // of the circles in screen pixels
+    // The centres of the circles drawn on the current grab.
+    QList<QPoint> centres() const;
 
     // Draws the circle of a hit at scan position (x, y), centred on (x + 7, y + 7), on the
     // capture image's view.
     void markCache(int x, int y);
+
+    // ViewOverlay: the circles of the current grab.
+    QRegion overlayArea() const override;
+    void drawOverlay(QImage& part, const QPoint& origin) const override;
 
 private:
     // A new radius: the circles on the current grab are drawn again at it.
@@ -36,13 +51,19 @@ private:
     // The circles' fill from the settings fill and fill_light; none when not filled.
     std::optional<int> circleShade();
     void redrawCircles();
+    bool current() const; // the circles are of the current grab
 
     CaptureImage& m_image;
     SettingsFile& m_settings;
     int m_radius;
-    // The circles on the current grab: their centres, and the view as it was before the
-    // first of them, to draw them again on.
-    QList<QPoint> m_centres;
+    // The circles on the current grab, each with the fill it was drawn with, the part of the
+    // view they cover, and the view as it was before the first of them, to draw them again
+    // on (it shares the grab's pixels unless something else was drawn first).
+    std::vector<PlacedCircle> m_circles;
+    QRegion m_area;
     QImage m_unmarkedView;
     quint64 m_centresGrab = 0; // the grab's number
+    // The fill last read, and the settings' held version it was read in (0: not held).
+    std::optional<int> m_shade;
+    quint64 m_shadeVersion = 0;
 };

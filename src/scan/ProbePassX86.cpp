@@ -2,6 +2,7 @@
 #include "scan/ProbePass.h"
 #include "scan/ProbePassLoops.h"
 
+#include <algorithm>
 #include <immintrin.h>
 #include <QString>
 
@@ -24,41 +25,57 @@ __attribute__((target("avx2"), always_inline)) inline __m256i equal8(const std::
     return _mm256_cmpeq_epi32(_mm256_and_si256(v, mask), want);
 }
 
-// All ones in the lanes of the 4 (8) pixels from `pixels` within `reach` (in every byte) of
-// `want` in red, green and blue: the bytes' distances, less the reach, are zero.
-[[gnu::always_inline]] inline __m128i near4(const std::uint32_t* pixels, __m128i mask, __m128i want,
-                                            __m128i reach) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
-    const __m128i distance = _mm_or_si128(_mm_subs_epu8(v, want), _mm_subs_epu8(want, v));
-    const __m128i over = _mm_and_si128(_mm_subs_epu8(distance, reach), mask);
-    return _mm_cmpeq_epi32(over, _mm_setzero_si128());
+// A colour's reach as a range of bytes: pixel byte b is within it when (b - low) mod 256 is at
+// most span, which is b in [low, low + span]. Red, green and blue reach `reach` either way
+// from the colour's, held to 0 and 255; the alpha byte takes any value.
+struct ByteRange {
+    std::uint32_t low = 0;
+    std::uint32_t span = 0;
+};
+
+ByteRange reachRange(std::uint32_t colour, int reach) {
+    ByteRange range{0, 0xFF000000u};
+    for (const int shift : {0, 8, 16}) {
+        const int c = int((colour >> shift) & 0xFF);
+        const int low = std::max(0, c - reach);
+        const int high = std::min(255, c + reach);
+        range.low |= std::uint32_t(low) << shift;
+        range.span |= std::uint32_t(high - low) << shift;
+    }
+    return range;
 }
 
-__attribute__((target("avx2"), always_inline)) inline __m256i
-near8(const std::uint32_t* pixels, __m256i mask, __m256i want, __m256i reach) {
+// Zero in the lanes of the 4 (8) pixels from `pixels` whose every byte lies in the range.
+[[gnu::always_inline]] inline __m128i outside4(const std::uint32_t* pixels, __m128i low,
+                                               __m128i span) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+    return _mm_subs_epu8(_mm_sub_epi8(v, low), span);
+}
+
+__attribute__((target("avx2"), always_inline)) inline __m256i outside8(const std::uint32_t* pixels,
+                                                                       __m256i low, __m256i span) {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels));
-    const __m256i distance = _mm256_or_si256(_mm256_subs_epu8(v, want), _mm256_subs_epu8(want, v));
-    const __m256i over = _mm256_and_si256(_mm256_subs_epu8(distance, reach), mask);
-    return _mm256_cmpeq_epi32(over, _mm256_setzero_si256());
+    return _mm256_subs_epu8(_mm256_sub_epi8(v, low), span);
 }
 
 int findNearSse2(const std::uint32_t* pixels, int count, std::uint32_t colour, int reach,
                  int* positions) {
-    const __m128i mask = _mm_set1_epi32(static_cast<int>(probe_pass::ColourMask));
-    const __m128i want = _mm_set1_epi32(static_cast<int>(colour));
-    const __m128i by = _mm_set1_epi8(static_cast<char>(reach));
+    if (reach < 0 || reach > 255)
+        return probe_pass::findNear(pixels, 0, count, colour, reach, positions);
+    const ByteRange range = reachRange(colour, reach);
+    const __m128i low = _mm_set1_epi32(static_cast<int>(range.low));
+    const __m128i span = _mm_set1_epi32(static_cast<int>(range.span));
+    const __m128i zero = _mm_setzero_si128();
+    const auto near = [&](int i) { return _mm_cmpeq_epi32(outside4(pixels + i, low, span), zero); };
     int found = 0;
     int i = 0;
     for (; i + 16 <= count; i += 16) {
-        const __m128i any = _mm_or_si128(
-            _mm_or_si128(near4(pixels + i, mask, want, by), near4(pixels + i + 4, mask, want, by)),
-            _mm_or_si128(near4(pixels + i + 8, mask, want, by),
-                         near4(pixels + i + 12, mask, want, by)));
+        const __m128i any = _mm_or_si128(_mm_or_si128(near(i), near(i + 4)),
+                                         _mm_or_si128(near(i + 8), near(i + 12)));
         if (_mm_movemask_epi8(any) == 0)
             continue;
         for (int k = 0; k < 16; k += 4) {
-            unsigned bits = static_cast<unsigned>(
-                _mm_movemask_ps(_mm_castsi128_ps(near4(pixels + i + k, mask, want, by))));
+            unsigned bits = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(near(i + k))));
             for (; bits != 0; bits &= bits - 1)
                 positions[found++] = i + k + __builtin_ctz(bits);
         }
@@ -66,24 +83,28 @@ int findNearSse2(const std::uint32_t* pixels, int count, std::uint32_t colour, i
     return found + probe_pass::findNear(pixels, i, count, colour, reach, positions + found);
 }
 
+// A lane of the least of four results is zero when one of the four pixels there is near.
 __attribute__((target("avx2"))) int findNearAvx2(const std::uint32_t* pixels, int count,
                                                  std::uint32_t colour, int reach, int* positions) {
-    const __m256i mask = _mm256_set1_epi32(static_cast<int>(probe_pass::ColourMask));
-    const __m256i want = _mm256_set1_epi32(static_cast<int>(colour));
-    const __m256i by = _mm256_set1_epi8(static_cast<char>(reach));
+    if (reach < 0 || reach > 255)
+        return probe_pass::findNear(pixels, 0, count, colour, reach, positions);
+    const ByteRange range = reachRange(colour, reach);
+    const __m256i low = _mm256_set1_epi32(static_cast<int>(range.low));
+    const __m256i span = _mm256_set1_epi32(static_cast<int>(range.span));
+    const __m256i zero = _mm256_setzero_si256();
     int found = 0;
     int i = 0;
     for (; i + 32 <= count; i += 32) {
-        const __m256i any =
-            _mm256_or_si256(_mm256_or_si256(near8(pixels + i, mask, want, by),
-                                            near8(pixels + i + 8, mask, want, by)),
-                            _mm256_or_si256(near8(pixels + i + 16, mask, want, by),
-                                            near8(pixels + i + 24, mask, want, by)));
-        if (_mm256_testz_si256(any, any))
+        const __m256i least = _mm256_min_epu32(
+            _mm256_min_epu32(outside8(pixels + i, low, span), outside8(pixels + i + 8, low, span)),
+            _mm256_min_epu32(outside8(pixels + i + 16, low, span),
+                             outside8(pixels + i + 24, low, span)));
+        const __m256i near = _mm256_cmpeq_epi32(least, zero);
+        if (_mm256_testz_si256(near, near))
             continue;
         for (int k = 0; k < 32; k += 8) {
-            unsigned bits = static_cast<unsigned>(
-                _mm256_movemask_ps(_mm256_castsi256_ps(near8(pixels + i + k, mask, want, by))));
+            const __m256i lanes = _mm256_cmpeq_epi32(outside8(pixels + i + k, low, span), zero);
+            unsigned bits = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(lanes)));
             for (; bits != 0; bits &= bits - 1)
                 positions[found++] = i + k + __builtin_ctz(bits);
         }

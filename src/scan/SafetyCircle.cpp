@@ -2,19 +2,18 @@
 #include "scan/SafetyCircle.h"
 
 #include "calibration/SafetyRadius.h"
+#include "scan/CircleSpans.h"
 
 #include <algorithm>
 #include <QPainter>
 
-int fillShade(int lightPercent) {
-    const int light = std::clamp(lightPercent, 0, 100);
-    return roundHalfEven((light * 255) / 100.0);
-}
+namespace {
 
-QRect drawSafetyCircle(QImage& capture, const QPoint& centre, int radius,
+constexpr QRgb RingRed = 0xffff0000;
+
+// The painter's circle, for radii beyond the kept shapes.
+void paintSafetyCircle(QImage& capture, const QPoint& centre, int radius,
                        std::optional<int> fillShadeValue) {
-    if (capture.isNull() || radius <= 0)
-        return QRect();
     const QRectF box(centre.x() - radius, centre.y() - radius, 2.0 * radius, 2.0 * radius);
     // A 2-pixel pen centred on this path lies inside the box.
     const QRectF ring = box.adjusted(1, 1, -1, -1);
@@ -34,5 +33,84 @@ QRect drawSafetyCircle(QImage& capture, const QPoint& centre, int radius,
     p.setPen(QPen(QColor(255, 0, 0), 2));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(ring);
-    return box.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(capture.rect());
+}
+
+// Applies `apply` to every pixel of the spans of a shape at `centre` that lies on `part`
+// (whose top left is capture pixel `origin`).
+template <typename Apply>
+void forSpans(QImage& part, const QPoint& origin, const QPoint& centre,
+              const std::vector<CircleSpans::Span>& spans, Apply apply) {
+    const int cx = centre.x() - origin.x();
+    const int cy = centre.y() - origin.y();
+    const int width = part.width();
+    const int height = part.height();
+    uchar* bits = part.bits();
+    const qsizetype stride = part.bytesPerLine();
+    for (const CircleSpans::Span& span : spans) {
+        const int y = cy + span.dy;
+        if (y < 0 || y >= height)
+            continue;
+        const int x0 = std::max(0, cx + span.x0);
+        const int x1 = std::min(width - 1, cx + span.x1);
+        auto* row = reinterpret_cast<QRgb*>(bits + stride * y);
+        for (int x = x0; x <= x1; ++x)
+            row[x] = apply(row[x]);
+    }
+}
+
+} // namespace
+
+int fillShade(int lightPercent) {
+    const int light = std::clamp(lightPercent, 0, 100);
+    return roundHalfEven((light * 255) / 100.0);
+}
+
+// The box from centre - r to centre + r has whole corners: aligned, it is itself.
+QRect safetyCircleArea(const QPoint& centre, int radius) {
+    return {centre.x() - radius - 1, centre.y() - radius - 1, 2 * radius + 2, 2 * radius + 2};
+}
+
+QRect drawSafetyCircle(QImage& capture, const QPoint& centre, int radius,
+                       std::optional<int> fillShadeValue) {
+    if (capture.isNull() || radius <= 0)
+        return QRect();
+    if (radius > CircleSpans::MaxRadius)
+        paintSafetyCircle(capture, centre, radius, fillShadeValue);
+    else
+        drawSafetyCircles(capture, QPoint(0, 0), {{centre, fillShadeValue}}, radius);
+    return safetyCircleArea(centre, radius).intersected(capture.rect());
+}
+
+void drawSafetyCircles(QImage& part, const QPoint& origin, const std::vector<PlacedCircle>& circles,
+                       int radius) {
+    if (part.isNull() || radius <= 0 || circles.empty())
+        return;
+    if (radius > CircleSpans::MaxRadius) {
+        for (const PlacedCircle& circle : circles)
+            paintSafetyCircle(part, circle.centre - origin, radius, circle.fillShade);
+        return;
+    }
+    const std::shared_ptr<const CircleSpans> shape = CircleSpans::of(radius);
+    // Whether a circle's area reaches the part, in whole numbers (a scan's circles are
+    // asked of every piece of a repaint).
+    const int left = origin.x() - radius - 1;
+    const int right = origin.x() + part.width() + radius + 1;
+    const int top = origin.y() - radius - 1;
+    const int bottom = origin.y() + part.height() + radius + 1;
+    const auto touches = [&](const PlacedCircle& circle) {
+        const QPoint& c = circle.centre;
+        return c.x() > left && c.x() < right && c.y() > top && c.y() < bottom;
+    };
+    // The fills first, then every ring over them: the order the circles came in does not
+    // matter (see above), and a ring is never masked by a later fill.
+    for (const PlacedCircle& circle : circles) {
+        if (!circle.fillShade || !touches(circle))
+            continue;
+        const QRgb fill = qRgb(255, *circle.fillShade, *circle.fillShade);
+        forSpans(part, origin, circle.centre, shape->disc(),
+                 [fill](QRgb pixel) { return pixel & fill; });
+    }
+    for (const PlacedCircle& circle : circles)
+        if (touches(circle))
+            forSpans(part, origin, circle.centre, shape->ring(), [](QRgb) { return RingRed; });
 }

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <vector>
 
 // A safety circle drawn into the capture around a found cache icon: the bounding box runs
 // from centre - r to centre + r (right and bottom exclusive). When filled, the disc is
@@ -12,6 +13,9 @@
 // the fill's) and its 2-pixel outline with pure red (only the map's red stays); then an
 // opaque pure red ring 2 pixels wide is drawn over the outline. Everything is clipped to
 // the capture.
+//
+// Circles drawn over each other give the same picture in any order: a pixel on any ring is
+// pure red, one inside filled discs only is the map ANDed with every one of their fills.
 
 // The fill's green and blue for a lightness in percent: light * 255 / 100, half to even.
 // Lightness outside 0 to 100 is held to that range (0 keeps only the map's red, 100 leaves
@@ -22,3 +26,18 @@ int fillShade(int lightPercent);
 // Returns the part of the capture it drew on.
 QRect drawSafetyCircle(QImage& capture, const QPoint& centre, int radius,
                        std::optional<int> fillShadeValue);
+
+// The part of a picture a circle may draw on, before it is cut to the picture.
+QRect safetyCircleArea(const QPoint& centre, int radius);
+
+// One circle of many: where it lies and its fill.
+struct PlacedCircle {
+    QPoint centre;
+    std::optional<int> fillShade;
+};
+
+// Draws `circles` of `radius` on `part`, a piece of the capture whose top left pixel is
+// capture pixel `origin`: the piece becomes what drawing them on the whole capture makes of
+// it. One pass over the pixels they cover, for up to CircleSpans::MaxRadius.
+void drawSafetyCircles(QImage& part, const QPoint& origin, const std::vector<PlacedCircle>& circles,
+                       int radius);

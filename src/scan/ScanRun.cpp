@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <utility>
@@ -69,13 +70,16 @@ private:
 
 // The window as the scan engine sees it. Events are handled, and the scan line moved to the
 // column being scanned, at most once per display frame: the columns between two pumps are
-// scanned without a pause, since nothing they draw could be seen before the next frame.
+// scanned without a pause, since nothing they draw could be seen before the next frame. The
+// circles of those columns read the settings file once between them (SettingsFile::OneRead):
+// the file as it is then.
 class ScanRun::Host : public ScanHost {
 public:
     // pumps: whether events are handled during the scan at all.
     Host(ScanRun& run, bool pumps)
         : m_run(run), m_pumps(pumps), m_pumpInterval(pumps ? run.pumpInterval() : 0) {
         m_sincePump.start();
+        m_oneRead.emplace(run.m_settings);
     }
 
     const QImage& capture() override { return m_run.m_image.grab(); }
@@ -84,16 +88,23 @@ public:
     bool slotSearched(Slot slot) override { return m_run.m_slots.searched(slot); }
     void columnStarted(int x) override { m_column = x; }
     void hit(Slot slot, int x, int y) override {
-        if (isZoomSlot(slot))
+        if (isZoomSlot(slot)) {
+            // The zoom link may show a message, and so handle events: not held then.
+            m_oneRead.reset();
             m_run.m_calibration.linkZoom(x, y);
-        else
+            m_oneRead.emplace(m_run.m_settings);
+        } else
             m_run.m_marker.markCache(x, y);
     }
     bool columnDone() override {
         if (!m_pumps || m_sincePump.elapsed() < m_pumpInterval)
             return true;
         showColumn();
+        // Between pumps the settings file is read once for all hits; while events are
+        // handled it is not held.
+        m_oneRead.reset();
         QCoreApplication::processEvents();
+        m_oneRead.emplace(m_run.m_settings);
         m_sincePump.restart();
         ++m_run.m_lastPumps;
         // Only the region scan modes can be stopped: there "Start scan" is enabled.
@@ -109,6 +120,7 @@ private:
     const int m_pumpInterval; // worked out once per scan: it asks the screen
     QElapsedTimer m_sincePump;
     int m_column = 0;
+    std::optional<SettingsFile::OneRead> m_oneRead;
 };
 
 ScanRun::ScanRun(CaptureImage& image, GridRectangle& grid, SlotStore& slotStore,
@@ -151,7 +163,9 @@ void ScanRun::scanArea(int x, int y, int radius, int margin, bool stopAtFirst, b
         region = squareRegion(x, y, radius, m_image.grab().size());
     }
 
-    scan(region, margin, stopAtFirst, zoomMode, true);
+    const bool whole = scan(region, margin, stopAtFirst, zoomMode, true);
+    if (whole && radius == -1 && !zoomMode)
+        emit regionScanned(QRect(QPoint(region.x0, region.y0), QPoint(region.x1, region.y1)));
 }
 
 void ScanRun::scanLive() {
@@ -163,12 +177,16 @@ void ScanRun::scanLive() {
         const QSize view = m_image.viewArea();
         region = {0, view.width() - 1, 0, view.height() - 1};
     }
-    scan(region, ScanMargin, false, false, false);
+    if (scan(region, ScanMargin, false, false, false))
+        emit regionScanned(QRect(QPoint(region.x0, region.y0), QPoint(region.x1, region.y1)));
 }
 
-void ScanRun::scan(const ScanRegion& region, int margin, bool stopAtFirst, bool zoomMode,
+bool ScanRun::scan(const ScanRegion& region, int margin, bool stopAtFirst, bool zoomMode,
                    bool pumps) {
     ScanOptions options{margin, stopAtFirst, zoomMode};
+    // The tolerance, the pixel ratio and the circles up to the first pump read the settings
+    // file once.
+    std::optional<SettingsFile::OneRead> reading(std::in_place, m_settings);
     // A tolerance the settings refuse is reported once the scan, an exact one, is over.
     std::exception_ptr refused;
     try {
@@ -182,6 +200,7 @@ void ScanRun::scan(const ScanRegion& region, int margin, bool stopAtFirst, bool 
     const Running running(*this);
     m_lastPumps = 0;
     Host host(*this, pumps);
+    reading.reset(); // the host holds it on
     try {
         scanRegion(region, options, host);
     } catch (...) {
@@ -190,12 +209,15 @@ void ScanRun::scan(const ScanRegion& region, int margin, bool stopAtFirst, bool 
             endScan();
         throw;
     }
+    // A pumping scan stopped by the user ends with the stop asked for.
+    const bool whole = !pumps || !m_stopRequested;
     if (pumps) {
         host.showColumn();
         endScan();
     }
     if (refused)
         std::rethrow_exception(refused);
+    return whole;
 }
 
 int ScanRun::pumpInterval() const {

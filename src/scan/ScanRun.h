@@ -93,12 +93,16 @@ signals:
     void scanLineMoved(int column);
     void scanLineHidden();
     void scanningChanged(bool scanning);
+    // A region scan (the grid rectangle or the whole view, of "Start scan" or of a live
+    // picture) went over every scan position of `positions`; a stopped one does not tell.
+    void regionScanned(const QRect& positions);
 
 private:
     class Host;
     class Running;
     void showScanLine(int top, int height);
-    void scan(const ScanRegion& region, int margin, bool stopAtFirst, bool zoomMode, bool pumps);
+    // True when the scan went over the whole region (it was not stopped).
+    bool scan(const ScanRegion& region, int margin, bool stopAtFirst, bool zoomMode, bool pumps);
     void endScan();
 
     CaptureImage& m_image;

@@ -13,6 +13,7 @@ QString SettingsFile::read(const QString& section, const QString& key,
 
 void SettingsFile::write(const QString& section, const QString& key, const QString& value) {
     if (m_held) {
+        m_heldVersion = ++m_versions;
         writeSetting(*m_held, section, key, value);
         return;
     }
@@ -45,10 +46,13 @@ SettingsFile::OneRead::OneRead(SettingsFile& settings) : m_settings(settings) {
     if (m_settings.m_oneReadDepth++ == 0) {
         m_settings.m_held.emplace(m_settings.fileName());
         m_settings.m_held->hold();
+        m_settings.m_heldVersion = ++m_settings.m_versions;
     }
 }
 
 SettingsFile::OneRead::~OneRead() {
-    if (--m_settings.m_oneReadDepth == 0)
+    if (--m_settings.m_oneReadDepth == 0) {
         m_settings.m_held.reset();
+        m_settings.m_heldVersion = 0;
+    }
 }

@@ -61,8 +61,15 @@ public:
         SettingsFile& m_settings;
     };
 
+    // While a OneRead holds the file: a number that changes with every hold and every write
+    // through this object, so a value worked out from held settings may be kept while it
+    // stays the same. 0 while the file is not held.
+    quint64 heldVersion() const { return m_heldVersion; }
+
 private:
     ProgramFolder m_folder;
     int m_oneReadDepth = 0;
+    quint64 m_heldVersion = 0;
+    quint64 m_versions = 0; // the last version given
     std::optional<ProfileFile> m_held;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/controls/MessageDialog.h"
 #include "app/controls/TextQuestion.h"
+#include "app/FreeGroundMarks.h"
 #include "app/ScaleGuessLine.h"
 #include "app/ViewGuide.h"
 #include "calibration/ScaleBarReader.h"
@@ -54,6 +55,8 @@ private slots:
     void guessedScaleWarns_data();
     void guessedScaleWarns();
     void guessLineLiesOverThePicture();
+    void freeGroundShown();
+    void circlesShownAsDrawn();
 };
 
 void tst_FormBinding::unknownBlinksAndForcesPointerMode() {
@@ -679,6 +682,98 @@ void tst_FormBinding::guessLineLiesOverThePicture() {
     shown = view.grab().toImage();
     QCOMPARE(pixelsLike(shown, band, amber), 0);
     QVERIFY(pixelsLike(shown, QRect(0, 0, view.width(), 10), dark) > view.width() * 5);
+}
+
+// The free ground over the view once a whole region scan of the grab is done: the most-room
+// mark on the spot farthest from the circles whose own circle fits the scanned area, with its
+// distance, and the readout beside the pointer at pointer rate; a new grab takes both away.
+// At the start-up step, 3 m a pixel: 161 m are 53.7 pixels.
+void tst_FormBinding::freeGroundShown() {
+    FormFixture f;
+    f.dir.writeIni("[settings]\r\nautomaximize=0\r\n"); // the view keeps its size
+    TForm2& form = f.start();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    grabBeige(f, form);
+    auto* readout = form.findChild<SpotReadout*>(QStringLiteral("spotReadout"));
+    auto* mark = form.findChild<MostRoomMark*>(QStringLiteral("mostRoomMark"));
+    QVERIFY(readout && mark);
+    const QPoint view = ui(form).Image1->pos();
+    emit ui(form).Image1->mouseMoved(300, 200);
+    QVERIFY(readout->isHidden()); // nothing scanned yet
+    form.MarkCache(93, 43);       // a circle around (100, 50)
+    emit form.scanRun().regionScanned(QRect(QPoint(0, 0), ui(form).Image1->size()));
+    // Icons fit from (0, 0) to (803, 529): centres from (7, 7) to (810, 536); the spots whose
+    // circle fits from (61, 61) to (756, 482): the farthest from (100, 50) is (756, 482), 785.5
+    // pixels, 2356 m away.
+    QVERIFY(mark->isVisible());
+    QVERIFY(mark->marked());
+    QCOMPARE(mark->text(), QStringLiteral("meeste ruimte: 2356 m"));
+    QCOMPARE(mark->label(), QStringLiteral("2356 m"));
+    QCOMPARE(mark->pos() + mark->ringCentre(), QPoint(756, 482) + view);
+    // The mark and its distance stay well within a safety radius of the spot, so they cover
+    // no marker that has a circle (16 pixels across, its centre 53.7 pixels away or more).
+    const QRect around(mark->pos(), mark->size());
+    for (const QPoint& corner :
+         {around.topLeft(), around.topRight(), around.bottomLeft(), around.bottomRight()}) {
+        const QPoint off = corner - (QPoint(756, 482) + view);
+        QVERIFY(std::hypot(off.x(), off.y()) < 53.7 - 8 * std::sqrt(2.0));
+    }
+    emit ui(form).Image1->mouseMoved(760, 478);
+    QCOMPARE(readout->text(), QStringLiteral("meeste ruimte: 2356 m"));
+    emit ui(form).Image1->mouseMoved(130, 90); // 50 pixels from the centre
+    QVERIFY(readout->isVisible());
+    QCOMPARE(readout->text(), QStringLiteral("te dichtbij: 150 m"));
+    QVERIFY(!readout->geometry().contains(QPoint(130, 90) + view));
+    emit ui(form).Image1->mouseMoved(400, 300); // 390.5 pixels
+    QCOMPARE(readout->text(), QStringLiteral("vrij: 1172 m tot de dichtstbijzijnde cache"));
+    QVERIFY(!readout->geometry().contains(QPoint(400, 300) + view));
+    emit ui(form).Image1->mouseMoved(800, 300); // a cache could lie just past the view's edge
+    QCOMPARE(readout->text(), QStringLiteral("onbekend: te dicht bij de rand"));
+    QVERIFY(readout->geometry().right() < 800 + view.x()); // turned to the pointer's left
+    emit ui(form).Image1->mouseLeft();
+    QVERIFY(readout->isHidden());
+    QCOMPARE(form.captureImage().view().pixel(756, 482), Beige.rgb()); // not in the picture
+    grabBeige(f, form);
+    QVERIFY(mark->isHidden());
+    emit ui(form).Image1->mouseMoved(400, 300);
+    QVERIFY(readout->isHidden());
+}
+
+// The view shows the circles as they are drawn into the whole picture, also where a repaint
+// covers only part of them; below the lines across its top, that is the picture. The view's
+// pixels get no circles of their own until the whole picture is asked for.
+void tst_FormBinding::circlesShownAsDrawn() {
+    FormFixture f;
+    f.dir.writeIni("[settings]\r\nautomaximize=0\r\n");
+    TForm2& form = f.start();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    grabBeige(f, form);
+    CaptureImage& image = form.captureImage();
+    image.setGrab(makeNoise(image.viewBase().width(), image.viewBase().height(), 50, 7));
+    for (const QPoint& at :
+         {QPoint(100, 120), QPoint(140, 150), QPoint(-5, 300), QPoint(700, 500), QPoint(400, 60)})
+        form.cacheMarker().markCache(at.x(), at.y());
+    QVERIFY(!image.overlayDrawnIn());
+    QCOMPARE(image.viewBase(), image.grab()); // shares the grab's pixels
+    CaptureView& view = *ui(form).Image1;
+    const QRect band = scaleGuessBand(view.font(), view.rect());
+    // Below the scale's line and the teach line under it.
+    const QRect below(0, band.bottom() + 40, image.viewBase().width(),
+                      image.viewBase().height() - band.bottom() - 40);
+    QImage shown(view.size(), QImage::Format_RGB32);
+    shown.fill(Qt::black);
+    // Piece by piece: a repaint of a few rectangles across the circles' edges.
+    for (const QRect& piece : {QRect(0, 0, 819, 545), QRect(90, 100, 40, 77), QRect(0, 290, 30, 60),
+                               QRect(380, 40, 300, 500)}) {
+        view.render(&shown, piece.topLeft(), QRegion(piece));
+        const QImage& whole = image.view(); // drawn in only now
+        QVERIFY(image.overlayDrawnIn());
+        QCOMPARE(shown.copy(below & piece), whole.copy(below & piece));
+        image.resetView(image.grab());
+        QVERIFY(!image.overlayDrawnIn());
+    }
 }
 
 QTEST_MAIN(tst_FormBinding)

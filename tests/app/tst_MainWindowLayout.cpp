@@ -110,7 +110,8 @@ void tst_MainWindowLayout::controls() {
 }
 
 void tst_MainWindowLayout::stackingOrder() {
-    // Overlays lie above the capture view; the panels above everything on the window.
+    // Overlays lie above the capture view (the free ground's readout and mark too); the panels
+    // above everything on the window.
     const QObjectList children = m_form->children();
     QStringList order;
     for (QObject* child : children) {
@@ -118,7 +119,7 @@ void tst_MainWindowLayout::stackingOrder() {
             order << child->objectName();
     }
     QCOMPARE(order, QStringList({"Image1", "Image2", "Shape1", "Bevel1", "shapezoom", "MeetLine",
-                                 "Panel1", "Panel2"}));
+                                 "spotReadout", "mostRoomMark", "Panel1", "Panel2"}));
     // Each slot button is painted over its indicator.
     const QObjectList bar = ui(m_form).Panel1->children();
     QVERIFY(bar.indexOf(ui(m_form).Shape2) < bar.indexOf(ui(m_form).SpeedButton2));

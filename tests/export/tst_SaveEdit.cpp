@@ -4,6 +4,7 @@
 #include "export/SaveEdit.h"
 #include "platform/Exceptions.h"
 #include "platform/ProcessSetup.h"
+#include "scan/SafetyCircle.h"
 #include "support/MapFixture.h"
 #include "support/Owners.h"
 #include "support/PosixFiles.h"
@@ -19,6 +20,8 @@ private slots:
     void editorArguments_data();
     void editorArguments();
     void saveAndStartEditor();
+    void circlesInTheCrop_data();
+    void circlesInTheCrop();
     void unwritableFolderStartsNoEditor();
     void editorThatCannotStartIsNamed();
     void editorThatFailsAtOnceIsReported_data();
@@ -99,6 +102,34 @@ void tst_SaveEdit::saveAndStartEditor() {
                    : QStringList();
     };
     QTRY_COMPARE(recorded(), QStringList({"a b", "--flag", QDir::toNativeSeparators(file)}));
+}
+
+void tst_SaveEdit::circlesInTheCrop_data() {
+    QTest::addColumn<QRect>("grid");
+    QTest::newRow("inside") << QRect(119, 38, 353, 299);
+    QTest::newRow("over the left and top edges") << QRect(-40, -25, 200, 150);
+    QTest::newRow("over the right and bottom edges") << QRect(700, 480, 200, 120);
+    QTest::newRow("beyond the view") << QRect(900, 600, 40, 30);
+}
+
+// The exported crop holds the circles as drawn on the whole view, also where the rectangle
+// reaches past the view's edges, and leaves the view itself without them drawn in.
+void tst_SaveEdit::circlesInTheCrop() {
+    QFETCH(QRect, grid);
+    Owners o("[settings]\r\neditor=/no/such/editor\r\n");
+    const QImage capture = makeNoise(819, 545, 200, 4);
+    o.image.setGrab(capture);
+    QImage drawn = capture;
+    for (const QPoint& at : {QPoint(100, 100), QPoint(-3, 20), QPoint(780, 500), QPoint(130, 90)}) {
+        o.marker.markCache(at.x(), at.y());
+        drawSafetyCircle(drawn, at + QPoint(7, 7), o.marker.radius(), fillShade(90));
+    }
+    saveGridAndEdit(o.image, grid, o.settings, o.editors);
+    QImage saved;
+    QVERIFY(saved.loadFromData(o.dir.readFile("RingwachtTemp.bmp"), "BMP"));
+    QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), cropGrid(drawn, grid));
+    QVERIFY(!o.image.overlayDrawnIn());
+    QCOMPARE(o.image.view(), drawn);
 }
 
 void tst_SaveEdit::unwritableFolderStartsNoEditor() {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scan/SafetyCircle.h"
 
+#include <QPainter>
 #include <QtTest>
+#include <vector>
 
 namespace {
 
@@ -11,6 +13,38 @@ const QRgb Map = qRgb(200, 180, 160);
 QImage mapOf(int w, int h) {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(Map);
+    return image;
+}
+
+// A circle as the painter draws it on the whole capture, one call after another: what the
+// kept shapes must reproduce pixel for pixel.
+void paintedCircle(QImage& capture, const QPoint& centre, int radius, std::optional<int> shade) {
+    const QRectF box(centre.x() - radius, centre.y() - radius, 2.0 * radius, 2.0 * radius);
+    const QRectF ring = box.adjusted(1, 1, -1, -1);
+    QPainter p(&capture);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    if (shade) {
+        p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, *shade, *shade));
+        p.drawEllipse(box);
+        p.setPen(QPen(QColor(255, 0, 0), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(ring);
+    }
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.setPen(QPen(QColor(255, 0, 0), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(ring);
+}
+
+// A map with every pixel different, so a pixel masked by the wrong fill shows.
+QImage noisyMap(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y,
+                           qRgb((x * 7 + y * 3) & 255, (x * 13 + y * 5) & 255, (x + y * 11) & 255));
     return image;
 }
 
@@ -24,6 +58,9 @@ private slots:
     void filledCircle();
     void outlineOnly();
     void clippedAtTheEdges();
+    void asThePainterDrawsIt_data();
+    void asThePainterDrawsIt();
+    void manyInOnePass();
 };
 
 void tst_SafetyCircle::fillShades_data() {
@@ -85,6 +122,59 @@ void tst_SafetyCircle::clippedAtTheEdges() {
     drawSafetyCircle(corner, QPoint(2, 2), 27, fillShade(90));
     QCOMPARE(corner.pixel(2 + 26, 2), Red);
     QCOMPARE(corner.pixel(2, 2 + 26), Red);
+}
+
+void tst_SafetyCircle::asThePainterDrawsIt_data() {
+    QTest::addColumn<int>("radius");
+    QTest::addColumn<QPoint>("centre");
+    QTest::addColumn<int>("shade"); // -1: no fill
+    for (const int radius :
+         {1, 2, 3, 4, 5, 7, 11, 13, 27, 40, 54, 81, 108, 161, 216, 300, 433, 1000, 1024})
+        for (const QPoint& centre :
+             {QPoint(400, 300), QPoint(0, 0), QPoint(3, 597), QPoint(-5, 200), QPoint(799, 1),
+              QPoint(805, 604), QPoint(400, -radius + 2), QPoint(-radius + 1, 300),
+              QPoint(800 + radius - 3, 599)})
+            for (const int shade : {230, -1})
+                QTest::addRow("r %d at %d,%d %s", radius, centre.x(), centre.y(),
+                              shade < 0 ? "ring" : "filled")
+                    << radius << centre << shade;
+    QTest::newRow("beyond the kept shapes") << 1695 << QPoint(5, 5) << 0;
+}
+
+// The kept shapes draw what the painter draws, also where the capture's edges cut a circle.
+void tst_SafetyCircle::asThePainterDrawsIt() {
+    QFETCH(int, radius);
+    QFETCH(QPoint, centre);
+    QFETCH(int, shade);
+    const std::optional<int> fill = shade < 0 ? std::nullopt : std::optional<int>(shade);
+    QImage painted = noisyMap(800, 600);
+    QImage drawn = painted;
+    paintedCircle(painted, centre, radius, fill);
+    drawSafetyCircle(drawn, centre, radius, fill);
+    QCOMPARE(drawn, painted);
+}
+
+// Overlapping circles with different fills drawn in one pass, whole or piece by piece, are
+// the painter's circles drawn one after another.
+void tst_SafetyCircle::manyInOnePass() {
+    const QImage map = noisyMap(300, 200);
+    std::vector<PlacedCircle> circles;
+    QImage painted = map;
+    for (int i = 0; i < 12; ++i) {
+        const PlacedCircle circle{QPoint((i * 53) % 310 - 5, (i * 37) % 210 - 5),
+                                  i % 3 == 2 ? std::nullopt : std::optional<int>(i % 3 ? 76 : 230)};
+        circles.push_back(circle);
+        paintedCircle(painted, circle.centre, 40, circle.fillShade);
+    }
+    QImage whole = map;
+    drawSafetyCircles(whole, QPoint(0, 0), circles, 40);
+    QCOMPARE(whole, painted);
+    for (const QRect& piece : {QRect(0, 0, 300, 200), QRect(17, 23, 101, 87),
+                               QRect(250, 150, 50, 50), QRect(120, 0, 1, 200)}) {
+        QImage part = map.copy(piece);
+        drawSafetyCircles(part, piece.topLeft(), circles, 40);
+        QCOMPARE(part, painted.copy(piece));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_SafetyCircle)

@@ -25,6 +25,10 @@ void ImageControl::mouseMoveEvent(QMouseEvent* event) {
     emit mouseMoved(pos.x(), pos.y());
 }
 
+void ImageControl::leaveEvent(QEvent*) {
+    emit mouseLeft();
+}
+
 void ImageControl::mousePressEvent(QMouseEvent* event) {
     m_pressed = event->button() == Qt::LeftButton;
 }

@@ -19,12 +19,14 @@ public:
 signals:
     void clicked();
     void mouseMoved(int x, int y);
+    void mouseLeft();
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     QImage m_picture;

@@ -1,0 +1,134 @@
+#include "app/FreeGroundMarks.h"
+
+#include <algorithm>
+#include <QPainter>
+#include <QPainterPath>
+#include <utility>
+
+namespace {
+
+constexpr int Padding = 4;     // around a text, in its box
+constexpr int PointerGap = 18; // from the pointer to the readout's box
+constexpr int Ring = 9;        // the most-room ring's radius
+
+const QColor Paper(255, 255, 255, 235);
+const QColor Ink(33, 33, 33);
+const QColor Green(0, 140, 60);
+
+QSize textBoxSize(const QFont& font, const QString& text) {
+    const QFontMetrics metrics(font);
+    return QSize(metrics.horizontalAdvance(text) + 2 * Padding, metrics.height() + 2 * Padding);
+}
+
+void paintTextBox(QPainter& p, const QRect& box, const QString& text, const QColor& edge) {
+    p.setPen(QPen(edge, 1));
+    p.setBrush(Paper);
+    p.drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    p.setPen(Ink);
+    p.drawText(box, Qt::AlignCenter, text);
+}
+
+// `box` moved into `bounds` as far as it fits.
+QRect keptWithin(QRect box, const QRect& bounds) {
+    box.moveLeft(std::max(bounds.left(), std::min(box.left(), bounds.right() - box.width() + 1)));
+    box.moveTop(std::max(bounds.top(), std::min(box.top(), bounds.bottom() - box.height() + 1)));
+    return box;
+}
+
+} // namespace
+
+SpotReadout::SpotReadout(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    hide();
+}
+
+void SpotReadout::showAt(const QPoint& pointer, const QString& text, const QRect& bounds) {
+    if (text.isEmpty()) {
+        hide();
+        return;
+    }
+    if (text != m_text) {
+        m_text = text;
+        update();
+    }
+    const QSize size = textBoxSize(font(), text);
+    // Below right of the pointer; where that is cut by an edge, on the pointer's other side.
+    QPoint at = pointer + QPoint(PointerGap, PointerGap);
+    if (at.x() + size.width() > bounds.right())
+        at.setX(pointer.x() - PointerGap - size.width());
+    if (at.y() + size.height() > bounds.bottom())
+        at.setY(pointer.y() - PointerGap - size.height());
+    setGeometry(QRect(at, size));
+    show();
+    raise();
+}
+
+void SpotReadout::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    paintTextBox(p, rect(), m_text, Ink);
+}
+
+MostRoomMark::MostRoomMark(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont small = font();
+    if (small.pointSizeF() > 0)
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+    else
+        small.setPixelSize(std::max(8, small.pixelSize() * 85 / 100));
+    setFont(small);
+    hide();
+}
+
+void MostRoomMark::showMark(bool marked, const QPoint& spot, const QPoint& corner,
+                            const QString& text, const QRect& bounds) {
+    if (text.isEmpty()) {
+        hide();
+        return;
+    }
+    m_text = text;
+    m_marked = marked;
+    // "meeste ruimte: 245 m": the mark shows what follows the colon.
+    m_label = text.section(QLatin1String(": "), 1);
+    const QFontMetrics metrics(font());
+    const QSize label(metrics.horizontalAdvance(m_label) + 4, metrics.height());
+    QRect area;
+    if (marked) {
+        const QRect ring(spot - QPoint(Ring + 2, Ring + 2), QSize(2 * Ring + 5, 2 * Ring + 5));
+        const QRect under(QPoint(spot.x() - label.width() / 2, ring.bottom() + 1), label);
+        area = ring.united(under);
+        m_ring = spot - area.topLeft();
+        m_labelBox = under.translated(-area.topLeft());
+    } else {
+        const QSize box = textBoxSize(font(), m_label);
+        area = keptWithin(QRect(corner + QPoint(6, 6), box), bounds);
+        m_labelBox = QRect(QPoint(0, 0), box);
+    }
+    setGeometry(area);
+    update();
+    show();
+}
+
+void MostRoomMark::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (!m_marked) {
+        paintTextBox(p, m_labelBox, m_label, Green);
+        return;
+    }
+    const QPointF c = QPointF(m_ring) + QPointF(0.5, 0.5);
+    p.setBrush(Qt::NoBrush);
+    for (const auto& [colour, width] : {std::pair{QColor(Qt::white), 4}, std::pair{Green, 2}}) {
+        p.setPen(QPen(colour, width));
+        p.drawEllipse(c, Ring, Ring);
+        p.drawLine(c - QPointF(Ring - 3, 0), c + QPointF(Ring - 3, 0));
+        p.drawLine(c - QPointF(0, Ring - 3), c + QPointF(0, Ring - 3));
+    }
+    // The distance in green letters on a white halo.
+    QPainterPath letters;
+    const QFontMetrics metrics(font());
+    letters.addText(QPointF(m_labelBox.left() + 2, m_labelBox.top() + metrics.ascent()), font(),
+                    m_label);
+    p.strokePath(letters, QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.fillPath(letters, Green);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRegion>
+
+// What is drawn over the view without being drawn into it until a whole picture is asked
+// for: the safety circles. It draws the same pixels on any piece of the view as on all of
+// it, so the capture view shows a picture with it by drawing it on just the pieces it
+// repaints, and the view needs no copy of its own for it.
+class ViewOverlay {
+public:
+    virtual ~ViewOverlay() = default;
+    // The part of the view it draws on (view coordinates); empty when it draws nothing.
+    virtual QRegion overlayArea() const = 0;
+    // Draws it on `part`, a piece of the view whose top left pixel is view pixel `origin`.
+    virtual void drawOverlay(QImage& part, const QPoint& origin) const = 0;
+};

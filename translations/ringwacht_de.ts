@@ -42,6 +42,41 @@ Ohne Optionen öffnet sich das Fenster. Die Einstellungen, die Symbole und der A
     </message>
 </context>
 <context>
+    <name>FreeGround</name>
+    <message>
+        <source>vrij: %1 m tot de dichtstbijzijnde cache</source>
+        <translation>frei: %1 m bis zum nächsten Cache</translation>
+    </message>
+    <message>
+        <source>vrij: geen cache in het gescande gebied</source>
+        <translation>frei: kein Cache im abgesuchten Bereich</translation>
+    </message>
+    <message>
+        <source>te dichtbij: %1 m</source>
+        <translation>zu nah: %1 m</translation>
+    </message>
+    <message>
+        <source>onbekend: te dicht bij de rand</source>
+        <translation>unbekannt: zu nah am Rand</translation>
+    </message>
+    <message>
+        <source>onbekend: buiten het gescande gebied</source>
+        <translation>unbekannt: außerhalb des abgesuchten Bereichs</translation>
+    </message>
+    <message>
+        <source>meeste ruimte: geen cache gevonden</source>
+        <translation>größter Freiraum: kein Cache gefunden</translation>
+    </message>
+    <message>
+        <source>meeste ruimte: geen vrije plek</source>
+        <translation>größter Freiraum: kein freier Platz</translation>
+    </message>
+    <message>
+        <source>meeste ruimte: %1 m</source>
+        <translation>größter Freiraum: %1 m</translation>
+    </message>
+</context>
+<context>
     <name>IconPanel</name>
     <message>
         <source>Automatische zoom</source>

@@ -42,6 +42,41 @@ Without options the window opens. The settings, the icons and the crop are kept 
     </message>
 </context>
 <context>
+    <name>FreeGround</name>
+    <message>
+        <source>vrij: %1 m tot de dichtstbijzijnde cache</source>
+        <translation>free: %1 m to the nearest cache</translation>
+    </message>
+    <message>
+        <source>vrij: geen cache in het gescande gebied</source>
+        <translation>free: no cache in the scanned area</translation>
+    </message>
+    <message>
+        <source>te dichtbij: %1 m</source>
+        <translation>too close: %1 m</translation>
+    </message>
+    <message>
+        <source>onbekend: te dicht bij de rand</source>
+        <translation>unknown: too close to the edge</translation>
+    </message>
+    <message>
+        <source>onbekend: buiten het gescande gebied</source>
+        <translation>unknown: outside the scanned area</translation>
+    </message>
+    <message>
+        <source>meeste ruimte: geen cache gevonden</source>
+        <translation>most room: no cache found</translation>
+    </message>
+    <message>
+        <source>meeste ruimte: geen vrije plek</source>
+        <translation>most room: no free spot</translation>
+    </message>
+    <message>
+        <source>meeste ruimte: %1 m</source>
+        <translation>most room: %1 m</translation>
+    </message>
+</context>
+<context>
     <name>IconPanel</name>
     <message>
         <source>Automatische zoom</source>

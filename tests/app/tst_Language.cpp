@@ -166,6 +166,8 @@ private slots:
     void refusedSetting();
     void captionsFit_data();
     void captionsFit();
+    void qtOwnTexts_data();
+    void qtOwnTexts();
 };
 
 void tst_Language::choice_data() {
@@ -428,6 +430,29 @@ void tst_Language::captionsFit() {
     QVERIFY2(controls.Image1->fontMetrics().horizontalAdvance(teach) <=
                  controls.Image1->width() - 16,
              qPrintable(teach));
+}
+
+void tst_Language::qtOwnTexts_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("cancel");
+    QTest::newRow("nl") << "nl"
+                        << "Annuleren";
+    QTest::newRow("de") << "de"
+                        << "Abbrechen";
+    QTest::newRow("en") << "en"
+                        << "Cancel";
+}
+
+// Qt's own texts (a message box's buttons, the file dialog) in the same language, from Qt's
+// translations folder (Debian's qt6-translations-l10n).
+void tst_Language::qtOwnTexts() {
+#ifdef Q_OS_WIN
+    QSKIP("the Windows zip carries Qt's translations beside the program: tst_WindowsZip");
+#endif
+    QFETCH(QString, code);
+    QFETCH(QString, cancel);
+    installLanguage(*qApp, code);
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
 }
 
 QTEST_MAIN(tst_Language)

@@ -56,9 +56,23 @@ QString spotText(const SpotReading& reading) {
 }
 
 std::optional<MostRoom> mostRoom(const QRect& inner, const std::vector<QPoint>& centres,
-                                 double radius) {
-    if (inner.isEmpty() || centres.empty())
+                                 double radius, QImage* freeTint, QRgb tint) {
+    if (freeTint) {
+        *freeTint =
+            inner.isEmpty() ? QImage() : QImage(inner.size(), QImage::Format_ARGB32_Premultiplied);
+        if (!inner.isEmpty())
+            freeTint->fill(Qt::transparent);
+    }
+    if (inner.isEmpty())
         return std::nullopt;
+    if (centres.empty()) {
+        if (freeTint)
+            freeTint->fill(tint);
+        return std::nullopt;
+    }
+    // Free: no centre nearer than the radius, squared (pixels lie on whole numbers).
+    const auto freeFrom = std::int64_t(std::ceil(radius * radius));
+    const QRgb premultiplied = qPremultiply(tint);
     MostRoom best;
     best.squared = -1;
     forEachDistanceRow(inner, centres, [&](int y, const std::int64_t* squared) {
@@ -67,6 +81,12 @@ std::optional<MostRoom> mostRoom(const QRect& inner, const std::vector<QPoint>& 
                 best.squared = squared[i];
                 best.spot = QPoint(inner.left() + i, y);
             }
+        if (freeTint) {
+            auto* row = reinterpret_cast<QRgb*>(freeTint->scanLine(y - inner.top()));
+            for (int i = 0; i < inner.width(); ++i)
+                if (squared[i] >= freeFrom)
+                    row[i] = premultiplied;
+        }
     });
     // Free: no centre nearer than the radius.
     if (std::sqrt(double(best.squared)) < radius)

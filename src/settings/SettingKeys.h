@@ -35,6 +35,7 @@ enum class SettingKey {
     ScaleBar,
     Tolerance,
     Live,
+    FreeTint,
     Language,
 };
 
@@ -51,7 +52,7 @@ struct SettingInfo {
 namespace settingtable {
 
 // In the order of the SettingKey values.
-inline constexpr std::array<SettingInfo, 17> Table{{
+inline constexpr std::array<SettingInfo, 18> Table{{
     {SettingKey::Icon1, "icon1", SettingType::Flag, "1"},
     {SettingKey::Icon2, "icon2", SettingType::Flag, "0"},
     {SettingKey::Icon3, "icon3", SettingType::Flag, "0"},
@@ -70,6 +71,8 @@ inline constexpr std::array<SettingInfo, 17> Table{{
     // Percent; 0 compares colours exactly.
     {SettingKey::Tolerance, "tolerance", SettingType::Integer, "20", 0, 100},
     {SettingKey::Live, "live", SettingType::Flag, "0"},
+    // The free ground tinted over the view after a scan.
+    {SettingKey::FreeTint, "freetint", SettingType::Flag, "0"},
     // The language the window speaks; read without writing its default, so only a user's
     // own line sets it.
     {SettingKey::Language, "language", SettingType::Language, "auto"},

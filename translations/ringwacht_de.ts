@@ -163,12 +163,39 @@ Ohne Optionen öffnet sich das Fenster. Die Einstellungen, die Symbole und der A
         <source> (geen schaalbalk gevonden)</source>
         <translation> (keine Maßstabsleiste gefunden)</translation>
     </message>
+    <message>
+        <source>schaalbalk %1</source>
+        <translation>Maßstabsleiste %1</translation>
+    </message>
+    <message>
+        <source>stap %1m</source>
+        <translation>Stufe %1m</translation>
+    </message>
+    <message>
+        <source>niet gemeten (%1)</source>
+        <translation>nicht gemessen (%1)</translation>
+    </message>
 </context>
 <context>
     <name>PixelRatioChoice</name>
     <message>
         <source>Het beeldscherm staat op %1 %. Bij deze schaal tekent de browser de cache-iconen steeds een beetje anders, zodat Ringwacht ze niet herkent. Laat de browser de kaart 1:1 tekenen: zet de zoom van de browser op %2 % (Ctrl en - of Ctrl en +). Dan is elke pixel van de kaart precies één pixel op het scherm.</source>
         <translation>Der Bildschirm ist auf %1 % skaliert. Bei dieser Skalierung zeichnet der Browser die Cache-Symbole jedes Mal ein wenig anders, sodass Ringwacht sie nicht erkennt. Lassen Sie den Browser die Karte 1:1 zeichnen: Stellen Sie den Zoom des Browsers auf %2 % (Strg und - oder Strg und +). Dann ist jedes Pixel der Karte genau ein Pixel auf dem Bildschirm.</translation>
+    </message>
+</context>
+<context>
+    <name>ReviewPicture</name>
+    <message>
+        <source>straal %1</source>
+        <translation>Radius %1</translation>
+    </message>
+    <message>
+        <source>schaal: %1</source>
+        <translation>Maßstab: %1</translation>
+    </message>
+    <message>
+        <source>eigen punten: %1 (blauw)</source>
+        <translation>eigene Punkte: %1 (blau)</translation>
     </message>
 </context>
 <context>
@@ -329,6 +356,22 @@ Ohne Optionen öffnet sich das Fenster. Die Einstellungen, die Symbole und der A
     <message>
         <source>Openen vanuit bmp bestand (16x16 pixels)</source>
         <translation>Aus einer BMP-Datei öffnen (16×16 Pixel)</translation>
+    </message>
+    <message>
+        <source>Eigen punt weghalen</source>
+        <translation>Eigenen Punkt entfernen</translation>
+    </message>
+    <message>
+        <source>Eigen punt hier</source>
+        <translation>Eigener Punkt hier</translation>
+    </message>
+    <message>
+        <source>Plaatje voor de reviewer opslaan</source>
+        <translation>Bild für den Reviewer speichern</translation>
+    </message>
+    <message>
+        <source>Plaatje voor de reviewer opgeslagen in &quot;%1&quot;.</source>
+        <translation>Bild für den Reviewer gespeichert in „%1“.</translation>
     </message>
 </context>
 <context>

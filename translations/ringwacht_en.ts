@@ -163,12 +163,39 @@ Without options the window opens. The settings, the icons and the crop are kept 
         <source> (geen schaalbalk gevonden)</source>
         <translation> (no scale bar found)</translation>
     </message>
+    <message>
+        <source>schaalbalk %1</source>
+        <translation>scale bar %1</translation>
+    </message>
+    <message>
+        <source>stap %1m</source>
+        <translation>step %1m</translation>
+    </message>
+    <message>
+        <source>niet gemeten (%1)</source>
+        <translation>not measured (%1)</translation>
+    </message>
 </context>
 <context>
     <name>PixelRatioChoice</name>
     <message>
         <source>Het beeldscherm staat op %1 %. Bij deze schaal tekent de browser de cache-iconen steeds een beetje anders, zodat Ringwacht ze niet herkent. Laat de browser de kaart 1:1 tekenen: zet de zoom van de browser op %2 % (Ctrl en - of Ctrl en +). Dan is elke pixel van de kaart precies één pixel op het scherm.</source>
         <translation>The display is scaled to %1 %. At this scale the browser draws the cache icons a little differently each time, so Ringwacht does not recognise them. Let the browser draw the map 1:1: set the browser&apos;s zoom to %2 % (Ctrl and - or Ctrl and +). Then every pixel of the map is exactly one pixel on the screen.</translation>
+    </message>
+</context>
+<context>
+    <name>ReviewPicture</name>
+    <message>
+        <source>straal %1</source>
+        <translation>radius %1</translation>
+    </message>
+    <message>
+        <source>schaal: %1</source>
+        <translation>scale: %1</translation>
+    </message>
+    <message>
+        <source>eigen punten: %1 (blauw)</source>
+        <translation>own points: %1 (blue)</translation>
     </message>
 </context>
 <context>
@@ -329,6 +356,22 @@ Without options the window opens. The settings, the icons and the crop are kept 
     <message>
         <source>Openen vanuit bmp bestand (16x16 pixels)</source>
         <translation>Open from a BMP file (16×16 pixels)</translation>
+    </message>
+    <message>
+        <source>Eigen punt weghalen</source>
+        <translation>Remove own point</translation>
+    </message>
+    <message>
+        <source>Eigen punt hier</source>
+        <translation>Own point here</translation>
+    </message>
+    <message>
+        <source>Plaatje voor de reviewer opslaan</source>
+        <translation>Save picture for the reviewer</translation>
+    </message>
+    <message>
+        <source>Plaatje voor de reviewer opgeslagen in &quot;%1&quot;.</source>
+        <translation>Picture for the reviewer saved in &quot;%1&quot;.</translation>
     </message>
 </context>
 <context>

@@ -461,13 +461,12 @@ void TForm2::showViewMenu(const QPoint& at) {
     QMenu menu(this);
     const std::optional<QPoint> own = m_freeGround->ownPointNear(at);
     if (own)
-        menu.addAction(QStringLiteral("Eigen punt weghalen"), this,
+        menu.addAction(tr("Eigen punt weghalen"), this,
                        [this, point = *own] { m_freeGround->removeOwnPoint(point); });
     else
-        menu.addAction(QStringLiteral("Eigen punt hier"), this,
-                       [this, at] { m_freeGround->addOwnPoint(at); });
+        menu.addAction(tr("Eigen punt hier"), this, [this, at] { m_freeGround->addOwnPoint(at); });
     menu.addSeparator();
-    menu.addAction(QStringLiteral("Plaatje voor de reviewer opslaan"), this,
+    menu.addAction(tr("Plaatje voor de reviewer opslaan"), this,
                    guarded([this] { saveReviewPicture(); }));
     menu.exec(Image1->mapToGlobal(at));
 }
@@ -489,8 +488,9 @@ void TForm2::saveReviewPicture() {
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = m_settings->folder().path();
     const QString file = ::saveReviewPicture(*m_image, m_grid->captureArea(), facts, folder);
-    showInformationMessage(this, QStringLiteral("Plaatje voor de reviewer opgeslagen in \"%1\".")
-                                     .arg(QDir::toNativeSeparators(file)));
+    showInformationMessage(
+        this,
+        tr("Plaatje voor de reviewer opgeslagen in \"%1\".").arg(QDir::toNativeSeparators(file)));
 }
 
 void TForm2::showScaleGuess(bool guess) {

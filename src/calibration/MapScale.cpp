@@ -41,14 +41,14 @@ double MapScale::metersPerScreenPixel() const {
 QString MapScale::sourceText() const {
     switch (m_source) {
     case Source::ScaleBar:
-        return QStringLiteral("schaalbalk %1").arg(m_reading.section(QLatin1String(" ="), 0, 0));
+        return tr("schaalbalk %1").arg(m_reading.section(QLatin1String(" ="), 0, 0));
     case Source::Measured:
-        return QStringLiteral("gemeten");
+        return tr("gemeten");
     case Source::Step:
         break;
     }
-    const QString step = QStringLiteral("stap %1m").arg(m_scaleMeters);
-    return isGuess() ? QStringLiteral("niet gemeten (%1)").arg(step) : step;
+    const QString step = tr("stap %1m").arg(m_scaleMeters);
+    return isGuess() ? tr("niet gemeten (%1)").arg(step) : step;
 }
 
 int MapScale::radius() const {

@@ -64,6 +64,7 @@ OwnPointCircles::OwnPointCircles(QWidget* view) : QWidget(view) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setGeometry(view->rect());
     view->installEventFilter(this);
+    hide();
 }
 
 bool OwnPointCircles::eventFilter(QObject* watched, QEvent* event) {
@@ -75,6 +76,7 @@ bool OwnPointCircles::eventFilter(QObject* watched, QEvent* event) {
 void OwnPointCircles::showPoints(const QList<QPoint>& points, double radius) {
     m_points = points;
     m_radius = radius;
+    setVisible(!points.isEmpty());
     update();
 }
 

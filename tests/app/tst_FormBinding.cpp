@@ -705,6 +705,12 @@ void tst_FormBinding::freeGroundShown() {
     emit ui(form).Image1->mouseMoved(300, 200);
     QVERIFY(readout->isHidden()); // nothing scanned yet
     form.MarkCache(93, 43);       // a circle around (100, 50)
+    // A pointer's scan found it: near it too close, elsewhere not known.
+    emit ui(form).Image1->mouseMoved(130, 90);
+    QCOMPARE(readout->text(), QStringLiteral("te dichtbij: 150 m"));
+    emit ui(form).Image1->mouseMoved(400, 300);
+    QCOMPARE(readout->text(), QStringLiteral("onbekend: buiten het gescande gebied"));
+    QVERIFY(mark->isHidden());
     emit form.scanRun().regionScanned(QRect(QPoint(0, 0), ui(form).Image1->size()));
     // Icons fit from (0, 0) to (803, 529): centres from (7, 7) to (810, 536); the spots whose
     // circle fits from (61, 61) to (756, 482): the farthest from (100, 50) is (756, 482), 785.5

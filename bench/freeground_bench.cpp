@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The free ground on a 1920 x 1080 view with 60 circles: the most room found (an exact
 // distance on every spot whose circle fits), alone and with the free ground's tint, against
 // OpenCV's exact distance transform over the same view (a seed bitmap, DIST_L2 with the

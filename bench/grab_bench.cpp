@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The grab on a real X server (scripts/bench.sh runs it bare, under openbox and with a
 // compositor): Ringwacht full screen over a full-screen window of another kind, 20 grabs by
 // the camera button, read beneath the window and then with it hidden

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // live_bench [backdrop]
 // The live update path on a real X server (scripts/bench.sh runs it under openbox, without
 // and with a compositor): a second process of this program, `live_bench backdrop`, shows a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding a scale bar's boxes on a 1920 x 1080 screen: a map with a Leaflet scale bar pasted
 // into its bottom left corner (a real rendering), and the same map without one; and the whole
 // reading of that bar (finding it and reading both labels with this build's text engine, its

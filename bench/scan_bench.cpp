@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scan's speed on a map-like picture with three 16 x 16 templates and about 60 icons per
 // 1920 x 1080, exact and tolerant, against the plain per-position loop, OpenCV's matchTemplate
 // and the floor: one vectorised pass comparing every pixel with one constant.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up of the window with a settings file that holds a few hundred keys besides the
 // program's own (a file shared with other tools, or grown over the years), against the same
 // file with the program's keys alone and against an empty file (every key then written).

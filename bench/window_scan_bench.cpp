@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A full-view "Start scan" in the real window, until the last circle is on the screen (the X
 // server has answered a request sent after the last repaint): a 1920 x 1080 capture with
 // about 60 icons of three kinds (and a 3840 x 2160 one with four times as many), circles

@@ -59,6 +59,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The scale bar is read with Tesseract's English data, a package of its own.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "tesseract-ocr-eng, qt6-qpa-plugins")
+# Qt's own texts (the file dialog, the buttons of a message box) in the user's language.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

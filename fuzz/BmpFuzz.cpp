@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BMP templates: any file is read as the program reads a template; one that loads is saved
 // byte for byte, reads back to the same pixels, goes through the 32-bit writer and back
 // unchanged, and is then searched for in a capture that holds it, by the scan engine and by the

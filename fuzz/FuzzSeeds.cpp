@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ringwacht_fuzz_seeds <folder>: writes the seed corpora of the fuzz targets into
 // <folder>/{bmp,pair,profile,strtoint,scan,scalebar,langdata}: BMP files of every depth,
 // run-length coded and with the old core header; pairs of templates and whole icons; settings

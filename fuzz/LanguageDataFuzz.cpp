@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language data file (eng.traineddata) as the program reads it, before the text engine is
 // given it: any content, laid out as a plain file, a link to one, a file over the size cap or
 // a link to nothing (the first byte says which). A refused file says so naming the file; a

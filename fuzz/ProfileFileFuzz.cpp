@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file: any content is parsed, every key of its sections is read, and each value
 // read is written back and read again; it must survive as the read rules give it (blanks
 // around it dropped, enclosing quotes dropped, at most 2047 characters) and no line is added.

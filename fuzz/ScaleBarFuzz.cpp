@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scale bar finder on any pixels: the first two bytes give the picture's width and
 // height (1 to 256 each), the rest its pixels, one byte a grey level, repeated as the input
 // runs short. Every box or line found must lie in the picture and be of a likely size; a box

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scan engine against the plain per-position loop: fuzzed capture and template sizes and
 // pixels (few colours, so matches happen), fuzzed regions, margins and modes, and hits that
 // change the grab (as a recapture in a hit's message box would), exact or tolerant (with pixels

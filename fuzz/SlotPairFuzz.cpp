@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A slot's pair of files: the input is a template file and a whole icon file (the first two
 // bytes, little-endian, give the template's length; the rest is the whole icon). Start-up reads
 // them as the program does: it never keeps a whole icon that does not belong to its template,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // StrToInt against a reference written independently: the text must be blanks, an optional
 // sign, then decimal digits or '$', 'x', 'X', '0x' or '0X' and hexadecimal digits, fitting a
 // 32-bit signed integer, and nothing else.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # bench.sh: installs what is missing, builds optimised and runs the benchmarks: the scan
 # engine, start-up with a large settings file, finding scale bars, "Start scan" in the window,
 # the grab and following the map live (on virtual X servers of their own).

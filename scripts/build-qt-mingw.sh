@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # build-qt-mingw.sh [--from-source | --available] [folder]
 # Makes Qt 6.4.2 (qtbase: Core, Gui, Widgets, Test and the Windows platform plugin) for
 # x86_64-w64-mingw32 in a folder outside the repository (default

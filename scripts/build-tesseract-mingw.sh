@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # build-tesseract-mingw.sh [--from-source] [folder]
 # Makes Tesseract 5.3.0 with Leptonica 1.82.0 as static libraries for x86_64-w64-mingw32, with
 # English language data (share/tessdata/eng.traineddata), in a folder outside the repository

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # build.sh [--preset NAME | cmake options]: configures and builds. With a preset (see
 # CMakePresets.json) into that preset's folder, otherwise into build/.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # check-format.sh: fails when a tracked C++ source differs from what clang-format makes of it.
 set -euo pipefail
 cd "$(dirname "$0")/.."

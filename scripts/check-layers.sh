@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # check-layers.sh [--draw] [src folder]: fails when an include in src/ runs against the layers:
 #   app/                                                 the window and its controls
 #   sequence/                                            the sequences that join subsystems

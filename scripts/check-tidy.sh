@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # check-tidy.sh <build dir>: clang-tidy with the checked-in .clang-tidy over every tracked
 # C++ source that the build compiles; any finding fails. The build must exist (its compile
 # commands and generated sources are used).

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # demo-journey.sh <out folder> [--check]
 # The road of a typical use, driven with real X input on the current display (an X server
 # with a window manager; scripts/demo.sh provides one): the sample map beneath, Ringwacht
@@ -45,7 +46,8 @@ printf '[settings]\r\nicon1=1\r\nicon2=1\r\nicon3=0\r\nautozoom=1\r\nautomaximiz
 display -window root "$maps/map.png" 2>/dev/null || true
 step "sample map" "map with $(wc -l <"$maps/icons.txt") icons beneath, zoom control at level 7 (400m)"
 
-QT_QPA_PLATFORM=xcb "$app/ringwacht" 2>/dev/null &
+# On a Dutch desktop, as the title checks below read the program's own words.
+LANGUAGE='' LC_ALL=nl_NL.UTF-8 QT_QPA_PLATFORM=xcb "$app/ringwacht" 2>/dev/null &
 pid=$!
 wid=$(xdotool search --sync --onlyvisible --name '^Ringwacht' | head -n1)
 title() { xdotool getwindowname "$wid"; }

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # demo.sh [out folder]: installs what is missing, builds, and shows the journey of a typical
 # use on a virtual screen (Xvfb with openbox), leaving screenshots in out/demo.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # fuzz.sh <seconds> [target...]: builds the fuzz targets (the asan preset: Clang with
 # AddressSanitizer and UndefinedBehaviorSanitizer) and runs each for the given time on its seed
 # corpus, two at a time. Corpora grow in build-asan/fuzz/corpus; findings land in

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # install-deps.sh <build|test|package|demo|bench|fixtures|windows|wayland|lint>...
 # Installs the Debian packages the given tasks need, when they are missing. Runs apt-get as
 # root (directly, or through sudo).
@@ -9,10 +10,11 @@ for task in "$@"; do
     case "$task" in
     build) packages+=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-wayland libxcb1-dev
         libxcb-shm0-dev libxcb-damage0-dev libxcb-composite0-dev libxcb-render0-dev
-        libxcb-shape0-dev libtesseract-dev tesseract-ocr-eng pkg-config librsvg2-bin) ;;
+        libxcb-shape0-dev libtesseract-dev tesseract-ocr-eng pkg-config librsvg2-bin qt6-l10n-tools
+        qt6-translations-l10n) ;;
     test)
         packages+=(xvfb xauth openbox xcompmgr x11-utils xdotool imagemagick bc chromium libjs-leaflet
-            dbus-daemon python3)
+            dbus-daemon python3 qt6-l10n-tools qt6-translations-l10n)
         # The MapLibre GL page's script comes from the npm registry: Debian's npm, unless a
         # Node.js of the machine's own already brings one.
         command -v npm >/dev/null || packages+=(npm)
@@ -26,6 +28,7 @@ for task in "$@"; do
         command -v npm >/dev/null || packages+=(npm)
         ;;
     windows) packages+=(g++-mingw-w64-x86-64-posix wine64 xz-utils dpkg-dev tesseract-ocr-eng icoutils xvfb xauth openbox
+        qt6-l10n-tools qt6-translations-l10n
         x11-utils xdotool imagemagick) ;;
     wayland) packages+=(sway grim xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk
         pipewire qt6-wayland dbus-daemon dbus-bin) ;;

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # package-deb.sh [--path]: makes dist/ringwacht_<version>_amd64.deb with CPack's DEB generator
 # from the tested GCC build (build/, the dev preset; built here where it is not yet),
 # stripped; its dependencies come from the program's shared libraries (dpkg-shlibdeps) and

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # run.sh: installs what is missing, builds and starts Ringwacht.
 # Without a display it shows the journey of a typical use on a virtual screen instead and
 # leaves its screenshots in out/demo.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # test-windows.sh: runs the Windows build's tests (build-windows, see `cmake --preset
 # windows`) under Wine: the window tests in one Wine session on an X server of their own,
 # then the screen tests, each of which starts its own. RINGWACHT_QT_MINGW names the Qt they

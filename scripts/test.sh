@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # test.sh: installs what is missing, builds and runs every check, printing each stage's time:
 #  - the format of the C++ sources and shellcheck over the scripts;
 #  - GCC build (warnings as errors) with every test, the screen tests on virtual X servers of

@@ -1,12 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CommandLine.h"
+#include "app/Language.h"
 #include "app/uRingwacht.h"
 #include "platform/ConsoleOutput.h"
+#include "platform/ErrorReport.h"
 #include "platform/ProcessSetup.h"
 #include "platform/screen/DesktopScale.h"
 #include "platform/screen/ScreenSourceFactory.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
 
 namespace {
 
@@ -25,7 +29,8 @@ int main(int argc, char* argv[]) {
     const QStringList arguments = commandLine(argc, argv);
     if (asksCommandLineOption(arguments)) {
         // The program file's path needs an application object; no display for it.
-        const QCoreApplication console(argc, argv);
+        QCoreApplication console(argc, argv);
+        installProgramLanguage(console, QCoreApplication::applicationFilePath());
         const CommandLineAnswer answer =
             answerCommandLine(arguments, QCoreApplication::applicationFilePath());
         printToConsole(answer.text);
@@ -39,11 +44,16 @@ int main(int argc, char* argv[]) {
     prepareProcess();
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(true);
+    // The language is chosen before the window is made: its texts are looked up as it is.
+    const QString languageFault = installProgramLanguage(app, QApplication::applicationFilePath());
 
     const auto screen = createScreenSource();
     TForm2 Form2(*screen, QApplication::applicationFilePath());
     if (Form2.lacksFolder())
         return 1; // said so at start, in a box the user has closed
     Form2.show();
+    // A language setting the program does not take, said over the open window.
+    if (!languageFault.isEmpty())
+        QTimer::singleShot(0, &Form2, [languageFault] { showErrorReport(languageFault); });
     return QApplication::exec();
 }

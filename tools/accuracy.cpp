@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scores the tolerant match on a corpus of real browser renderings of cache markers
 // (scripts/accuracy/make-corpus.sh): every kind is taught once from each of several of its
 // markers in turn, as the pick loupe cuts a template (and at a whole display scale of 2 or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a sample map for the demo and the journey test into a folder:
 //   map.png, satellite.png  the pictures to lay beneath the window (the screen's size)
 //   icon1.bmp .. icon3.bmp  the three cache icons as templates

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ringwacht-scalebar <picture>...
 // Prints the scale bar boxes found on each picture (a screenshot) and the scale read off
 // them, as the program reads it after a grab: to see why a map's scale bar is or is not read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scores the scale bar reading on a corpus of real browser renderings of map views
 // (scripts/scalebar/make-corpus.sh): each rendering is read as the program reads a grab (its
 // scale bar boxes found, their labels read with the build's text engine, the reading chosen)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cache marker kinds of the accuracy corpus and their places on the map.
 //
 // A kind is a 16 x 16 marker drawn on a canvas: a shape (round, box, pin, diamond, rounded

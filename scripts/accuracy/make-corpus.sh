@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # make-corpus.sh [--stored] [folder]: renders the accuracy corpus of the tolerant match.
 # Debian's chromium draws the corpus' marker kinds (designs.js: fixed designs and more drawn at
 # random from a seed) over the sample map picture, on a Leaflet map (Debian's libjs-leaflet)

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """serve.py <folder> <port> <truth folder>: serves the corpus pages from <folder> over http on
 127.0.0.1 and writes what a page posts to /truth?name=NAME into <truth folder>/NAME.txt."""
 import http.server

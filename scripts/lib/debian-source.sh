@@ -1,4 +1,5 @@
 # shellcheck shell=bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # fetch_debian_source <folder> <source package>...
 # Downloads Debian's source packages into <folder> through an apt configuration of our own
 # (in <folder>/apt) with a deb-src copy of the system's entries: nothing under /etc changes.

@@ -1,4 +1,5 @@
 # shellcheck shell=bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # unpack_prebuilt <archive> <folder inside it> <destination>
 # Unpacks a prebuilt toolchain archive into <destination>, replacing what was there, when the
 # checksum beside it (<archive>.sha256) holds. Fails, saying so, when it does not or when the

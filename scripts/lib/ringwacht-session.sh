@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers for the end-to-end scripts that lay Ringwacht over a page in chromium (sourced, not
 # run; needs x11-input.sh). They use the caller's $bin (the build folder) and what
 # begin_session sets up.

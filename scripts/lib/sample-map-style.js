@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The MapLibre GL style of the fixture pages: the sample map picture (map.png beside the
 // page) laid over a square around the centre, wide enough to fill the view, on the map's paper
 // colour. A classic script: the pages load it before their module.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers for scripts that drive a window with real X input (sourced, not run).
 
 # wait_for <seconds> <command...>: runs the command until it succeeds; 1 when time runs out.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cut-fixtures.sh: makes the cache marker fixtures of the tests from real browser renderings.
 # Debian's chromium (headless) draws the sample map picture with cache markers of three kinds
 # at fractional places (markers.js) as a MapLibre GL map (maplibre-gl 6 from the npm

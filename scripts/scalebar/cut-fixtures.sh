@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cut-fixtures.sh: makes the scale bar fixtures of the tests from real browser renderings.
 # Debian's chromium (headless) draws the sample map picture as a Leaflet map (Debian's
 # libjs-leaflet, from a file), as a MapLibre GL map (maplibre-gl 6 from the npm registry,

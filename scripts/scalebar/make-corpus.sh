@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # make-corpus.sh [folder]: renders the scale bar corpus that ringwacht-scalebar-accuracy scores.
 # Debian's chromium (headless) draws a 480 x 300 CSS pixel map view with each library's own
 # scale control where the library puts it: Leaflet's L.control.scale (Debian's libjs-leaflet;

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # satellite-ground.sh <picture> <width> <height> <seed>: draws a ground that looks like
 # satellite imagery for the scale bar corpus: mottled greens and browns (a plasma fractal
 # through a palette of fields and woods, fine grain over it), fields of other shades, dark

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CommandLine.h"
 
 #include "platform/ErrorReport.h"
 #include "settings/ProgramFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #ifndef RINGWACHT_VERSION
@@ -28,7 +30,7 @@ bool asksVersion(const QStringList& arguments) {
 QString filesText(const ProgramFolder& folder) {
     if (!folder.found())
         return errorReportText(folder.missing()) + QLatin1Char('\n');
-    return QStringLiteral("Map: %1\nInstellingen: %2\n")
+    return QCoreApplication::translate("CommandLine", "Map: %1\nInstellingen: %2\n")
         .arg(QDir::toNativeSeparators(folder.path()),
              QDir::toNativeSeparators(folder.file(QStringLiteral("Setup.ini"))));
 }
@@ -47,7 +49,8 @@ CommandLineAnswer answerCommandLine(const QStringList& arguments, const QString&
     if (asksHelp(arguments))
         return {true,
                 version +
-                    QStringLiteral(
+                    QCoreApplication::translate(
+                        "CommandLine",
                         "Legt een rode cirkel van 161 m om elk geleerd cache-icoon op de kaart "
                         "onder het venster.\n\n"
                         "Gebruik: ringwacht [--version] [--help]\n"

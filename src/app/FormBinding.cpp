@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CaptureView.h"
 #include "app/controls/ImageControl.h"
 #include "app/controls/MeasureLine.h"
@@ -57,12 +58,13 @@
 namespace {
 
 // The hint of a slot whose icon is one flat colour.
-const char* const FlatIconHint =
+const char* const FlatIconHint = QT_TRANSLATE_NOOP(
+    "TForm2",
     "Dit icoon is één effen kleur: het wordt alleen gevonden waar de kleuren precies gelijk "
-    "zijn, zonder tolerantie. Knip een icoon met zijn tekening erin.";
+    "zijn, zonder tolerantie. Knip een icoon met zijn tekening erin.");
 
 // The hint of a slot without an icon.
-const char* const EmptySlotHint = "Leeg: klik om een icoon te leren";
+const char* const EmptySlotHint = QT_TRANSLATE_NOOP("TForm2", "Leeg: klik om een icoon te leren");
 
 } // namespace
 
@@ -162,10 +164,9 @@ void TForm2::bindOwners() {
         showGuide();
         if (!isZoomSlot(slot))
             GetIconButton(slot)->setToolTip(
-                icon.isNull() ? QString::fromUtf8(EmptySlotHint)
-                : matchedExactly(icon, m_slots->wholeIconOf(slot), ScanMargin)
-                    ? QString::fromUtf8(FlatIconHint)
-                    : QString());
+                icon.isNull()                                                  ? tr(EmptySlotHint)
+                : matchedExactly(icon, m_slots->wholeIconOf(slot), ScanMargin) ? tr(FlatIconHint)
+                                                                               : QString());
     });
     connect(m_slots.get(), &SlotStore::flagsShown, this, [this] { showIndicators(); });
 
@@ -236,8 +237,8 @@ void TForm2::bindOwners() {
     connect(m_measure.get(), &ScaleMeasure::lineChanged, MeetLine, &MeasureLine::setLine);
     const auto askDistance = [this](double pixels) {
         const QString question =
-            QStringLiteral("Hoe lang is de lijn van %1 pixels? Bijvoorbeeld 100 m, 1,5 km, "
-                           "500 ft of 0,1 mi (zonder eenheid: meter).")
+            tr("Hoe lang is de lijn van %1 pixels? Bijvoorbeeld 100 m, 1,5 km, "
+               "500 ft of 0,1 mi (zonder eenheid: meter).")
                 .arg(qRound(pixels));
         m_measure->answer(askText(this, question));
     };
@@ -281,10 +282,9 @@ void TForm2::bindOwners() {
     // Following the map live.
     connect(m_live.get(), &LiveFollow::onChanged, this, &TForm2::showLive);
     connect(m_live.get(), &LiveFollow::stopped, this, [this] {
-        showWarningMessage(this,
-                           QStringLiteral("Volg de kaart is uitgezet: Windows houdt dit venster "
-                                          "niet buiten de schermkopie, zodat niet te lezen is wat "
-                                          "eronder ligt."));
+        showWarningMessage(this, tr("Volg de kaart is uitgezet: Windows houdt dit venster "
+                                    "niet buiten de schermkopie, zodat niet te lezen is wat "
+                                    "eronder ligt."));
     });
     // While following, what lies over the view and takes the mouse keeps it: the icon panel,
     // the loupe, the zoom marker, and the grid rectangle's rim.
@@ -387,9 +387,9 @@ void TForm2::showMapState(MapState state, bool indicatorBright) {
     }
     Shape5->setBrush(indicatorBright ? QColor(255, 0, 0) : QColor(128, 0, 0));
     SpeedButton6->setToolTip(
-        unknown ? QStringLiteral("Google Maps autozoom is niet gekoppeld. Beweeg de muis naar het "
-                                 "'+' teken van Google Maps zoom")
-                : QStringLiteral("Google Maps autozoom"));
+        unknown ? tr("Google Maps autozoom is niet gekoppeld. Beweeg de muis naar het "
+                     "'+' teken van Google Maps zoom")
+                : tr("Google Maps autozoom"));
 }
 
 // The live button: pressed while on; disabled, with the reason as its hint, where the screen
@@ -403,28 +403,28 @@ void TForm2::showLive(bool on) {
     switch (support) {
     case Support::Available:
         sbLive->setToolTip(
-            on ? QStringLiteral("Volg de kaart: aan. Versleep en zoom de kaart door het venster "
-                                "heen; de cirkels volgen. Klik om uit te zetten")
-               : QStringLiteral("Volg de kaart: versleep en zoom de kaart door het venster heen, "
-                                "de cirkels volgen"));
+            on ? tr("Volg de kaart: aan. Versleep en zoom de kaart door het venster "
+                    "heen; de cirkels volgen. Klik om uit te zetten")
+               : tr("Volg de kaart: versleep en zoom de kaart door het venster heen, "
+                    "de cirkels volgen"));
         break;
     case Support::NotOnThisDesktop:
-        sbLive->setToolTip(QStringLiteral("Volg de kaart kan niet op dit bureaublad: het "
-                                          "scherm onder het venster is hier niet snel genoeg te "
-                                          "lezen. Het werkt onder X11 en Windows"));
+        sbLive->setToolTip(tr("Volg de kaart kan niet op dit bureaublad: het "
+                              "scherm onder het venster is hier niet snel genoeg te "
+                              "lezen. Het werkt onder X11 en Windows"));
         break;
     case Support::CannotExclude:
-        sbLive->setToolTip(QStringLiteral("Volg de kaart kan niet: Windows kan dit venster niet "
-                                          "buiten de schermkopie houden (Windows 10 versie 2004 "
-                                          "of nieuwer nodig)"));
+        sbLive->setToolTip(tr("Volg de kaart kan niet: Windows kan dit venster niet "
+                              "buiten de schermkopie houden (Windows 10 versie 2004 "
+                              "of nieuwer nodig)"));
         break;
     case Support::NoBeneathRead:
-        sbLive->setToolTip(QStringLiteral("Volg de kaart kan niet: de X-server bewaart de inhoud "
-                                          "van de vensters niet (Composite of DAMAGE ontbreekt)"));
+        sbLive->setToolTip(tr("Volg de kaart kan niet: de X-server bewaart de inhoud "
+                              "van de vensters niet (Composite of DAMAGE ontbreekt)"));
         break;
     }
-    Shape1->setToolTip(on ? QStringLiteral("Versleep het gridkader aan de rand; de kaart "
-                                           "erbinnen volgt de muis")
+    Shape1->setToolTip(on ? tr("Versleep het gridkader aan de rand; de kaart "
+                               "erbinnen volgt de muis")
                           : QString());
 }
 
@@ -465,13 +465,12 @@ void TForm2::showViewMenu(const QPoint& at) {
     QMenu menu(this);
     const std::optional<QPoint> own = m_freeGround->ownPointNear(at);
     if (own)
-        menu.addAction(QStringLiteral("Eigen punt weghalen"), this,
+        menu.addAction(tr("Eigen punt weghalen"), this,
                        [this, point = *own] { m_freeGround->removeOwnPoint(point); });
     else
-        menu.addAction(QStringLiteral("Eigen punt hier"), this,
-                       [this, at] { m_freeGround->addOwnPoint(at); });
+        menu.addAction(tr("Eigen punt hier"), this, [this, at] { m_freeGround->addOwnPoint(at); });
     menu.addSeparator();
-    menu.addAction(QStringLiteral("Plaatje voor de reviewer opslaan"), this,
+    menu.addAction(tr("Plaatje voor de reviewer opslaan"), this,
                    guarded([this] { saveReviewPicture(); }));
     menu.exec(Image1->mapToGlobal(at));
 }
@@ -497,13 +496,14 @@ void TForm2::saveReviewPicture() {
     const QRect scanned = m_freeGround->scannedArea();
     const QRect area = scanned.isValid() ? scanned.adjusted(-7, -7, 8, 8) : m_grid->captureArea();
     if ((area & m_image->viewBase().rect()).isEmpty()) {
-        showWarningMessage(this, QStringLiteral("Er is niets om op te slaan: het raster ligt "
-                                                "buiten het beeld."));
+        showWarningMessage(this, tr("Er is niets om op te slaan: het raster ligt buiten het "
+                                    "beeld."));
         return;
     }
     const QString file = ::saveReviewPicture(*m_image, area, facts, folder);
-    showInformationMessage(this, QStringLiteral("Plaatje voor de reviewer opgeslagen in \"%1\".")
-                                     .arg(QDir::toNativeSeparators(file)));
+    showInformationMessage(
+        this,
+        tr("Plaatje voor de reviewer opgeslagen in \"%1\".").arg(QDir::toNativeSeparators(file)));
 }
 
 void TForm2::showScaleGuess(bool guess) {
@@ -531,8 +531,8 @@ void TForm2::showScaleHint() {
         return;
     QStringList lines{m_scaleHint};
     if (m_scaleGuess)
-        lines << QStringLiteral("Schaal niet gemeten: de cirkels kunnen veel te groot of te "
-                                "klein zijn. Leg de schaalbalk van de kaart naast of onder het "
-                                "venster, meet met de liniaal of kies de schaal met de schuif.");
+        lines << tr("Schaal niet gemeten: de cirkels kunnen veel te groot of te "
+                    "klein zijn. Leg de schaalbalk van de kaart naast of onder het "
+                    "venster, meet met de liniaal of kies de schaal met de schuif.");
     lbSchaal->setToolTip(lines.join('\n'));
 }

@@ -1,12 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ScaleGuessLine.h"
 
+#include <QCoreApplication>
 #include <QPainterPath>
 
 namespace {
 
-const QString Text =
-    QStringLiteral("Schaal niet gemeten: leg de schaalbalk van de kaart naast of onder het "
-                   "venster, of meet met de liniaal");
+// In the user's language, looked up when it is shown.
+QString text() {
+    return QCoreApplication::translate("ScaleGuessLine",
+                                       "Schaal niet gemeten: leg de schaalbalk van de kaart naast "
+                                       "of onder het venster, of meet met de liniaal");
+}
 
 // Room around the text, and for the warning sign before it.
 constexpr int Padding = 5, Margin = 8, Sign = 16, SignGap = 8;
@@ -22,7 +27,7 @@ int textLeft(const QRect& view) {
 
 QRect textArea(const QFontMetrics& metrics, const QRect& view) {
     const int width = qMax(1, view.right() - Margin - textLeft(view) + 1);
-    const QRect wrapped = metrics.boundingRect(QRect(0, 0, width, 10000), TextFlags, Text);
+    const QRect wrapped = metrics.boundingRect(QRect(0, 0, width, 10000), TextFlags, text());
     return QRect(textLeft(view), view.top() + Padding, width,
                  qMax(wrapped.height(), metrics.height()));
 }
@@ -44,7 +49,7 @@ void paintSign(QPainter& p, const QPointF& centre) {
 } // namespace
 
 QString scaleGuessText() {
-    return Text;
+    return text();
 }
 
 QRect scaleGuessBand(const QFont& font, const QRect& view) {
@@ -67,8 +72,9 @@ void paintScaleGuessLine(QPainter& painter, const QRect& view) {
     const QFont plain = painter.font();
     QFont bold = plain;
     bold.setBold(true);
-    const int colon = int(Text.indexOf(QLatin1Char(':'))) + 1;
-    const QString head = Text.left(colon), rest = Text.mid(colon);
+    const QString line = text();
+    const int colon = int(line.indexOf(QLatin1Char(':'))) + 1;
+    const QString head = line.left(colon), rest = line.mid(colon);
     const int headWidth = QFontMetrics(bold).horizontalAdvance(head);
     if (headWidth + metrics.horizontalAdvance(rest) <= area.width()) {
         painter.setFont(bold);
@@ -76,7 +82,7 @@ void paintScaleGuessLine(QPainter& painter, const QRect& view) {
         painter.setFont(plain);
         painter.drawText(area.adjusted(headWidth, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, rest);
     } else {
-        painter.drawText(area, TextFlags, Text);
+        painter.drawText(area, TextFlags, line);
     }
     painter.restore();
 }

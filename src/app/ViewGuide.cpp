@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ViewGuide.h"
 
 #include "app/Glyphs.h"
 
+#include <QCoreApplication>
 #include <QPainterPath>
 #include <vector>
 
@@ -12,10 +14,16 @@ struct Step {
     QString text;
 };
 
-const QString Welcome = QStringLiteral("Zo werkt Ringwacht");
-const QString TeachLine = QStringLiteral(
-    "Nog geen icoon geleerd: klik links een lege knop, dan \"Maak icoon\", en klik een "
-    "cache-icoon op de kaart.");
+// The texts are in the user's language, looked up when they are shown.
+QString welcome() {
+    return QCoreApplication::translate("ViewGuide", "Zo werkt Ringwacht");
+}
+
+QString teachLine() {
+    return QCoreApplication::translate("ViewGuide",
+                                       "Nog geen icoon geleerd: klik links een lege knop, dan "
+                                       "\"Maak icoon\", en klik een cache-icoon op de kaart.");
+}
 
 // An empty slot button as the toolbar shows it: a blank raised square.
 QImage emptySlot() {
@@ -31,14 +39,17 @@ QImage emptySlot() {
 std::vector<Step> firstSteps() {
     return {
         {{Glyphs::screenshot()},
-         QStringLiteral("Leg dit venster over de kaart in je browser en druk op de camera: "
-                        "het venster toont dan de kaart eronder.")},
+         QCoreApplication::translate(
+             "ViewGuide", "Leg dit venster over de kaart in je browser en druk op de camera: "
+                          "het venster toont dan de kaart eronder.")},
         {{emptySlot()},
-         QStringLiteral("Leer een cache-icoon: klik een lege knop, dan \"Maak icoon\", en "
-                        "klik een icoon op de kaart.")},
+         QCoreApplication::translate(
+             "ViewGuide", "Leer een cache-icoon: klik een lege knop, dan \"Maak icoon\", en "
+                          "klik een icoon op de kaart.")},
         {{Glyphs::fullScan(), Glyphs::startScan()},
-         QStringLiteral("Kies \"Volledig scherm scan\" en druk op het oog: om elk geleerd "
-                        "icoon komt een cirkel van 161 m. Of beweeg de muis over de kaart.")},
+         QCoreApplication::translate(
+             "ViewGuide", "Kies \"Volledig scherm scan\" en druk op het oog: om elk geleerd "
+                          "icoon komt een cirkel van 161 m. Of beweeg de muis over de kaart.")},
     };
 }
 
@@ -91,7 +102,7 @@ void paintFirstSteps(QPainter& p, const QRect& view) {
     p.setFont(title);
     p.setPen(QColor(40, 40, 40));
     p.drawText(QRect(panel.left() + Margin + GlyphBox + Gap, y, textWidth, titleHeight),
-               Qt::AlignLeft | Qt::AlignVCenter, Welcome);
+               Qt::AlignLeft | Qt::AlignVCenter, welcome());
     y += titleHeight + Margin / 2;
     p.setFont(text);
     for (size_t i = 0; i < steps.size(); ++i) {
@@ -120,7 +131,7 @@ void paintTeachLine(QPainter& p, const QRect& view) {
     p.fillRect(band, QColor(30, 30, 30, 200));
     p.setPen(Qt::white);
     p.drawText(band.adjusted(8, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter,
-               metrics.elidedText(TeachLine, Qt::ElideRight, band.width() - 16));
+               metrics.elidedText(teachLine(), Qt::ElideRight, band.width() - 16));
 }
 
 } // namespace
@@ -130,13 +141,13 @@ QStringList viewGuideTexts(ViewGuide guide) {
     case ViewGuide::None:
         return {};
     case ViewGuide::FirstSteps: {
-        QStringList texts{Welcome};
+        QStringList texts{welcome()};
         for (const Step& step : firstSteps())
             texts << step.text;
         return texts;
     }
     case ViewGuide::TeachLine:
-        return {TeachLine};
+        return {teachLine()};
     }
     return {};
 }

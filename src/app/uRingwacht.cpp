@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/uRingwacht.h"
 
 #include "app/CaptureView.h"
@@ -146,8 +147,8 @@ void TForm2::Button3Click() {
 }
 
 void TForm2::Button4Click() {
-    m_iconPanel->openFile(chooseOpenFile(this, m_settings->folder().path(),
-                                         QStringLiteral("Bitmap bestanden (*.bmp)")));
+    m_iconPanel->openFile(
+        chooseOpenFile(this, m_settings->folder().path(), tr("Bitmap bestanden (*.bmp)")));
 }
 
 void TForm2::cbScanClick() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/uRingwacht.h"
 
 #include "app/CaptureView.h"
@@ -97,7 +98,7 @@ void TForm2::createControls() {
     shapezoom = new Shape(this);
     shapezoom->setGeometry(680, 108, 36, 36);
     shapezoom->setPen(Qt::red, 10, Shape::PenMode::Mask);
-    setHint(shapezoom, QStringLiteral("Google Maps autozoom is gekoppeld"));
+    setHint(shapezoom, tr("Google Maps autozoom is gekoppeld"));
     shapezoom->hide();
 
     MeetLine = new MeasureLine(this);
@@ -172,7 +173,7 @@ void TForm2::createToolbar() {
         return b;
     };
 
-    SpeedButton1 = button({4, 8}, QStringLiteral("Neem screenshot"));
+    SpeedButton1 = button({4, 8}, tr("Neem screenshot"));
     SpeedButton1->setAutoRaise(true); // drawn transparent on the toolbar
     SpeedButton1->setGlyph(Glyphs::screenshot());
 
@@ -182,15 +183,15 @@ void TForm2::createToolbar() {
 
     SpeedButton2 = button({4, 232}, QString());
 
-    sb_oog = button({4, 424}, QStringLiteral("Start scan"));
+    sb_oog = button({4, 424}, tr("Start scan"));
     sb_oog->setGlyph(Glyphs::startScan(), Glyphs::disabled(Glyphs::startScan()));
     sb_oog->setEnabled(false);
 
-    sbGrid = button({4, 374}, QStringLiteral("Gridscan"));
+    sbGrid = button({4, 374}, tr("Gridscan"));
     sbGrid->setGlyph(Glyphs::gridScan());
-    sbFull = button({4, 396}, QStringLiteral("Volledig scherm scan"));
+    sbFull = button({4, 396}, tr("Volledig scherm scan"));
     sbFull->setGlyph(Glyphs::fullScan());
-    sbMuis = button({4, 352}, QStringLiteral("Muispointer scan"));
+    sbMuis = button({4, 352}, tr("Muispointer scan"));
     sbMuis->setGlyph(Glyphs::pointerScan());
 
     m_modeGroup = new QButtonGroup(this);
@@ -203,7 +204,7 @@ void TForm2::createToolbar() {
     }
     sbMuis->setChecked(true);
 
-    SpeedButton3 = button({4, 488}, QStringLiteral("Save & edit"));
+    SpeedButton3 = button({4, 488}, tr("Save & edit"));
     SpeedButton3->setGlyph(Glyphs::saveEdit(), Glyphs::disabled(Glyphs::saveEdit()));
 
     SpeedButton4 = button({4, 260}, QString());
@@ -218,7 +219,7 @@ void TForm2::createToolbar() {
     m_slotGroup->addButton(SpeedButton5, int(Slot::Icon3));
     m_slotGroup->addButton(SpeedButton6, int(Slot::Zoom));
 
-    sbStop = button({4, 424}, QStringLiteral("Stop scan"));
+    sbStop = button({4, 424}, tr("Stop scan"));
     sbStop->setGlyph(Glyphs::stopScan(), Glyphs::disabled(Glyphs::stopScan()));
     sbStop->hide();
 
@@ -233,11 +234,11 @@ void TForm2::createToolbar() {
     TrackBar1->setTickPosition(QSlider::TicksRight);
     TrackBar1->setTickInterval(1);
 
-    sbMeet = button({4, 456}, QStringLiteral("Meet schaal: sleep over de schaalbalk van de kaart, "
-                                             "of over een andere afstand die u kent"));
+    sbMeet = button({4, 456}, tr("Meet schaal: sleep over de schaalbalk van de kaart, "
+                                 "of over een andere afstand die u kent"));
     sbMeet->setGlyph(Glyphs::ruler());
     sbMeet->setCheckable(true);
-    setHint(TrackBar1, QStringLiteral("Schaal"));
+    setHint(TrackBar1, tr("Schaal"));
 
     sbLive = button({4, 318}, QString());
     sbLive->setGlyph(Glyphs::live(), Glyphs::disabled(Glyphs::live()));
@@ -250,19 +251,18 @@ void TForm2::createIconPanel() {
     Image3 = new ImageControl(Panel2);
     Image3->setGeometry(16, 16, 128, 128);
 
-    Button1 = pushButton(Panel2, {159, 16, 90, 25}, QStringLiteral("Maak icoon"));
-    setQuietHint(Button1, QStringLiteral("Knip het icoon vanuit het scherm"));
-    Button2 = pushButton(Panel2, {159, 47, 90, 25}, QStringLiteral("Wis icoon"));
-    setQuietHint(Button2, QStringLiteral("Wis het icoon"));
+    Button1 = pushButton(Panel2, {159, 16, 90, 25}, tr("Maak icoon"));
+    setQuietHint(Button1, tr("Knip het icoon vanuit het scherm"));
+    Button2 = pushButton(Panel2, {159, 47, 90, 25}, tr("Wis icoon"));
+    setQuietHint(Button2, tr("Wis het icoon"));
 
-    cbScan = new QCheckBox(QStringLiteral("Zoeken naar dit icoon"), Panel2);
+    cbScan = new QCheckBox(tr("Zoeken naar dit icoon"), Panel2);
     cbScan->setGeometry(150, 116, 130, 17);
-    setHint(cbScan,
-            QStringLiteral("Vink dit aan om deze icoontjes te omcirkelen tijdens het scannen"));
+    setHint(cbScan, tr("Vink dit aan om deze icoontjes te omcirkelen tijdens het scannen"));
 
     Button3 = pushButton(Panel2, {280, 0, 16, 16}, QStringLiteral("x"));
-    Button4 = pushButton(Panel2, {159, 78, 90, 25}, QStringLiteral("Open bestand"));
-    setQuietHint(Button4, QStringLiteral("Openen vanuit bmp bestand (16x16 pixels)"));
+    Button4 = pushButton(Panel2, {159, 78, 90, 25}, tr("Open bestand"));
+    setQuietHint(Button4, tr("Openen vanuit bmp bestand (16x16 pixels)"));
 }
 
 void TForm2::layoutClientArea() {

@@ -1,14 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "calibration/LanguageDataFile.h"
 
 #include "calibration/TessdataLayout.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 QString LanguageDataFile::unreadable(const QString& fileName, const QString& reason) {
-    return QStringLiteral("De taalgegevens voor het lezen van de schaalbalk (%1) zijn "
-                          "onleesbaar: %2")
+    return QCoreApplication::translate("LanguageDataFile",
+                                       "De taalgegevens voor het lezen van de schaalbalk (%1) zijn "
+                                       "onleesbaar: %2")
         .arg(QDir::toNativeSeparators(fileName), reason);
 }
 
@@ -19,8 +22,10 @@ LanguageDataFile LanguageDataFile::read(const QString& fileName) {
     const QFileInfo info(fileName);
     if (!info.isFile()) {
         data.failure = unreadable(
-            fileName, info.exists() ? QStringLiteral("het is geen gewoon bestand.")
-                                    : QStringLiteral("het is een koppeling naar niets."));
+            fileName, info.exists() ? QCoreApplication::translate("LanguageDataFile",
+                                                                  "het is geen gewoon bestand.")
+                                    : QCoreApplication::translate(
+                                          "LanguageDataFile", "het is een koppeling naar niets."));
         return data;
     }
     QFile file(fileName);
@@ -34,13 +39,16 @@ LanguageDataFile LanguageDataFile::read(const QString& fileName) {
     if (file.error() != QFileDevice::NoError) {
         data.failure = unreadable(fileName, file.errorString());
     } else if (bytes.size() > MaxFileBytes) {
-        data.failure = unreadable(fileName, QStringLiteral("het is groter dan de %1 MB die ze "
-                                                           "mogen hebben.")
-                                                .arg(MaxFileBytes / (qint64(1024) * 1024)));
+        data.failure =
+            unreadable(fileName, QCoreApplication::translate("LanguageDataFile",
+                                                             "het is groter dan de %1 MB die ze "
+                                                             "mogen hebben.")
+                                     .arg(MaxFileBytes / (qint64(1024) * 1024)));
     } else if (!isSoundTessdataLayout(bytes)) {
-        data.failure = unreadable(fileName, QStringLiteral("het is geen heel Tesseract-"
-                                                           "taalbestand (afgebroken of "
-                                                           "beschadigd)."));
+        data.failure = unreadable(
+            fileName, QCoreApplication::translate("LanguageDataFile", "het is geen heel Tesseract-"
+                                                                      "taalbestand (afgebroken of "
+                                                                      "beschadigd)."));
     } else {
         data.bytes = std::move(bytes);
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "calibration/MapCalibration.h"
 
 #include "calibration/MapPixelRatio.h"
@@ -55,10 +56,9 @@ void MapCalibration::readZoomLevel() {
         if (red != 127 || green != 127 || blue != 127)
             continue;
         const int level = zoomLevelAt(r - probe.firstRow, ratio);
-        emit titleChanged(isMapView() ? QStringLiteral("Ringwacht (kaart)")
-                                      : QStringLiteral("Ringwacht (satteliet)"));
+        emit titleChanged(isMapView() ? tr("Ringwacht (kaart)") : tr("Ringwacht (satteliet)"));
         if (level > MaxSupportedZoomLevel) {
-            emit warning(QStringLiteral("Zoomlevel %1 wordt niet ondersteund").arg(level));
+            emit warning(tr("Zoomlevel %1 wordt niet ondersteund").arg(level));
             continue;
         }
         emit zoomLevelRead(level);
@@ -118,7 +118,7 @@ void MapCalibration::showMapState() {
     if (mapUnknown()) {
         m_indicatorBright = !m_indicatorBright;
         emit mapStateShown(m_state, m_indicatorBright);
-        emit titleChanged(QStringLiteral("Ringwacht (map onbekend)"));
+        emit titleChanged(tr("Ringwacht (map onbekend)"));
         emit pointerModeNeeded();
     } else {
         m_indicatorBright = true;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "calibration/MapScale.h"
 
 #include "calibration/DistanceText.h"
@@ -40,14 +41,14 @@ double MapScale::metersPerScreenPixel() const {
 QString MapScale::sourceText() const {
     switch (m_source) {
     case Source::ScaleBar:
-        return QStringLiteral("schaalbalk %1").arg(m_reading.section(QLatin1String(" ="), 0, 0));
+        return tr("schaalbalk %1").arg(m_reading.section(QLatin1String(" ="), 0, 0));
     case Source::Measured:
-        return QStringLiteral("gemeten");
+        return tr("gemeten");
     case Source::Step:
         break;
     }
-    const QString step = QStringLiteral("stap %1m").arg(m_scaleMeters);
-    return isGuess() ? QStringLiteral("niet gemeten (%1)").arg(step) : step;
+    const QString step = tr("stap %1m").arg(m_scaleMeters);
+    return isGuess() ? tr("niet gemeten (%1)").arg(step) : step;
 }
 
 int MapScale::radius() const {
@@ -118,22 +119,21 @@ void MapScale::scaleBarMissing() {
 
 void MapScale::showScale() {
     if (m_source == Source::ScaleBar) {
-        emit scaleShown(
-            0, QStringLiteral("balk"),
-            QStringLiteral("Schaal gelezen van de schaalbalk van de kaart: %1").arg(m_reading));
+        emit scaleShown(0, tr("balk"),
+                        tr("Schaal gelezen van de schaalbalk van de kaart: %1").arg(m_reading));
         return;
     }
     if (m_source == Source::Measured) {
-        emit scaleShown(0, QStringLiteral("gemeten"),
-                        QStringLiteral("Schaal met de hand gemeten: %1 = %2 px")
+        emit scaleShown(0, tr("gemeten"),
+                        tr("Schaal met de hand gemeten: %1 = %2 px")
                             .arg(distanceText(m_measuredMeters))
                             .arg(qRound(m_measuredPixels)));
         return;
     }
     const ScaleStep* step = scaleStepFor(m_scaleMeters);
-    QString hint = QStringLiteral("Schaal van de schuif: %1 m").arg(m_scaleMeters);
+    QString hint = tr("Schaal van de schuif: %1 m").arg(m_scaleMeters);
     if (m_scaleBarMissing)
-        hint += QStringLiteral(" (geen schaalbalk gevonden)");
+        hint += tr(" (geen schaalbalk gevonden)");
     emit scaleShown(step ? step->position : 0, scaleCaption(m_scaleMeters, m_pixelRatio.ratio()),
                     hint);
 }

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "calibration/PixelRatioChoice.h"
 
 #include <algorithm>
 #include <cmath>
+#include <QCoreApplication>
 
 namespace {
 
@@ -25,7 +27,8 @@ int oneToOneBrowserZoom(double desktopScale) {
 
 QString oneToOneAdvice(double desktopScale) {
     const int scalePercent = int(std::lround(desktopScale * 100.0));
-    return QStringLiteral(
+    return QCoreApplication::translate(
+               "PixelRatioChoice",
                "Het beeldscherm staat op %1 %. Bij deze schaal tekent de browser de "
                "cache-iconen steeds een beetje anders, zodat Ringwacht ze niet herkent. Laat "
                "de browser de kaart 1:1 tekenen: zet de zoom van de browser op %2 % "

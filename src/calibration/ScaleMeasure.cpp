@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "calibration/ScaleMeasure.h"
 
 #include "calibration/DistanceText.h"
@@ -58,8 +59,8 @@ void ScaleMeasure::release(const QPoint& at) {
     emit lineChanged(m_line, pixels);
     if (pixels < MinLinePixels) {
         end();
-        emit warning(QStringLiteral("De lijn is korter dan 10 pixels. Sleep over de schaalbalk "
-                                    "van de kaart, of over een andere afstand die u kent."));
+        emit warning(tr("De lijn is korter dan 10 pixels. Sleep over de schaalbalk "
+                        "van de kaart, of over een andere afstand die u kent."));
         return;
     }
     emit distanceAsked(pixels);
@@ -73,15 +74,14 @@ void ScaleMeasure::answer(const QString& text) {
     if (text.isNull())
         return; // cancelled
     if (text.trimmed().isEmpty()) {
-        emit warning(
-            QStringLiteral("Er is geen afstand opgegeven. De schaal blijft zoals hij was."));
+        emit warning(tr("Er is geen afstand opgegeven. De schaal blijft zoals hij was."));
         return;
     }
     const std::optional<double> meters = parseDistanceMeters(text);
     if (!meters) {
-        emit warning(QStringLiteral("\"%1\" is geen afstand. Geef een getal met een eenheid, "
-                                    "bijvoorbeeld 100 m, 1,5 km, 500 ft of 0,1 mi. De schaal "
-                                    "blijft zoals hij was.")
+        emit warning(tr("\"%1\" is geen afstand. Geef een getal met een eenheid, "
+                        "bijvoorbeeld 100 m, 1,5 km, 500 ft of 0,1 mi. De schaal "
+                        "blijft zoals hij was.")
                          .arg(text.trimmed()));
         return;
     }

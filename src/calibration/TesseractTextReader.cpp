@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "calibration/TesseractTextReader.h"
 
 #include "calibration/LanguageDataFile.h"
 
 #include <algorithm>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <tesseract/baseapi.h>
@@ -65,10 +67,12 @@ TesseractTextReader::TesseractTextReader(const QStringList& dataFolders) {
         }
     }
     if (fileName.isEmpty()) {
-        m_failure = QStringLiteral("De taalgegevens voor het lezen van de schaalbalk (%1) zijn "
-                                   "niet gevonden in %2.")
-                        .arg(QLatin1String(LanguageFile),
-                             QDir::toNativeSeparators(dataFolders.join(QStringLiteral(", "))));
+        m_failure =
+            QCoreApplication::translate(
+                "TesseractTextReader", "De taalgegevens voor het lezen van de schaalbalk (%1) zijn "
+                                       "niet gevonden in %2.")
+                .arg(QLatin1String(LanguageFile),
+                     QDir::toNativeSeparators(dataFolders.join(QStringLiteral(", "))));
         return;
     }
     LanguageDataFile file = LanguageDataFile::read(fileName);
@@ -82,8 +86,9 @@ TesseractTextReader::TesseractTextReader(const QStringList& dataFolders) {
     if (m_api->Init(m_data.constData(), int(m_data.size()), "eng", tesseract::OEM_LSTM_ONLY,
                     nullptr, 0, nullptr, nullptr, false, nullptr) != 0) {
         m_api.reset();
-        m_failure =
-            LanguageDataFile::unreadable(fileName, QStringLiteral("Tesseract kan ze niet laden."));
+        m_failure = LanguageDataFile::unreadable(
+            fileName,
+            QCoreApplication::translate("TesseractTextReader", "Tesseract kan ze niet laden."));
         return;
     }
     m_api->SetPageSegMode(tesseract::PSM_SINGLE_LINE);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "calibration/ZoomLink.h"
 
 QPoint zoomMarkerPosition(int viewLeft, int x, int y, const QSize& markerSize) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/EditorLaunch.h"
 
 // The build names the platform's picture program: Paint on Windows, elsewhere xdg-open, which

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/EditorLaunch.h"
 
 #include "platform/TimerIntervals.h"
 
 #include <new>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
@@ -20,8 +22,11 @@ EditorCommand editorCommand(const QString& editorSetting, const QString& filePat
 
 QString editorFailedWarning(const QString& program, int exitCode, bool crashed) {
     if (crashed)
-        return QStringLiteral("De editor \"%1\" is onverwacht gestopt.").arg(program);
-    return QStringLiteral("De editor \"%1\" is gestopt met foutcode %2.")
+        return QCoreApplication::translate("EditorLaunch",
+                                           "De editor \"%1\" is onverwacht gestopt.")
+            .arg(program);
+    return QCoreApplication::translate("EditorLaunch",
+                                       "De editor \"%1\" is gestopt met foutcode %2.")
         .arg(program)
         .arg(exitCode);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/ReviewPicture.h"
 
 #include "capture/CaptureImage.h"
@@ -6,6 +7,7 @@
 
 #include <cmath>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -44,13 +46,15 @@ QImage reviewPicture(const QImage& part, const ReviewFacts& facts) {
     font.setPixelSize(13);
     const QFontMetrics metrics(font);
     const int width = std::max(part.width(), 360);
-    QStringList words{QStringLiteral("straal %1").arg(metersText(facts.radiusMeters))};
+    QStringList words{QCoreApplication::translate("ReviewPicture", "straal %1")
+                          .arg(metersText(facts.radiusMeters))};
     if (!facts.scaleSource.isEmpty())
-        words << QStringLiteral("schaal: %1").arg(facts.scaleSource);
+        words << QCoreApplication::translate("ReviewPicture", "schaal: %1").arg(facts.scaleSource);
     if (!facts.roomText.isEmpty())
         words << facts.roomText;
     if (!facts.ownPoints.isEmpty())
-        words << QStringLiteral("eigen punten: %1 (blauw)").arg(facts.ownPoints.size());
+        words << QCoreApplication::translate("ReviewPicture", "eigen punten: %1 (blauw)")
+                     .arg(facts.ownPoints.size());
     words << facts.when.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     const QString text = words.join(QStringLiteral(" · "));
     constexpr int Flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;

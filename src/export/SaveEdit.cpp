@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/SaveEdit.h"
 
 #include "capture/CaptureImage.h"
@@ -8,6 +9,7 @@
 #include "settings/SettingsFile.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 
 QString saveGridAndEdit(CaptureImage& image, const QRect& grid, SettingsFile& settings,
@@ -33,6 +35,7 @@ QString saveGridAndEdit(CaptureImage& image, const QRect& grid, SettingsFile& se
 
     const EditorCommand editor = editorCommand(settings.text(SettingKey::Editor), file);
     if (!editors.start(editor))
-        return QStringLiteral("De editor \"%1\" kan niet worden gestart.").arg(editor.program);
+        return QCoreApplication::translate("SaveEdit", "De editor \"%1\" kan niet worden gestart.")
+            .arg(editor.program);
     return QString();
 }

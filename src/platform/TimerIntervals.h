@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The program's timers, in milliseconds. Each is a single-shot QTimer held by its owner;

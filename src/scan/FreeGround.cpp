@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "scan/FreeGround.h"
 
 #include "scan/DistanceField.h"
 
 #include <cmath>
+#include <QCoreApplication>
 
 QRect innerArea(const QRect& area, double radius) {
     // (Also none for a radius too large for the area, or not a number.)
@@ -41,16 +43,19 @@ QString spotText(const SpotReading& reading) {
     switch (reading.state) {
     case SpotReading::State::Free:
         return reading.meters
-                   ? QStringLiteral("vrij: %1 m tot de dichtstbijzijnde cache").arg(meters())
-                   : QStringLiteral("vrij: geen cache in het gescande gebied");
+                   ? QCoreApplication::translate("FreeGround",
+                                                 "vrij: %1 m tot de dichtstbijzijnde cache")
+                         .arg(meters())
+                   : QCoreApplication::translate("FreeGround",
+                                                 "vrij: geen cache in het gescande gebied");
     case SpotReading::State::TooClose:
-        return QStringLiteral("te dichtbij: %1 m").arg(meters());
+        return QCoreApplication::translate("FreeGround", "te dichtbij: %1 m").arg(meters());
     case SpotReading::State::NearEdge:
-        return QStringLiteral("onbekend: te dicht bij de rand");
+        return QCoreApplication::translate("FreeGround", "onbekend: te dicht bij de rand");
     case SpotReading::State::Outside:
         break;
     }
-    return QStringLiteral("onbekend: buiten het gescande gebied");
+    return QCoreApplication::translate("FreeGround", "onbekend: buiten het gescande gebied");
 }
 
 std::optional<MostRoom> mostRoom(const QRect& inner, const std::vector<QPoint>& centres,
@@ -94,9 +99,9 @@ std::optional<MostRoom> mostRoom(const QRect& inner, const std::vector<QPoint>& 
 
 QString mostRoomText(const std::optional<MostRoom>& room, bool anyCentre, double metersPerPixel) {
     if (!anyCentre)
-        return QStringLiteral("meeste ruimte: geen cache gevonden");
+        return QCoreApplication::translate("FreeGround", "meeste ruimte: geen cache gevonden");
     if (!room)
-        return QStringLiteral("meeste ruimte: geen vrije plek");
-    return QStringLiteral("meeste ruimte: %1 m")
+        return QCoreApplication::translate("FreeGround", "meeste ruimte: geen vrije plek");
+    return QCoreApplication::translate("FreeGround", "meeste ruimte: %1 m")
         .arg(std::lround(std::sqrt(double(room->squared)) * metersPerPixel));
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The tolerant match's tuning, named once. Each value trades finding an icon drawn a little

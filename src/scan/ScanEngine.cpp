@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "scan/ScanEngine.h"
 
 #include "scan/CandidateRows.h"

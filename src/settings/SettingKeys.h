@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <array>
@@ -14,6 +15,7 @@ enum class SettingType {
     Integer,    // a whole number by the strict conversion
     Text,       // taken as it stands
     PixelRatio, // "auto" or a whole number 1 to 8
+    Language,   // "auto" (the system's), "nl", "en" or "de"
 };
 
 enum class SettingKey {
@@ -34,6 +36,7 @@ enum class SettingKey {
     Tolerance,
     Live,
     FreeTint,
+    Language,
 };
 
 struct SettingInfo {
@@ -49,7 +52,7 @@ struct SettingInfo {
 namespace settingtable {
 
 // In the order of the SettingKey values.
-inline constexpr std::array<SettingInfo, 17> Table{{
+inline constexpr std::array<SettingInfo, 18> Table{{
     {SettingKey::Icon1, "icon1", SettingType::Flag, "1"},
     {SettingKey::Icon2, "icon2", SettingType::Flag, "0"},
     {SettingKey::Icon3, "icon3", SettingType::Flag, "0"},
@@ -70,6 +73,9 @@ inline constexpr std::array<SettingInfo, 17> Table{{
     {SettingKey::Live, "live", SettingType::Flag, "0"},
     // The free ground tinted over the view after a scan.
     {SettingKey::FreeTint, "freetint", SettingType::Flag, "0"},
+    // The language the window speaks; read without writing its default, so only a user's
+    // own line sets it.
+    {SettingKey::Language, "language", SettingType::Language, "auto"},
 }};
 
 // A default's whole number, for the defaults that are one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/SettingValues.h"
 
 #include "platform/Exceptions.h"
@@ -45,4 +46,18 @@ PixelRatioSetting parsePixelRatio(const QString& text) {
 
 int parseTolerance(const QString& text) {
     return integerInRange(SettingKey::Tolerance, text);
+}
+
+LanguageSetting parseLanguage(const QString& text) {
+    const QString code = text.trimmed().toLower();
+    if (code == QLatin1String("auto"))
+        return LanguageSetting::Automatic;
+    if (code == QLatin1String("nl"))
+        return LanguageSetting::Dutch;
+    if (code == QLatin1String("en"))
+        return LanguageSetting::English;
+    if (code == QLatin1String("de"))
+        return LanguageSetting::German;
+    throw EConvertError(QStringLiteral("'%1' is not a valid %2: auto, nl, en or de")
+                            .arg(text, settingName(SettingKey::Language)));
 }

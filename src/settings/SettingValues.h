@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "settings/SettingKeys.h"
@@ -36,3 +37,9 @@ PixelRatioSetting parsePixelRatio(const QString& text);
 constexpr int MaxToleranceSetting = settingInfo(SettingKey::Tolerance).maximum;
 constexpr int DefaultTolerance = settingIntegerDefault(SettingKey::Tolerance);
 int parseTolerance(const QString& text);
+
+// The language the window speaks, as set: "auto" follows the system, "nl", "en" and "de"
+// choose one (any case, blanks around it ignored). Raises EConvertError for anything else,
+// naming the setting: "'<text>' is not a valid language: auto, nl, en or de".
+enum class LanguageSetting { Automatic, Dutch, English, German };
+LanguageSetting parseLanguage(const QString& text);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/SettingsFile.h"
 
 #include "settings/SettingRules.h"
@@ -24,12 +25,12 @@ QString SettingsFile::text(SettingKey key) {
     return read(settingsSection(), settingName(key), settingDefault(key));
 }
 
-bool SettingsFile::peekFlag(SettingKey key) {
+QString SettingsFile::peekText(SettingKey key) {
     const QByteArray section = settingsSection().toLocal8Bit();
     const QByteArray name = settingName(key).toLocal8Bit();
     const auto peek = [&](ProfileFile& file) {
         const QByteArray value = file.readString(section, name, "error");
-        return parseFlag(value == "error" ? settingDefault(key) : QString::fromLocal8Bit(value));
+        return value == "error" ? settingDefault(key) : QString::fromLocal8Bit(value);
     };
     if (m_held)
         return peek(*m_held);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "platform/files/ProfileFile.h"
@@ -38,7 +39,12 @@ public:
     void writeFlag(SettingKey key, bool set);
     // A flag read without writing its default where the key is missing (or holds "error"):
     // for a key that the program reads at start but that the first start must not add.
-    bool peekFlag(SettingKey key);
+    bool peekFlag(SettingKey key) { return parseFlag(peekText(key)); }
+    // The language, read in the same way: the first start does not add the key.
+    LanguageSetting language() { return parseLanguage(peekText(SettingKey::Language)); }
+    // A key's text, or its default where the key is missing (or holds "error"), without
+    // writing anything.
+    QString peekText(SettingKey key);
 
     // Makes everything read while it lives come from one reading of the file: the first read
     // parses the file, later reads are answered from that copy, and writes go to the file and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The geometry of an icon and of the template cut around it, shared by the pick (which cuts

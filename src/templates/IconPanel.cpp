@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "templates/IconPanel.h"
 
 #include "platform/files/Bitmap.h"
@@ -26,13 +27,12 @@ void IconPanel::open(Slot slot) {
     CheckBox box;
     box.checked = m_slots.flag(slot);
     if (isZoomSlot(slot)) {
-        box.caption = QStringLiteral("Automatische zoom");
-        box.hint = QStringLiteral("Automatische zoom koppelen: beweeg de muis naar het '+' teken "
-                                  "in Google maps zoom");
+        box.caption = tr("Automatische zoom");
+        box.hint = tr("Automatische zoom koppelen: beweeg de muis naar het '+' teken "
+                      "in Google maps zoom");
     } else {
-        box.caption = QStringLiteral("Zoeken naar dit icoon");
-        box.hint =
-            QStringLiteral("Vink dit aan om deze icoontjes te omcirkelen tijdens het scannen");
+        box.caption = tr("Zoeken naar dit icoon");
+        box.hint = tr("Vink dit aan om deze icoontjes te omcirkelen tijdens het scannen");
     }
     emit checkBoxChanged(box);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "templates/WholeIconPair.h"
 
 #include "settings/SettingValues.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/uRingwacht.h"
 #include "support/ErrorRecorder.h"
 #include "support/FormControls.h"

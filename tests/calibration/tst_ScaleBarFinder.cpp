@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "calibration/ScaleBarFinder.h"
 #include "calibration/ScaleBarReading.h"
 #include "calibration/ScaleLabel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map's pixel ratio on a real X server whose desktop announces its scale as Xft.dpi
 // (set by the test's X session from XFT_DPI): a whole scale is taken as the ratio, a
 // fractional one falls back to 1 and the user is told once how to have the map drawn 1:1.

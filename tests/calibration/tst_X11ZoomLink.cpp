@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The zoom link on a real X server: a zoom control ('+' sign and slider with its grey mark)
 // drawn on the screen beneath the window, the pointer moved onto the '+' with real X input,
 // and the title and scale label checked.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "calibration/ScaleSteps.h"
 #include "calibration/ZoomLink.h"
 #include "platform/ErrorReport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The grab on a real Wayland desktop: headless sway with the desktop's screenshot portal
 // (support/with-sway.sh). A map is sway's background; the window lies over it, and every
 // grabbed pixel is compared with the map where sway says the window is. Then an icon is

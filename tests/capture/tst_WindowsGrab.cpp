@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows grab end to end: a known picture on the screen (put there by the test's
 // session, named by RINGWACHT_SCREEN_PICTURE), Ringwacht's window moved over it, and every
 // grabbed pixel compared with the picture: the capture view holds the screen beneath, no

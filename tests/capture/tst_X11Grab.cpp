@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The grab on a real X server: a known picture on the root window and a second program's
 // window beneath Ringwacht, the window moved over them, and every grabbed pixel compared with
 // what the screen shows there. Runs bare, under openbox and under openbox with xcompmgr

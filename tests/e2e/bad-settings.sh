@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # bad-settings.sh: Ringwacht started with a Setup.ini that is no plain readable file of its
 # own, one case a line of the table below. Each case says whether start-up shows an error box
 # (at once: nothing hangs or reads without end; every later use of the file reports it again)

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # bad-templates.sh: Ringwacht started with template files that are broken, special or links,
 # one case a line of the table below. Each case says whether start-up shows an error box,
 # what a pick into slot 1 then does (writes icon1.bmp, shows an error box, or is not tried),

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # browser-map.sh <device scale> [<latitude> <zoom> | maplibre]
 # Ringwacht over a map page drawn by a real browser, on the current X display (a window
 # manager running; the desktop's Xft.dpi set to match the scale): Debian's chromium shows a

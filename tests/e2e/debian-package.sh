@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # debian-package.sh <package.deb>
 # The Debian package as a user gets it, on the current X display (with a window manager):
 # lintian finds no error in it, its AppStream metadata and desktop entry are valid; unpacked

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # first-pick.sh: a newcomer's very first pick, on the current X display (a window manager
 # running; the desktop's scale as XFT_DPI announced it). A picture with a red square is shown
 # where the pick loupe first comes up (its place in the window's design), Ringwacht maximised

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # live-map.sh
 # "Volg de kaart" over a real Leaflet map in Debian's chromium, on the current X display (a
 # window manager running, with or without a compositor): scripts/markers/leaflet-live.html,

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # no-home.sh: an installed Ringwacht started without an absolute home (HOME unset, a relative
 # XDG_DATA_HOME) says on the standard error and in an error box which variable to set, and
 # once the box is confirmed ends with failure, without its window and without having made or

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # readonly-folder.sh: Ringwacht started from a program folder it cannot write shows the write
 # error and keeps running. Runs on the current display (with a window manager).
 set -euo pipefail

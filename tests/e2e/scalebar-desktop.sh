@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # scalebar-desktop.sh <bar corner> <window> [<width> <height> <x> <y>]
 # The map's scale bar read on a desktop as people lay it out, on the current X display (a
 # window manager running, no background picture on the root): Debian's chromium as an

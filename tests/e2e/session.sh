@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # session.sh: what the end-to-end scripts share, sourced by them: Ringwacht started from a
 # program folder of its own ($app) on the current display (with a window manager), its error
 # box confirmed, its main window awaited. As root the program runs as the user nobody, so

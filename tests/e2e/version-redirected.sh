@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # version-redirected.sh <emulator> <ringwacht.exe>
 # `ringwacht --version > v.txt` fills the file: a program of the window subsystem keeps the
 # standard output it was given rather than reopening its parent's console. Once redirected

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # windows-grab.sh <program.exe> [args...]
 # On the current X display: puts a known picture (seeded noise in many colours) on the root
 # window, then runs a Windows program under Wine with RINGWACHT_SCREEN_PICTURE naming the

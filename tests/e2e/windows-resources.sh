@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # windows-resources.sh <ringwacht.exe> <version>
 # The program file carries what Explorer shows: the icon at 16, 32, 48 and 256 pixels, and
 # the version information with the product's name, description and version.

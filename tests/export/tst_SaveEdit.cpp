@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/EditorLaunch.h"
 #include "export/GridCrop.h"
 #include "export/SaveEdit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scan's vectorised probe passes (equal and near) against a plain loop, for every length
 // around the vector widths and every alignment; run once with the CPU's best version and once with
 // RINGWACHT_PROBE_PASS=sse2 (the baseline).

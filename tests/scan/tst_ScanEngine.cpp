@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "calibration/SafetyRadius.h"
 #include "scan/MatchTuning.h"
 #include "scan/PreparedTemplate.h"

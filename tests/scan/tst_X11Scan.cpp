@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scan on a real X server: a map with cache icons on the screen beneath the window, a
 // template picked from the grab with the loupe, a full-view scan, and the circles looked for
 // on the screen itself: around every icon of that kind, with the right centre and radius,

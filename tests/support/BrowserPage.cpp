@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // browser_page <folder> <css width> <css height> <seed> [<latitude> <zoom>]
 // Writes a local map-like page for a real browser: flat-coloured blocks and streets, a zoom
 // control, and 16 x 16 marker images of five kinds that the page's script places at whole

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second program's window for the screen tests: placed exactly at the given screen
 // rectangle (no window manager frame) and painted with pattern B, whose colour at every
 // screen pixel is known to the test. With a sixth argument "x,y,w,h" its shape has a hole

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in editor for the tests: writes its arguments after the first, one per line, to the
 // file named by its first argument. With a first argument "--fail=N" it ends at once with
 // exit code N, as an editor does that cannot open its file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ring_check locate <shot.png> <markers.txt> <ratio> <view x> <view y> <view w> <view h> <kind>
 //            [<radius>]
 //   Prints the screen position "x y" of the middle of a marker of `kind` whose safety circle

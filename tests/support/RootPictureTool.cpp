@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // root_picture <colour>
 // Puts a plain picture of that colour on the X root window and publishes it as desktops
 // publish their wallpaper (_XROOTPMAP_ID), then stays until it is ended: what a desktop

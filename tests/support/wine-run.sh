@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # wine-run.sh <program.exe> [args...]
 # Runs a Windows program built with MinGW-w64 under Wine (the 64-bit loader alone: the
 # `wine` wrapper wants a 32-bit part), with the Qt and MinGW runtime DLLs found through

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # wine-session.sh <command...>
 # Runs a command (e.g. ctest over Windows test programs) inside one Wine session: the
 # prefix's server and its helper programs (services, the desktop) are started first, with

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # with-sway.sh <command...>
 # Runs a command in a headless Wayland session of its own: sway with one output of
 # SWAY_OUTPUT (default 1280x800) at scale SWAY_SCALE (default 1), a private session bus,

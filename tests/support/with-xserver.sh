@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # with-xserver.sh <session> <command...>
 # Runs a command on an X server of its own: Xvfb, with nothing else ("bare"), with the
 # openbox window manager ("openbox"), or with openbox and the xcompmgr compositor

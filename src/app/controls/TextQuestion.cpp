@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/controls/TextQuestion.h"
 
 #include "platform/ErrorReport.h"
 
+#include <QCoreApplication>
 #include <QInputDialog>
 
 namespace {
@@ -24,8 +26,8 @@ QString askText(QWidget* parent, const QString& question) {
     box.setWindowTitle(applicationTitle());
     box.setLabelText(question);
     box.setInputMode(QInputDialog::TextInput);
-    box.setOkButtonText(QStringLiteral("OK"));
-    box.setCancelButtonText(QStringLiteral("Annuleren"));
+    box.setOkButtonText(QCoreApplication::translate("TextQuestion", "OK"));
+    box.setCancelButtonText(QCoreApplication::translate("TextQuestion", "Annuleren"));
     const bool ok = box.exec() == QDialog::Accepted;
     const QString text = box.textValue();
     if (!ok)

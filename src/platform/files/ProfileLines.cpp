@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/files/ProfileLines.h"
 
 void ProfileLines::insert(qsizetype at, const QByteArray& text) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/screen/portal/PortalScreenSource.h"
 #include "platform/screen/ScreenSourceFactory.h"
 #include "platform/screen/x11/X11ScreenSource.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/screen/windows/DuplicationFrame.h"
 
 QRect toDesktop(const QRect& image, const QSize& desktop, MonitorRotation rotation) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/screen/windows/DuplicationRetry.h"
 
 DuplicationRetry::Step DuplicationRetry::atStart(std::int32_t result) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/screen/windows/ExclusionCheck.h"
 
 void ExclusionCheck::started(bool excluded) {

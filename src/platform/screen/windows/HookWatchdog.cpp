@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/screen/windows/HookWatchdog.h"
 
 bool HookWatchdog::lost(const Signs& signs, long long nowMs, const QPoint& pointerNow) {

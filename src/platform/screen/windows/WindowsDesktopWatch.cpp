@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/screen/windows/WindowsDesktopWatch.h"
 
 #include "platform/screen/windows/DuplicationFrame.h"

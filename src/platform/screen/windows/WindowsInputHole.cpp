@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/screen/windows/WindowsInputHole.h"
 
 #include "platform/screen/windows/HookWatchdog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/screen/x11/X11ScreenSource.h"
 
 #include "platform/screen/ScreenCanvas.h"

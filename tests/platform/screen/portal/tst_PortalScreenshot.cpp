@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screenshot portal's client against a fake portal on a private session bus (run under
 // dbus-run-session with support/private-bus.conf): the picture it answers with, a refusal,
 // a failure, no answer, and no portal at all; and a grab whose portal fails leaves the window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding the capture view in a shot of the whole screen by its locator strips, and taking
 // the view's pixels out of a shot at output scale 1 and 2.
 #include "platform/screen/portal/ViewLocator.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one duplicated desktop frame changed (behind a fake of the duplication's rectangles),
 // on turned monitors too, and which areas the duplicated monitors cover.
 #include "platform/screen/windows/DuplicationFrame.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // When the desktop watch tries a monitor again: every result code the duplication gives, at
 // the start and while running, and the events that make the watch anew.
 #include "platform/screen/windows/DuplicationRetry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // When the Windows source looks whether its window is kept out of the screen copies: before
 // the grab beneath that needs it, on a window on the screen, and again after each change of
 // the hole's opening, of monitor or of DPI; never grabbing while it is due or after it failed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // When the low-level mouse hook counts as lost: its thread stopped beating, or the pointer
 // moved without the hook being called.
 #include "platform/screen/windows/HookWatchdog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Following live on Windows, as far as the system under test allows: whether the source says
 // it can follow, and the input hole on a real window (styles, the mouse hook, the decision
 // where the pointer is, the hook's watchdog, everything given back), every window of the

@@ -1,6 +1,7 @@
 #include "scan/DistanceField.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -27,12 +28,12 @@ std::vector<PointColumn> columnsOf(const std::vector<QPoint>& points) {
 
 } // namespace
 
-void forEachDistanceRow(const QRect& area, const std::vector<QPoint>& points,
-                        const std::function<void(int y, const std::int64_t* squared)>& row) {
+void forEachEnvelopeRow(
+    const QRect& area, const std::vector<QPoint>& points,
+    const std::function<void(int y, const EnvelopePiece* pieces, size_t count)>& row) {
     if (area.isEmpty())
         return;
-    const int width = area.width();
-    std::vector<std::int64_t> squared(size_t(width), NoPoint);
+    const int left = area.left(), right = area.right();
     const std::vector<PointColumn> columns = columnsOf(points);
     const size_t count = columns.size();
     // Per column: the squared height to its nearest point on the current row, and the index of
@@ -42,6 +43,8 @@ void forEachDistanceRow(const QRect& area, const std::vector<QPoint>& points,
     // The lower envelope: the columns whose parabolas it is made of, and where each takes over.
     std::vector<size_t> hull(count);
     std::vector<double> from(count + 1);
+    std::vector<EnvelopePiece> pieces;
+    pieces.reserve(count);
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (size_t c = 0; c < count; ++c) {
             const std::vector<int>& rows = columns[c].rows;
@@ -55,8 +58,9 @@ void forEachDistanceRow(const QRect& area, const std::vector<QPoint>& points,
             }
             height[c] = best;
         }
-        size_t top = 0; // the envelope's last parabola
+        pieces.clear();
         if (count > 0) {
+            size_t top = 0; // the envelope's last parabola
             hull[0] = 0;
             from[0] = -std::numeric_limits<double>::infinity();
             from[1] = std::numeric_limits<double>::infinity();
@@ -77,17 +81,36 @@ void forEachDistanceRow(const QRect& area, const std::vector<QPoint>& points,
                 from[top] = at;
                 from[top + 1] = std::numeric_limits<double>::infinity();
             }
-            size_t k = 0;
-            for (int i = 0; i < width; ++i) {
-                const int x = area.left() + i;
-                while (from[k + 1] < x)
-                    ++k;
-                const std::int64_t dx = std::int64_t(x) - columns[hull[k]].x;
-                squared[size_t(i)] = dx * dx + height[hull[k]];
+            // Parabola k takes the pixels x with from[k] < x <= from[k + 1] (the crossings
+            // rise strictly), those of the area.
+            for (size_t k = 0; k <= top; ++k) {
+                const int first =
+                    from[k] < left ? left : int(std::min<double>(std::floor(from[k]), right)) + 1;
+                const int last = from[k + 1] >= right
+                                     ? right
+                                     : int(std::max<double>(std::floor(from[k + 1]), left - 1));
+                if (first <= last)
+                    pieces.push_back({first, last, columns[hull[k]].x, height[hull[k]]});
+            }
+        }
+        row(y, pieces.data(), pieces.size());
+    }
+}
+
+void forEachDistanceRow(const QRect& area, const std::vector<QPoint>& points,
+                        const std::function<void(int y, const std::int64_t* squared)>& row) {
+    const int left = area.left();
+    std::vector<std::int64_t> squared(size_t(std::max(area.width(), 0)), NoPoint);
+    forEachEnvelopeRow(area, points, [&](int y, const EnvelopePiece* pieces, size_t count) {
+        for (size_t k = 0; k < count; ++k) {
+            const EnvelopePiece& piece = pieces[k];
+            for (int x = piece.first; x <= piece.last; ++x) {
+                const std::int64_t dx = std::int64_t(x) - piece.column;
+                squared[size_t(x - left)] = dx * dx + piece.height;
             }
         }
         row(y, squared.data());
-    }
+    });
 }
 
 std::int64_t squaredDistanceToNearest(const QPoint& at, const std::vector<QPoint>& points) {

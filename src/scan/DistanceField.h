@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <QPoint>
@@ -16,6 +17,24 @@
 
 // The squared distance from a pixel to the nearest point; NoPoint where there is none.
 constexpr std::int64_t NoPoint = INT64_MAX;
+
+// One piece of a row's lower envelope: the pixels `first` to `last` of the row (area x, both
+// within the area) are nearest to column `column`, whose nearest point on that column lies
+// `height` (squared) above or below the row: pixel x is (x - column)^2 + height away.
+struct EnvelopePiece {
+    int first = 0;
+    int last = 0;
+    int column = 0;
+    std::int64_t height = 0;
+};
+
+// Calls `row(y, pieces, count)` for each row y of `area` from the top with the row's envelope
+// pieces left to right, which cover the row's pixels without gaps (none where there is no
+// point), valid during the call only. Within a piece the distance is a parabola in x, so its
+// largest lies at an end: the spot with the most room takes the ends of the pieces alone.
+void forEachEnvelopeRow(
+    const QRect& area, const std::vector<QPoint>& points,
+    const std::function<void(int y, const EnvelopePiece* pieces, size_t count)>& row);
 
 // Calls `row(y, squared)` for each row y of `area` from the top: squared[i] is the exact
 // squared distance from pixel (area.left() + i, y) to the nearest of `points` (which may lie

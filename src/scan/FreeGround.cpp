@@ -56,12 +56,20 @@ std::optional<MostRoom> mostRoom(const QRect& inner, const std::vector<QPoint>& 
         return std::nullopt;
     MostRoom best;
     best.squared = -1;
-    forEachDistanceRow(inner, centres, [&](int y, const std::int64_t* squared) {
-        for (int i = 0; i < inner.width(); ++i)
-            if (squared[i] > best.squared) {
-                best.squared = squared[i];
-                best.spot = QPoint(inner.left() + i, y);
+    // Within an envelope piece the distance is a parabola in x: its largest lies at one of
+    // the piece's ends, and nowhere between them, so the ends alone find the first largest.
+    forEachEnvelopeRow(inner, centres, [&](int y, const EnvelopePiece* pieces, size_t count) {
+        for (size_t k = 0; k < count; ++k) {
+            const EnvelopePiece& piece = pieces[k];
+            for (const int x : {piece.first, piece.last}) {
+                const std::int64_t dx = std::int64_t(x) - piece.column;
+                const std::int64_t squared = dx * dx + piece.height;
+                if (squared > best.squared) {
+                    best.squared = squared;
+                    best.spot = QPoint(x, y);
+                }
             }
+        }
     });
     // Free: no centre nearer than the radius.
     if (std::sqrt(double(best.squared)) < radius)

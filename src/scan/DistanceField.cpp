@@ -91,22 +91,50 @@ void envelopeOf(const std::vector<PointColumn>& columns, const std::vector<std::
 
 } // namespace
 
+struct RowEnvelopes::State {
+    QRect area;
+    std::vector<PointColumn> columns;
+    std::vector<std::int64_t> height;
+    std::vector<size_t> nearest;
+    std::vector<size_t> hull;
+    std::vector<double> from;
+    std::vector<EnvelopePiece> pieces;
+};
+
+RowEnvelopes::RowEnvelopes(const QRect& area, const std::vector<QPoint>& points)
+    : m_state(std::make_unique<State>()) {
+    State& s = *m_state;
+    s.area = area;
+    s.columns = columnsOf(points);
+    const size_t count = s.columns.size();
+    s.height.resize(count);
+    s.nearest.assign(count, 0);
+    s.hull.resize(count);
+    s.from.resize(count + 1);
+    s.pieces.reserve(count);
+}
+
+RowEnvelopes::~RowEnvelopes() = default;
+
+const std::vector<EnvelopePiece>& RowEnvelopes::row(int y) {
+    State& s = *m_state;
+    nearestHeights(s.columns, y, s.nearest, s.height);
+    envelopeOf(s.columns, s.height, s.area.left(), s.area.right(), s.hull, s.from, s.pieces);
+    return s.pieces;
+}
+
+void RowEnvelopes::restart() {
+    std::fill(m_state->nearest.begin(), m_state->nearest.end(), 0);
+}
+
 void forEachEnvelopeRow(
     const QRect& area, const std::vector<QPoint>& points,
     const std::function<void(int y, const EnvelopePiece* pieces, size_t count)>& row) {
     if (area.isEmpty())
         return;
-    const std::vector<PointColumn> columns = columnsOf(points);
-    const size_t count = columns.size();
-    std::vector<std::int64_t> height(count);
-    std::vector<size_t> nearest(count, 0);
-    std::vector<size_t> hull(count);
-    std::vector<double> from(count + 1);
-    std::vector<EnvelopePiece> pieces;
-    pieces.reserve(count);
+    RowEnvelopes envelopes(area, points);
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        nearestHeights(columns, y, nearest, height);
-        envelopeOf(columns, height, area.left(), area.right(), hull, from, pieces);
+        const std::vector<EnvelopePiece>& pieces = envelopes.row(y);
         row(y, pieces.data(), pieces.size());
     }
 }

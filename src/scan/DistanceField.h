@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <QPoint>
 #include <QRect>
 #include <vector>
@@ -28,10 +29,31 @@ struct EnvelopePiece {
     std::int64_t height = 0;
 };
 
-// Calls `row(y, pieces, count)` for each row y of `area` from the top with the row's envelope
-// pieces left to right, which cover the row's pixels without gaps (none where there is no
-// point), valid during the call only. Within a piece the distance is a parabola in x, so its
+// The lower envelope of `points` row by row over the columns of `area`, asked for rows in
+// ascending order (any may be left out, so a search can skip the rows it need not see); the
+// points' columns are sorted once. Within a piece the distance is a parabola in x, so its
 // largest lies at an end: the spot with the most room takes the ends of the pieces alone.
+class RowEnvelopes {
+public:
+    RowEnvelopes(const QRect& area, const std::vector<QPoint>& points);
+    ~RowEnvelopes();
+    RowEnvelopes(const RowEnvelopes&) = delete;
+    RowEnvelopes& operator=(const RowEnvelopes&) = delete;
+
+    // Row y's pieces left to right, which cover the area's columns without gaps (none where
+    // there is no point), valid until the next call; y lies below every row asked since the
+    // start or the last restart().
+    const std::vector<EnvelopePiece>& row(int y);
+    // Back to the top: the next row asked may be any.
+    void restart();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+// Calls `row(y, pieces, count)` for each row y of `area` from the top with the row's envelope
+// pieces (RowEnvelopes::row), valid during the call only.
 void forEachEnvelopeRow(
     const QRect& area, const std::vector<QPoint>& points,
     const std::function<void(int y, const EnvelopePiece* pieces, size_t count)>& row);

@@ -2,7 +2,9 @@
 
 #include "scan/DistanceField.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 QRect innerArea(const QRect& area, double radius) {
     if (area.isEmpty() || radius < 0)
@@ -50,27 +52,79 @@ QString spotText(const SpotReading& reading) {
     return QStringLiteral("onbekend: buiten het gescande gebied");
 }
 
+namespace {
+
+// The farthest spot of one row (the first among equals), from its envelope's pieces: within
+// a piece the distance is a parabola in x, largest at one of its ends and nowhere between.
+MostRoom rowMost(const std::vector<EnvelopePiece>& pieces, int y) {
+    MostRoom most;
+    most.squared = -1;
+    for (const EnvelopePiece& piece : pieces)
+        for (const int x : {piece.first, piece.last}) {
+            const std::int64_t dx = std::int64_t(x) - piece.column;
+            const std::int64_t squared = dx * dx + piece.height;
+            if (squared > most.squared) {
+                most.squared = squared;
+                most.spot = QPoint(x, y);
+            }
+        }
+    return most;
+}
+
+// The least whole number whose square is at least `squared`.
+std::int64_t ceilSqrt(std::int64_t squared) {
+    auto root = std::int64_t(std::sqrt(double(squared)));
+    while (root * root < squared)
+        ++root;
+    while (root > 0 && (root - 1) * (root - 1) >= squared)
+        --root;
+    return root;
+}
+
+// Every SampleStep-th row is measured first; a row between two measured ones is measured only
+// when its bound (the distance moves by at most a pixel a row) reaches the most measured.
+constexpr int SampleStep = 8;
+
+} // namespace
+
 std::optional<MostRoom> mostRoom(const QRect& inner, const std::vector<QPoint>& centres,
                                  double radius) {
     if (inner.isEmpty() || centres.empty())
         return std::nullopt;
+    RowEnvelopes envelopes(inner, centres);
+    // The measured rows: every SampleStep-th from the top, and the last.
+    std::vector<int> rows;
+    std::vector<MostRoom> sampled;
+    std::int64_t lower = -1; // the most room is at least this (squared)
+    for (int y = inner.top();; y = std::min(y + SampleStep, inner.bottom())) {
+        rows.push_back(y);
+        sampled.push_back(rowMost(envelopes.row(y), y));
+        lower = std::max(lower, sampled.back().squared);
+        if (y == inner.bottom())
+            break;
+    }
+    // The rows in order, the first farthest spot kept; a row whose bound from the measured
+    // rows above and below it stays under `lower` holds no spot as far as that.
+    envelopes.restart();
     MostRoom best;
     best.squared = -1;
-    // Within an envelope piece the distance is a parabola in x: its largest lies at one of
-    // the piece's ends, and nowhere between them, so the ends alone find the first largest.
-    forEachEnvelopeRow(inner, centres, [&](int y, const EnvelopePiece* pieces, size_t count) {
-        for (size_t k = 0; k < count; ++k) {
-            const EnvelopePiece& piece = pieces[k];
-            for (const int x : {piece.first, piece.last}) {
-                const std::int64_t dx = std::int64_t(x) - piece.column;
-                const std::int64_t squared = dx * dx + piece.height;
-                if (squared > best.squared) {
-                    best.squared = squared;
-                    best.spot = QPoint(x, y);
-                }
-            }
+    const auto take = [&](const MostRoom& most) {
+        if (most.squared > best.squared)
+            best = most;
+    };
+    for (size_t k = 0; k < sampled.size(); ++k) {
+        take(sampled[k]);
+        if (k + 1 == sampled.size())
+            break;
+        const int above = rows[k], below = rows[k + 1];
+        const std::int64_t rootAbove = ceilSqrt(sampled[k].squared);
+        const std::int64_t rootBelow = ceilSqrt(sampled[k + 1].squared);
+        for (int y = above + 1; y < below; ++y) {
+            const std::int64_t bound = std::min(rootAbove + (y - above), rootBelow + (below - y));
+            if (bound * bound >= lower)
+                take(rowMost(envelopes.row(y), y));
         }
-    });
+    }
     // Free: no centre nearer than the radius.
     if (std::sqrt(double(best.squared)) < radius)
         return std::nullopt;

@@ -146,6 +146,10 @@ void tst_FreeGround::mostRoomAgainstEverySpot_data() {
         << QRect(0, 0, 90, 60) << Points{{0, 0}, {30, 0}, {60, 0}, {0, 30}, {30, 30}, {60, 30}};
     QTest::newRow("one column of centres") << QRect(3, 2, 41, 37) << Points{{20, 5}, {20, 33}};
     QTest::newRow("a single pixel") << QRect(7, 9, 1, 1) << Points{{0, 0}, {20, 20}};
+    QTest::newRow("one row") << QRect(0, 4, 70, 1) << Points{{10, 0}, {50, 9}};
+    // Nine rows: the first and the last measured, the farthest spot between them.
+    QTest::newRow("the farthest between measured rows")
+        << QRect(0, 0, 60, 9) << Points{{30, -20}, {30, 28}, {-40, 4}, {100, 4}};
 }
 
 void tst_FreeGround::mostRoomAgainstEverySpot() {

@@ -1,6 +1,7 @@
 // The free ground on a 1920 x 1080 view with 60 circles: the most room found (an exact
-// distance on every spot whose circle fits), against OpenCV's exact distance transform over
-// the same view (a seed bitmap, DIST_L2 with the precise mask), and the pointer's readout.
+// distance on every spot whose circle fits), alone and with the free ground's tint, against
+// OpenCV's exact distance transform over the same view (a seed bitmap, DIST_L2 with the
+// precise mask), and the pointer's readout.
 #include "CollectingReporter.h"
 #include "scan/FreeGround.h"
 
@@ -30,6 +31,17 @@ void BM_MostRoom(benchmark::State& state) {
     }
 }
 
+void BM_MostRoomAndTint(benchmark::State& state) {
+    const std::vector<QPoint> points = centres();
+    const QRect inner = innerArea(QRect(0, 0, Width, Height), Radius);
+    QImage tint;
+    for (auto _ : state) {
+        const std::optional<MostRoom> room =
+            mostRoom(inner, points, Radius, &tint, qRgba(0, 170, 70, 56));
+        benchmark::DoNotOptimize(room);
+    }
+}
+
 void BM_OpenCvDistanceTransform(benchmark::State& state) {
     cv::Mat seeds(Height, Width, CV_8U, cv::Scalar(255));
     for (const QPoint& p : centres())
@@ -55,6 +67,7 @@ void BM_PointerReadout(benchmark::State& state) {
 }
 
 BENCHMARK(BM_MostRoom)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MostRoomAndTint)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenCvDistanceTransform)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PointerReadout)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -69,6 +82,11 @@ public:
                         "(goal: at most 5 ms), %.3fx OpenCV's exact distance transform of "
                         "the same view\n",
                         room, room / peer);
+        const double tinted = time("BM_MostRoomAndTint/real_time");
+        if (tinted > 0)
+            std::printf("With the free ground tinted in the same pass: %.2f ms (goal: at most "
+                        "5 ms)\n",
+                        tinted);
         const double readout = time("BM_PointerReadout/real_time");
         if (readout > 0)
             std::printf("The readout at the pointer in %.2f us: no scan\n", readout);

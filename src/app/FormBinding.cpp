@@ -11,6 +11,7 @@
 #include "calibration/MapCalibration.h"
 #include "calibration/MapPixelRatio.h"
 #include "calibration/MapScale.h"
+#include "calibration/SafetyRadius.h"
 #include "calibration/ScaleBarReader.h"
 #include "calibration/ScaleMeasure.h"
 #include "calibration/TextReader.h"
@@ -18,6 +19,7 @@
 #include "capture/LiveFollow.h"
 #include "capture/Recapture.h"
 #include "export/EditorLaunch.h"
+#include "export/ReviewPicture.h"
 #include "platform/ErrorReport.h"
 #include "platform/screen/DesktopScale.h"
 #include "platform/screen/ScreenSource.h"
@@ -35,13 +37,19 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCursor>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QStandardPaths>
 #include <QTimer>
 
 // The binding of the window: the owners are made here, their signals shown on the
@@ -99,7 +107,7 @@ void TForm2::createOwners(ScreenSource& screen) {
     Timer3 = &m_recapture->recaptureDelay();
     Timer4 = &m_recapture->heartbeatTimer();
 
-    m_freeGround = std::make_unique<FreeGroundWatch>(*m_image, *m_marker, *m_mapScale);
+    m_freeGround = std::make_unique<FreeGroundWatch>(*m_image, *m_marker, *m_mapScale, *m_settings);
     m_sequence = std::make_unique<GrabSequence>(*m_image, *m_slots, *m_calibration, *m_scaleBar,
                                                 *m_scanRun, *m_recapture, *m_live);
 }
@@ -108,6 +116,17 @@ void TForm2::createOwners(ScreenSource& screen) {
 void TForm2::bindOwners() {
     Image1->showImage(m_image.get());
     // The free ground over the view, under the toolbar and the icon panel.
+    auto* tint = new FreeGroundTint(this);
+    tint->setObjectName(QStringLiteral("freeGroundTint"));
+    tint->stackUnder(Image2);
+    connect(m_freeGround.get(), &FreeGroundWatch::freeGroundTinted, tint,
+            [this, tint](const QImage& picture, const QPoint& topLeft) {
+                tint->showTint(picture, topLeft + Image1->pos());
+            });
+    m_ownPointCircles = new OwnPointCircles(Image1);
+    m_ownPointCircles->setObjectName(QStringLiteral("ownPointCircles"));
+    connect(m_freeGround.get(), &FreeGroundWatch::ownPointsChanged, m_ownPointCircles,
+            &OwnPointCircles::showPoints);
     m_spotReadout = new SpotReadout(this);
     m_spotReadout->setObjectName(QStringLiteral("spotReadout"));
     m_spotReadout->stackUnder(Panel1);
@@ -251,6 +270,25 @@ void TForm2::bindOwners() {
 
     // Following the map live.
     connect(m_live.get(), &LiveFollow::onChanged, this, &TForm2::showLive);
+    // While following, the view lets the pointer through to the map and hears none of its
+    // moves: the readout asks where the pointer is, a few times a frame's worth a second.
+    m_livePointer = new QTimer(this);
+    m_livePointer->setInterval(40);
+    connect(m_livePointer, &QTimer::timeout, this, [this] {
+        const QPoint at = Image1->mapFromGlobal(QCursor::pos());
+        if (Image1->rect().contains(at) && isVisible())
+            showSpotReadout(at);
+        else
+            m_spotReadout->hide();
+    });
+    connect(m_live.get(), &LiveFollow::onChanged, this, [this](bool on) {
+        if (on) {
+            m_livePointer->start();
+        } else {
+            m_livePointer->stop();
+            m_spotReadout->hide();
+        }
+    });
     connect(m_live.get(), &LiveFollow::stopped, this, [this] {
         showWarningMessage(this,
                            QStringLiteral("Volg de kaart is uitgezet: Windows houdt dit venster "
@@ -289,6 +327,8 @@ void TForm2::bindControls() {
     connect(Image1, &ImageControl::mouseMoved, this,
             [this](int x, int y) { showSpotReadout(QPoint(x, y)); });
     connect(Image1, &ImageControl::mouseLeft, m_spotReadout, &QWidget::hide);
+    connect(Image1, &ImageControl::menuAsked, this,
+            guarded([this](const QPoint& at) { showViewMenu(at); }));
     connect(SpeedButton3, &QToolButton::clicked, this, guarded([this] { SpeedButton3Click(); }));
     connect(sbMeet, &QToolButton::clicked, this, guarded([this] { sbMeetClick(); }));
     connect(MeetLine, &MeasureLine::pressed, this,
@@ -424,6 +464,46 @@ void TForm2::showSpotReadout(const QPoint& at) {
     const bool busy = m_iconPick->running() || m_measure->armed();
     m_spotReadout->showAt(at + Image1->pos(), busy ? QString() : m_freeGround->readoutAt(at),
                           Image1->geometry());
+}
+
+// The view's menu at view pixel `at`, after the first grab: an own point placed there, or the
+// own point there taken away. Not while a pick or a measure takes the pointer.
+void TForm2::showViewMenu(const QPoint& at) {
+    if (m_recapture->notCaptured() || m_iconPick->running() || m_measure->armed())
+        return;
+    QMenu menu(this);
+    const std::optional<QPoint> own = m_freeGround->ownPointNear(at);
+    if (own)
+        menu.addAction(QStringLiteral("Eigen punt weghalen"), this,
+                       [this, point = *own] { m_freeGround->removeOwnPoint(point); });
+    else
+        menu.addAction(QStringLiteral("Eigen punt hier"), this,
+                       [this, at] { m_freeGround->addOwnPoint(at); });
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Plaatje voor de reviewer opslaan"), this,
+                   guarded([this] { saveReviewPicture(); }));
+    menu.exec(Image1->mapToGlobal(at));
+}
+
+// The review picture of the grid rectangle's part of the view with what the free ground
+// tells, saved as a new file in the user's pictures (else beside the program), and where it
+// went said.
+void TForm2::saveReviewPicture() {
+    ReviewFacts facts;
+    facts.ownPoints = m_freeGround->ownPoints();
+    facts.roomMarked = m_freeGround->roomMarked();
+    facts.roomSpot = m_freeGround->roomSpot();
+    facts.roomText = m_freeGround->roomText();
+    facts.metersPerPixel = m_freeGround->metersPerPixel();
+    facts.radiusMeters = double(SafetyDistance);
+    facts.scaleSource = m_mapScale->sourceText();
+    facts.when = QDateTime::currentDateTime();
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = m_settings->folder().path();
+    const QString file = ::saveReviewPicture(*m_image, m_grid->captureArea(), facts, folder);
+    showInformationMessage(this, QStringLiteral("Plaatje voor de reviewer opgeslagen in \"%1\".")
+                                     .arg(QDir::toNativeSeparators(file)));
 }
 
 void TForm2::showScaleGuess(bool guess) {

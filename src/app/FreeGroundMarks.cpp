@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPaintEvent>
 #include <utility>
 
 namespace {
@@ -36,6 +37,64 @@ QRect keptWithin(QRect box, const QRect& bounds) {
 }
 
 } // namespace
+
+FreeGroundTint::FreeGroundTint(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    hide();
+}
+
+void FreeGroundTint::showTint(const QImage& tint, const QPoint& topLeft) {
+    m_tint = tint;
+    if (tint.isNull()) {
+        hide();
+        return;
+    }
+    setGeometry(QRect(topLeft, tint.size()));
+    update();
+    show();
+}
+
+void FreeGroundTint::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    p.drawImage(event->rect().topLeft(), m_tint, event->rect());
+}
+
+OwnPointCircles::OwnPointCircles(QWidget* view) : QWidget(view) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(view->rect());
+    view->installEventFilter(this);
+    hide();
+}
+
+bool OwnPointCircles::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parent() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+void OwnPointCircles::showPoints(const QList<QPoint>& points, double radius) {
+    m_points = points;
+    m_radius = radius;
+    setVisible(!points.isEmpty());
+    update();
+}
+
+void OwnPointCircles::paintEvent(QPaintEvent*) {
+    if (m_points.isEmpty())
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor colour = QColor::fromRgb(Colour);
+    for (const QPoint& point : std::as_const(m_points)) {
+        const QPointF centre = QPointF(point) + QPointF(0.5, 0.5);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(colour, 2));
+        p.drawEllipse(centre, m_radius, m_radius);
+        p.setPen(QPen(Qt::white, 1));
+        p.setBrush(colour);
+        p.drawEllipse(centre, 4, 4);
+    }
+}
 
 SpotReadout::SpotReadout(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QImage>
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -7,6 +9,44 @@
 
 // What the window shows of the free ground over the capture view, on widgets of their own
 // (never in the picture the scans read or the export writes), letting the pointer through.
+
+// The free ground's tint over the view (the setting freetint): a picture drawn as it is.
+class FreeGroundTint : public QWidget {
+    Q_OBJECT
+public:
+    explicit FreeGroundTint(QWidget* parent);
+    // `tint` with its top left at `topLeft` in the parent's coordinates; hides for a null one.
+    void showTint(const QImage& tint, const QPoint& topLeft);
+    const QImage& tint() const { return m_tint; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage m_tint;
+};
+
+// The own points' circles over the view: a blue ring of the safety radius around each, and a
+// dot on the point. Blue, not red: they are the user's own, not found on the map; solid, not
+// dashed: their radius is the rule's.
+class OwnPointCircles : public QWidget {
+    Q_OBJECT
+public:
+    // Over the whole of `view`, following its size.
+    explicit OwnPointCircles(QWidget* view);
+    // `points` in the view's coordinates, their circles `radius` pixels.
+    void showPoints(const QList<QPoint>& points, double radius);
+    const QList<QPoint>& points() const { return m_points; }
+    static constexpr QRgb Colour = qRgb(0, 90, 210);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QList<QPoint> m_points;
+    double m_radius = 0;
+};
 
 // The readout beside the pointer: a small box with the text of the spot under it, below and
 // right of the pointer, turned to the other side where the view's edge would cut it, so it

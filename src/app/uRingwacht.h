@@ -12,6 +12,7 @@ class CacheMarker;
 class EditorLauncher;
 class FreeGroundWatch;
 class MostRoomMark;
+class OwnPointCircles;
 class CaptureImage;
 class CaptureView;
 class GrabSequence;
@@ -76,6 +77,7 @@ public:
     Recapture& recapture() { return *m_recapture; }
     LiveFollow& liveFollow() { return *m_live; }
     GrabSequence& grabSequence() { return *m_sequence; }
+    FreeGroundWatch& freeGround() { return *m_freeGround; }
 
     // Start-up: window state, program folder, slots, start-up settings, heartbeat.
     void FormCreate();
@@ -108,6 +110,8 @@ public:
     void StartIconPick(Slot slot);
     void Image1MouseMove(int X, int Y);
     void Image1Click();
+    // The view's menu: a picture for the reviewer saved as a new file, and where it went said.
+    void saveReviewPicture();
 
     // Scanning.
     void ScanArea(int X, int Y, int Radius, int Margin, bool StopAtFirst, bool ZoomMode);
@@ -173,6 +177,7 @@ private:
     void showScaleLabelColour();
     void showLive(bool on);
     void showSpotReadout(const QPoint& at);
+    void showViewMenu(const QPoint& at);
 
     // Controls directly on the window, in creation order (later ones lie above).
     CaptureView* Image1 = nullptr;
@@ -223,6 +228,8 @@ private:
     // most-room mark of the free ground.
     SpotReadout* m_spotReadout = nullptr;
     MostRoomMark* m_mostRoomMark = nullptr;
+    OwnPointCircles* m_ownPointCircles = nullptr;
+    QTimer* m_livePointer = nullptr; // while following: where the pointer is, for the readout
 
     QButtonGroup* m_slotGroup = nullptr; // the slot buttons, ids Slot
     QButtonGroup* m_modeGroup = nullptr; // the scan mode buttons, ids ScanMode

@@ -37,6 +37,19 @@ double MapScale::metersPerScreenPixel() const {
     return metersPerPixel() / std::max(1, m_pixelRatio.ratio());
 }
 
+QString MapScale::sourceText() const {
+    switch (m_source) {
+    case Source::ScaleBar:
+        return QStringLiteral("schaalbalk %1").arg(m_reading.section(QLatin1String(" ="), 0, 0));
+    case Source::Measured:
+        return QStringLiteral("gemeten");
+    case Source::Step:
+        break;
+    }
+    const QString step = QStringLiteral("stap %1m").arg(m_scaleMeters);
+    return isGuess() ? QStringLiteral("niet gemeten (%1)").arg(step) : step;
+}
+
 int MapScale::radius() const {
     if (m_source != Source::Step)
         return safetyRadius(metersPerPixel()); // taken in screen pixels

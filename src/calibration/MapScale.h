@@ -40,6 +40,9 @@ public:
     // Metres per screen pixel: of a scale taken on the screen as it is, of the step over the
     // map's pixel ratio.
     double metersPerScreenPixel() const;
+    // Where the scale in use comes from, in words: "schaalbalk 200 m", "gemeten", "stap
+    // 200m", or "niet gemeten (stap 200m)" while it is a guess.
+    QString sourceText() const;
     // The scale in use is the step, and neither the user nor the zoom link chose it: the
     // circles may be far off. True from construction until a source measures or a step is
     // chosen.

@@ -85,14 +85,11 @@ std::int64_t ceilSqrt(std::int64_t squared) {
 // when its bound (the distance moves by at most a pixel a row) reaches the most measured.
 constexpr int SampleStep = 8;
 
-} // namespace
-
-std::optional<MostRoom> mostRoom(const QRect& inner, const std::vector<QPoint>& centres,
-                                 double radius) {
-    if (inner.isEmpty() || centres.empty())
-        return std::nullopt;
+// The farthest spot of `inner` (the first in row order among equals), measured on the rows
+// that may hold it: every SampleStep-th and the last first, then the rows between whose bound
+// from the measured rows above and below reaches the most of those.
+MostRoom farthestSampled(const QRect& inner, const std::vector<QPoint>& centres) {
     RowEnvelopes envelopes(inner, centres);
-    // The measured rows: every SampleStep-th from the top, and the last.
     std::vector<int> rows;
     std::vector<MostRoom> sampled;
     std::int64_t lower = -1; // the most room is at least this (squared)
@@ -103,8 +100,6 @@ std::optional<MostRoom> mostRoom(const QRect& inner, const std::vector<QPoint>& 
         if (y == inner.bottom())
             break;
     }
-    // The rows in order, the first farthest spot kept; a row whose bound from the measured
-    // rows above and below it stays under `lower` holds no spot as far as that.
     envelopes.restart();
     MostRoom best;
     best.squared = -1;
@@ -125,6 +120,54 @@ std::optional<MostRoom> mostRoom(const QRect& inner, const std::vector<QPoint>& 
                 take(rowMost(envelopes.row(y), y));
         }
     }
+    return best;
+}
+
+// The farthest spot of `inner` measured on every row, each row's free spots (none nearer than
+// `freeFrom`, squared) given colour `premultiplied` in `tint` (of `inner`'s size).
+MostRoom farthestTinted(const QRect& inner, const std::vector<QPoint>& centres,
+                        std::int64_t freeFrom, QRgb premultiplied, QImage& tint) {
+    RowEnvelopes envelopes(inner, centres);
+    MostRoom best;
+    best.squared = -1;
+    for (int y = inner.top(); y <= inner.bottom(); ++y) {
+        const std::vector<EnvelopePiece>& pieces = envelopes.row(y);
+        const MostRoom most = rowMost(pieces, y);
+        if (most.squared > best.squared)
+            best = most;
+        auto* row = reinterpret_cast<QRgb*>(tint.scanLine(y - inner.top()));
+        for (const EnvelopePiece& piece : pieces)
+            for (int x = piece.first; x <= piece.last; ++x) {
+                const std::int64_t dx = std::int64_t(x) - piece.column;
+                if (dx * dx + piece.height >= freeFrom)
+                    row[x - inner.left()] = premultiplied;
+            }
+    }
+    return best;
+}
+
+} // namespace
+
+std::optional<MostRoom> mostRoom(const QRect& inner, const std::vector<QPoint>& centres,
+                                 double radius, QImage* freeTint, QRgb tint) {
+    if (freeTint) {
+        *freeTint =
+            inner.isEmpty() ? QImage() : QImage(inner.size(), QImage::Format_ARGB32_Premultiplied);
+        if (!inner.isEmpty())
+            freeTint->fill(Qt::transparent);
+    }
+    if (inner.isEmpty())
+        return std::nullopt;
+    if (centres.empty()) {
+        if (freeTint)
+            freeTint->fill(tint);
+        return std::nullopt;
+    }
+    // Free: no centre nearer than the radius, squared (pixels lie on whole numbers).
+    const MostRoom best =
+        freeTint ? farthestTinted(inner, centres, std::int64_t(std::ceil(radius * radius)),
+                                  qPremultiply(tint), *freeTint)
+                 : farthestSampled(inner, centres);
     // Free: no centre nearer than the radius.
     if (std::sqrt(double(best.squared)) < radius)
         return std::nullopt;

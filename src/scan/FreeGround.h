@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -48,8 +49,12 @@ struct MostRoom {
     QPoint spot;
     std::int64_t squared = 0;
 };
+// With `freeTint`, in the same pass, the free ground: `freeTint` becomes a picture of `inner`'s
+// size (premultiplied ARGB) with every free spot (no centre nearer than `radius`) of colour
+// `tint` and the rest transparent; a null image when `inner` is empty.
 std::optional<MostRoom> mostRoom(const QRect& inner, const std::vector<QPoint>& centres,
-                                 double radius);
+                                 double radius, QImage* freeTint = nullptr,
+                                 QRgb tint = qRgba(0, 0, 0, 0));
 
 // The text of the most-room mark: "meeste ruimte: 245 m"; with no mark "meeste ruimte: geen
 // vrije plek", or with no centre at all "meeste ruimte: geen cache gevonden".

@@ -5,22 +5,17 @@
 #include "capture/CaptureImage.h"
 #include "scan/CacheMarker.h"
 #include "scan/FreeGround.h"
+#include "settings/SettingsFile.h"
 #include "templates/IconGeometry.h"
 
 #include <vector>
 
-namespace {
-
-std::vector<QPoint> toVector(const QList<QPoint>& points) {
-    return {points.begin(), points.end()};
-}
-
-} // namespace
-
 FreeGroundWatch::FreeGroundWatch(const CaptureImage& image, const CacheMarker& marker,
-                                 const MapScale& scale, QObject* parent)
-    : QObject(parent), m_image(image), m_marker(marker), m_scale(scale) {
+                                 const MapScale& scale, SettingsFile& settings, QObject* parent)
+    : QObject(parent), m_image(image), m_marker(marker), m_scale(scale), m_settings(settings) {
     connect(&scale, &MapScale::radiusChanged, this, [this] {
+        if (!ownPoints().isEmpty())
+            emit ownPointsChanged(m_ownPoints, double(SafetyDistance) / metersPerPixel());
         if (current())
             tell();
     });
@@ -48,11 +43,64 @@ void FreeGroundWatch::regionScanned(const QRect& positions) {
     tell();
 }
 
+std::vector<QPoint> FreeGroundWatch::centres() const {
+    const QList<QPoint> circles = m_marker.centres();
+    std::vector<QPoint> all(circles.begin(), circles.end());
+    for (const QPoint& own : ownPoints())
+        all.push_back(own);
+    return all;
+}
+
+QList<QPoint> FreeGroundWatch::ownPoints() const {
+    return m_ownGrab == m_image.grabNumber() ? m_ownPoints : QList<QPoint>();
+}
+
+void FreeGroundWatch::addOwnPoint(const QPoint& at) {
+    if (m_ownGrab != m_image.grabNumber()) {
+        m_ownPoints.clear();
+        m_ownGrab = m_image.grabNumber();
+    }
+    if (!m_ownPoints.contains(at))
+        m_ownPoints.append(at);
+    emit ownPointsChanged(m_ownPoints, double(SafetyDistance) / metersPerPixel());
+    if (current())
+        tell();
+}
+
+std::optional<QPoint> FreeGroundWatch::ownPointNear(const QPoint& at) const {
+    std::optional<QPoint> nearest;
+    int best = OwnPointReach * OwnPointReach + 1;
+    for (const QPoint& own : ownPoints()) {
+        const QPoint off = own - at;
+        const int squared = off.x() * off.x() + off.y() * off.y();
+        if (squared < best) {
+            best = squared;
+            nearest = own;
+        }
+    }
+    return nearest;
+}
+
+void FreeGroundWatch::removeOwnPoint(const QPoint& point) {
+    if (m_ownGrab != m_image.grabNumber() || !m_ownPoints.removeOne(point))
+        return;
+    emit ownPointsChanged(m_ownPoints, double(SafetyDistance) / metersPerPixel());
+    if (current())
+        tell();
+}
+
 void FreeGroundWatch::tell() {
-    const std::vector<QPoint> centres = toVector(m_marker.centres());
+    const std::vector<QPoint> centres = this->centres();
     const double perPixel = metersPerPixel();
     const double radius = double(SafetyDistance) / perPixel;
-    const std::optional<MostRoom> room = mostRoom(innerArea(m_area, radius), centres, radius);
+    const QRect inner = innerArea(m_area, radius);
+    const bool tinted = m_settings.peekFlag(SettingKey::FreeTint);
+    QImage tint;
+    const std::optional<MostRoom> room =
+        mostRoom(inner, centres, radius, tinted ? &tint : nullptr, TintColour);
+    if (tinted || m_tinted)
+        emit freeGroundTinted(tint, inner.topLeft());
+    m_tinted = tinted;
     m_told = true;
     m_roomMarked = room.has_value();
     m_roomSpot = room ? room->spot : QPoint();
@@ -61,10 +109,17 @@ void FreeGroundWatch::tell() {
 }
 
 void FreeGroundWatch::viewChanged() {
-    // A new grab: what was known of the last one is gone.
+    // A new grab: what was known of the last one is gone, its own points too.
+    if (!m_ownPoints.isEmpty() && m_ownGrab != m_image.grabNumber()) {
+        m_ownPoints.clear();
+        emit ownPointsChanged({}, 0);
+    }
     if (m_told && m_areaGrab != m_image.grabNumber()) {
         m_told = false;
         emit mostRoomChanged(false, QPoint(), QString());
+        if (m_tinted)
+            emit freeGroundTinted(QImage(), QPoint());
+        m_tinted = false;
     }
 }
 
@@ -75,6 +130,5 @@ QString FreeGroundWatch::readoutAt(const QPoint& at) const {
     const QPoint off = at - m_roomSpot;
     if (m_roomMarked && off.x() * off.x() + off.y() * off.y() <= MarkReach * MarkReach)
         return m_roomText;
-    return spotText(readSpot(at, toVector(m_marker.centres()), m_area, metersPerPixel(),
-                             double(SafetyDistance)));
+    return spotText(readSpot(at, centres(), m_area, metersPerPixel(), double(SafetyDistance)));
 }

@@ -33,6 +33,7 @@ enum class SettingKey {
     ScaleBar,
     Tolerance,
     Live,
+    FreeTint,
 };
 
 struct SettingInfo {
@@ -48,7 +49,7 @@ struct SettingInfo {
 namespace settingtable {
 
 // In the order of the SettingKey values.
-inline constexpr std::array<SettingInfo, 16> Table{{
+inline constexpr std::array<SettingInfo, 17> Table{{
     {SettingKey::Icon1, "icon1", SettingType::Flag, "1"},
     {SettingKey::Icon2, "icon2", SettingType::Flag, "0"},
     {SettingKey::Icon3, "icon3", SettingType::Flag, "0"},
@@ -67,6 +68,8 @@ inline constexpr std::array<SettingInfo, 16> Table{{
     // Percent; 0 compares colours exactly.
     {SettingKey::Tolerance, "tolerance", SettingType::Integer, "20", 0, 100},
     {SettingKey::Live, "live", SettingType::Flag, "0"},
+    // The free ground tinted over the view after a scan.
+    {SettingKey::FreeTint, "freetint", SettingType::Flag, "0"},
 }};
 
 // A default's whole number, for the defaults that are one.

@@ -6,6 +6,7 @@
 #include "calibration/ScaleBarReader.h"
 #include "calibration/ScaleBarReading.h"
 #include "capture/LiveFollow.h"
+#include "scan/FreeGroundWatch.h"
 #include "support/BmpFixtures.h"
 #include "support/ErrorRecorder.h"
 #include "support/FormControls.h"
@@ -55,6 +56,9 @@ private slots:
     void guessedScaleWarns();
     void guessLineLiesOverThePicture();
     void freeGroundShown();
+    void freeGroundTinted();
+    void ownPoints();
+    void readoutWhileFollowing();
     void circlesShownAsDrawn();
 };
 
@@ -736,6 +740,107 @@ void tst_FormBinding::freeGroundShown() {
     grabBeige(f, form);
     QVERIFY(mark->isHidden());
     emit ui(form).Image1->mouseMoved(400, 300);
+    QVERIFY(readout->isHidden());
+}
+
+// With freetint=1 the free ground is tinted over the view after a whole region scan: every
+// spot whose circle fits the scanned area and holds no centre, and nothing else; the picture
+// stays as it was, and a new grab takes the tint away. Off by default: no tint at all.
+void tst_FormBinding::freeGroundTinted() {
+    for (const bool on : {false, true}) {
+        FormFixture f;
+        f.dir.writeIni(on ? "[settings]\r\nautomaximize=0\r\nfreetint=1\r\n"
+                          : "[settings]\r\nautomaximize=0\r\n");
+        TForm2& form = f.start();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        grabBeige(f, form);
+        auto* tint = form.findChild<FreeGroundTint*>(QStringLiteral("freeGroundTint"));
+        QVERIFY(tint);
+        form.MarkCache(193, 143); // a circle around (200, 150)
+        emit form.scanRun().regionScanned(QRect(QPoint(0, 0), ui(form).Image1->size()));
+        QCOMPARE(tint->isVisible(), on);
+        if (!on) {
+            QVERIFY(!f.readFile("Setup.ini").contains("freetint")); // not written
+            continue;
+        }
+        const QPoint view = ui(form).Image1->pos();
+        // The spots whose circle fits: (61, 61) to (756, 482).
+        QCOMPARE(tint->geometry(), QRect(QPoint(61, 61), QPoint(756, 482)).translated(view));
+        const auto tinted = [&](const QPoint& at) {
+            return qAlpha(tint->tint().pixel(at + view - tint->pos())) > 0;
+        };
+        QVERIFY(!tinted(QPoint(200, 150)));      // the centre
+        QVERIFY(!tinted(QPoint(200 + 53, 150))); // 53 pixels: within 161 m
+        QVERIFY(tinted(QPoint(200 + 54, 150)));  // 54 pixels: free
+        QVERIFY(tinted(QPoint(700, 400)));
+        QCOMPARE(form.captureImage().view().pixel(700, 400), Beige.rgb()); // not in the picture
+        grabBeige(f, form);
+        QVERIFY(tint->isHidden());
+    }
+}
+
+// An own point placed by hand gets a blue circle of 161 m over the view and counts for the
+// readout and the most room as a circle's centre does; taken away, it counts no more; a new
+// grab takes it away.
+void tst_FormBinding::ownPoints() {
+    FormFixture f;
+    f.dir.writeIni("[settings]\r\nautomaximize=0\r\n");
+    TForm2& form = f.start();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    grabBeige(f, form);
+    auto* circles = form.findChild<OwnPointCircles*>(QStringLiteral("ownPointCircles"));
+    auto* readout = form.findChild<SpotReadout*>(QStringLiteral("spotReadout"));
+    auto* mark = form.findChild<MostRoomMark*>(QStringLiteral("mostRoomMark"));
+    QVERIFY(circles && readout && mark);
+    QCOMPARE(circles->geometry(), ui(form).Image1->rect());
+    form.MarkCache(93, 43); // a circle around (100, 50)
+    emit form.scanRun().regionScanned(QRect(QPoint(0, 0), ui(form).Image1->size()));
+    QCOMPARE(mark->text(), QStringLiteral("meeste ruimte: 2356 m")); // at (756, 482)
+    FreeGroundWatch& ground = form.freeGround();
+    ground.addOwnPoint(QPoint(700, 450)); // a final near the most room
+    QCOMPARE(circles->points(), QList<QPoint>{QPoint(700, 450)});
+    emit ui(form).Image1->mouseMoved(730, 490); // 50 pixels from it
+    QCOMPARE(readout->text(), QStringLiteral("te dichtbij: 150 m"));
+    QVERIFY(mark->text() != QStringLiteral("meeste ruimte: 2356 m"));
+    // Drawn on the widget: the ring 161 m out, blue; the picture stays as it was.
+    const QImage shown = ui(form).Image1->grab().toImage();
+    QCOMPARE(shown.pixel(700 + 54, 450), OwnPointCircles::Colour);
+    QCOMPARE(form.captureImage().view().pixel(700 + 54, 450), Beige.rgb());
+    QCOMPARE(ground.ownPointNear(QPoint(705, 455)), std::optional<QPoint>(QPoint(700, 450)));
+    QVERIFY(!ground.ownPointNear(QPoint(720, 450)));
+    ground.removeOwnPoint(QPoint(700, 450));
+    QVERIFY(circles->points().isEmpty());
+    QCOMPARE(mark->text(), QStringLiteral("meeste ruimte: 2356 m"));
+    ground.addOwnPoint(QPoint(300, 300));
+    grabBeige(f, form);
+    QVERIFY(circles->points().isEmpty());
+    QVERIFY(ground.ownPoints().isEmpty());
+}
+
+// While following the map the view lets the pointer through to the map beneath and hears
+// none of its moves (here: the view takes no mouse events): the readout follows the pointer
+// by asking where it is, and goes when following ends.
+void tst_FormBinding::readoutWhileFollowing() {
+    FormFixture f;
+    f.dir.writeIni("[settings]\r\nautomaximize=0\r\n");
+    TForm2& form = f.start();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    grabBeige(f, form);
+    auto* readout = form.findChild<SpotReadout*>(QStringLiteral("spotReadout"));
+    QVERIFY(readout);
+    form.MarkCache(93, 43); // a circle around (100, 50)
+    emit form.scanRun().regionScanned(QRect(QPoint(0, 0), ui(form).Image1->size()));
+    ui(form).Image1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    emit form.liveFollow().onChanged(true);
+    QCursor::setPos(ui(form).Image1->mapToGlobal(QPoint(130, 90)));
+    QTRY_VERIFY(readout->isVisible());
+    QCOMPARE(readout->text(), QStringLiteral("te dichtbij: 150 m"));
+    QCursor::setPos(ui(form).Image1->mapToGlobal(QPoint(400, 300)));
+    QTRY_COMPARE(readout->text(), QStringLiteral("vrij: 1172 m tot de dichtstbijzijnde cache"));
+    emit form.liveFollow().onChanged(false);
     QVERIFY(readout->isHidden());
 }
 

@@ -126,9 +126,23 @@ void tst_FreeGround::mostRoomKnown() {
     QFETCH(double, radius);
     QFETCH(QPoint, spot);
     QFETCH(qint64, squared);
-    const std::optional<MostRoom> room = mostRoom(innerArea(area, radius), centres, radius);
+    const QRect inner = innerArea(area, radius);
+    const std::optional<MostRoom> room = mostRoom(inner, centres, radius);
     QCOMPARE(room ? room->spot : QPoint(-1, -1), spot);
     QCOMPARE(room ? qint64(room->squared) : qint64(0), squared);
+    // In the same pass, the free ground: the spots no centre is nearer to than the radius.
+    QImage tint;
+    const QRgb green = qRgba(0, 160, 60, 64);
+    const std::optional<MostRoom> again = mostRoom(inner, centres, radius, &tint, green);
+    QCOMPARE(again ? again->spot : QPoint(-1, -1), spot);
+    QCOMPARE(tint.size(), inner.size());
+    for (int y = 0; y < tint.height(); ++y)
+        for (int x = 0; x < tint.width(); ++x) {
+            const QPoint at = inner.topLeft() + QPoint(x, y);
+            const bool free = double(squaredDistanceToNearest(at, centres)) >= radius * radius;
+            if (tint.pixel(x, y) != (free ? qPremultiply(green) : 0u))
+                QFAIL(qPrintable(QStringLiteral("at %1,%2").arg(at.x()).arg(at.y())));
+        }
 }
 
 void tst_FreeGround::mostRoomAgainstEverySpot_data() {

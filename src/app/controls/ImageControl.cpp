@@ -30,6 +30,8 @@ void ImageControl::leaveEvent(QEvent*) {
 
 void ImageControl::mousePressEvent(QMouseEvent* event) {
     m_pressed = event->button() == Qt::LeftButton;
+    if (event->button() == Qt::RightButton)
+        emit menuAsked(event->position().toPoint());
 }
 
 void ImageControl::mouseReleaseEvent(QMouseEvent* event) {

@@ -19,6 +19,8 @@ signals:
     void clicked();
     void mouseMoved(int x, int y);
     void mouseLeft();
+    // The right button pressed at (x, y): a menu of what can be done there.
+    void menuAsked(const QPoint& at);
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -25,3 +25,12 @@ void showWarningMessage(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Warning, applicationTitle(), text, QMessageBox::Ok, parent);
     box.exec();
 }
+
+void showInformationMessage(QWidget* parent, const QString& text) {
+    if (presenter()) {
+        presenter()(text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Information, applicationTitle(), text, QMessageBox::Ok, parent);
+    box.exec();
+}

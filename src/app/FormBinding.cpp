@@ -37,7 +37,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCursor>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -270,25 +269,6 @@ void TForm2::bindOwners() {
 
     // Following the map live.
     connect(m_live.get(), &LiveFollow::onChanged, this, &TForm2::showLive);
-    // While following, the view lets the pointer through to the map and hears none of its
-    // moves: the readout asks where the pointer is, a few times a frame's worth a second.
-    m_livePointer = new QTimer(this);
-    m_livePointer->setInterval(40);
-    connect(m_livePointer, &QTimer::timeout, this, [this] {
-        const QPoint at = Image1->mapFromGlobal(QCursor::pos());
-        if (Image1->rect().contains(at) && isVisible())
-            showSpotReadout(at);
-        else
-            m_spotReadout->hide();
-    });
-    connect(m_live.get(), &LiveFollow::onChanged, this, [this](bool on) {
-        if (on) {
-            m_livePointer->start();
-        } else {
-            m_livePointer->stop();
-            m_spotReadout->hide();
-        }
-    });
     connect(m_live.get(), &LiveFollow::stopped, this, [this] {
         showWarningMessage(this,
                            QStringLiteral("Volg de kaart is uitgezet: Windows houdt dit venster "

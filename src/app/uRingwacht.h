@@ -229,7 +229,6 @@ private:
     SpotReadout* m_spotReadout = nullptr;
     MostRoomMark* m_mostRoomMark = nullptr;
     OwnPointCircles* m_ownPointCircles = nullptr;
-    QTimer* m_livePointer = nullptr; // while following: where the pointer is, for the readout
 
     QButtonGroup* m_slotGroup = nullptr; // the slot buttons, ids Slot
     QButtonGroup* m_modeGroup = nullptr; // the scan mode buttons, ids ScanMode

@@ -24,10 +24,11 @@ SpotReading readSpot(const QPoint& at, const std::vector<QPoint>& centres, const
     const std::int64_t squared = squaredDistanceToNearest(at, centres);
     if (squared != NoPoint)
         reading.meters = std::sqrt(double(squared)) * metersPerPixel;
-    if (!area.contains(at))
-        reading.state = SpotReading::State::Outside;
-    else if (reading.meters && *reading.meters < radiusMeters)
+    // A centre within the radius is known wherever the spot lies.
+    if (reading.meters && *reading.meters < radiusMeters)
         reading.state = SpotReading::State::TooClose;
+    else if (!area.contains(at))
+        reading.state = SpotReading::State::Outside;
     else if (!innerArea(area, radiusMeters / metersPerPixel).contains(at))
         reading.state = SpotReading::State::NearEdge;
     else

@@ -20,7 +20,7 @@ struct SpotReading {
         Free,     // its whole circle within the area and no centre within the radius
         TooClose, // a centre within the radius (wherever the spot lies)
         NearEdge, // no centre within the radius, but its circle reaches past the area's edge
-        Outside,  // outside the scanned area
+        Outside,  // no centre within the radius, and outside the scanned area
     };
     State state = State::Outside;
     // To the nearest centre, in metres; nothing when there is no centre.

@@ -124,8 +124,14 @@ void FreeGroundWatch::viewChanged() {
 }
 
 QString FreeGroundWatch::readoutAt(const QPoint& at) const {
-    if (!current())
-        return QString();
+    // Before a whole region scan (the pointer's scans), nothing is known to be free, but a
+    // circle already found is near or not.
+    if (!current()) {
+        const std::vector<QPoint> known = centres();
+        return known.empty() ? QString()
+                             : spotText(readSpot(at, known, QRect(), metersPerPixel(),
+                                                 double(SafetyDistance)));
+    }
     // On the most-room mark, what it marks.
     const QPoint off = at - m_roomSpot;
     if (m_roomMarked && off.x() * off.x() + off.y() * off.y() <= MarkReach * MarkReach)

@@ -36,7 +36,9 @@ public:
     // How near the most-room spot the readout tells what the mark stands for, in pixels.
     static constexpr int MarkReach = 10;
     // The readout at view pixel `at`: FreeGround.h's spotText, or near the most-room spot
-    // the mark's text; empty while nothing of the current grab was scanned.
+    // the mark's text. Before a whole region scan of the current grab (the pointer's scans)
+    // no spot is known to be free: near a circle found it is "te dichtbij", elsewhere
+    // outside the scanned area; empty while the grab has no circle at all.
     QString readoutAt(const QPoint& at) const;
 
     // The area whose centres are known, in view pixels; null while nothing was scanned.

@@ -58,7 +58,6 @@ private slots:
     void freeGroundShown();
     void freeGroundTinted();
     void ownPoints();
-    void readoutWhileFollowing();
     void circlesShownAsDrawn();
 };
 
@@ -705,6 +704,12 @@ void tst_FormBinding::freeGroundShown() {
     emit ui(form).Image1->mouseMoved(300, 200);
     QVERIFY(readout->isHidden()); // nothing scanned yet
     form.MarkCache(93, 43);       // a circle around (100, 50)
+    // A pointer's scan found it: near it too close, elsewhere not known.
+    emit ui(form).Image1->mouseMoved(130, 90);
+    QCOMPARE(readout->text(), QStringLiteral("te dichtbij: 150 m"));
+    emit ui(form).Image1->mouseMoved(400, 300);
+    QCOMPARE(readout->text(), QStringLiteral("onbekend: buiten het gescande gebied"));
+    QVERIFY(mark->isHidden());
     emit form.scanRun().regionScanned(QRect(QPoint(0, 0), ui(form).Image1->size()));
     // Icons fit from (0, 0) to (803, 529): centres from (7, 7) to (810, 536); the spots whose
     // circle fits from (61, 61) to (756, 482): the farthest from (100, 50) is (756, 482), 785.5
@@ -817,31 +822,6 @@ void tst_FormBinding::ownPoints() {
     grabBeige(f, form);
     QVERIFY(circles->points().isEmpty());
     QVERIFY(ground.ownPoints().isEmpty());
-}
-
-// While following the map the view lets the pointer through to the map beneath and hears
-// none of its moves (here: the view takes no mouse events): the readout follows the pointer
-// by asking where it is, and goes when following ends.
-void tst_FormBinding::readoutWhileFollowing() {
-    FormFixture f;
-    f.dir.writeIni("[settings]\r\nautomaximize=0\r\n");
-    TForm2& form = f.start();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    grabBeige(f, form);
-    auto* readout = form.findChild<SpotReadout*>(QStringLiteral("spotReadout"));
-    QVERIFY(readout);
-    form.MarkCache(93, 43); // a circle around (100, 50)
-    emit form.scanRun().regionScanned(QRect(QPoint(0, 0), ui(form).Image1->size()));
-    ui(form).Image1->setAttribute(Qt::WA_TransparentForMouseEvents);
-    emit form.liveFollow().onChanged(true);
-    QCursor::setPos(ui(form).Image1->mapToGlobal(QPoint(130, 90)));
-    QTRY_VERIFY(readout->isVisible());
-    QCOMPARE(readout->text(), QStringLiteral("te dichtbij: 150 m"));
-    QCursor::setPos(ui(form).Image1->mapToGlobal(QPoint(400, 300)));
-    QTRY_COMPARE(readout->text(), QStringLiteral("vrij: 1172 m tot de dichtstbijzijnde cache"));
-    emit form.liveFollow().onChanged(false);
-    QVERIFY(readout->isHidden());
 }
 
 // The view shows the circles as they are drawn into the whole picture, also where a repaint

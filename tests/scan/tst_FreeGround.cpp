@@ -82,6 +82,8 @@ void tst_FreeGround::readouts_data() {
         << QPoint(60, 500) << one << 2.0 << "onbekend: te dicht bij de rand";
     QTest::newRow("too close near the edge")
         << QPoint(30, 100) << one << 2.0 << "te dichtbij: 140 m";
+    QTest::newRow("too close, outside the area")
+        << QPoint(1040, 20) << Points{{990, 20}} << 2.0 << "te dichtbij: 100 m";
     QTest::newRow("outside the area")
         << QPoint(1200, 10) << one << 2.0 << "onbekend: buiten het gescande gebied";
     QTest::newRow("no centre at all")

@@ -79,8 +79,8 @@ public:
         const double room = time("BM_MostRoom/real_time");
         const double peer = time("BM_OpenCvDistanceTransform/real_time");
         if (room > 0 && peer > 0)
-            std::printf("\nThe most room on a 1920 x 1080 view with 60 circles in %.2f ms "
-                        "(goal: at most 5 ms), %.2fx OpenCV's exact distance transform of "
+            std::printf("\nThe most room on a 1920 x 1080 view with 60 circles in %.3f ms "
+                        "(goal: at most 5 ms), %.3fx OpenCV's exact distance transform of "
                         "the same view\n",
                         room, room / peer);
         const double tinted = time("BM_MostRoomAndTint/real_time");

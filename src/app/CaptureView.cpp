@@ -39,9 +39,8 @@ QImage ringsIn(const CaptureImage& image, const QRect& area) {
 // At most this many rows are drawn on at a time, so the buffer stays small under any circle.
 constexpr int PieceRows = 64;
 
-// The rows of `region` as pieces: each band of rows of the same height from its first pixel
-// to its last, so a scan's overlapping circles make a few pieces rather than many; a tall
-// band cut every PieceRows rows.
+// The rows of `region` as bands: each run of rows of the same height from its first pixel to
+// its last, so a scan's overlapping circles make a few bands rather than many pieces.
 std::vector<QRect> bandsOf(const QRegion& region) {
     std::vector<QRect> bands;
     for (const QRect& rect : region) {
@@ -51,8 +50,21 @@ std::vector<QRect> bandsOf(const QRegion& region) {
         else
             bands.push_back(rect);
     }
+    return bands;
+}
+
+// The bands of `region` as one region (they lie one under the other, apart).
+QRegion bandRegion(const QRegion& region) {
+    const std::vector<QRect> bands = bandsOf(region);
+    QRegion joined;
+    joined.setRects(bands.data(), int(bands.size()));
+    return joined;
+}
+
+// The bands of `region` cut every PieceRows rows.
+std::vector<QRect> piecesOf(const QRegion& region) {
     std::vector<QRect> pieces;
-    for (const QRect& band : bands)
+    for (const QRect& band : bandsOf(region))
         for (int top = band.top(); top <= band.bottom(); top += PieceRows)
             pieces.emplace_back(band.left(), top, band.width(),
                                 std::min(PieceRows, band.bottom() - top + 1));
@@ -60,27 +72,38 @@ std::vector<QRect> bandsOf(const QRegion& region) {
 }
 
 // The view within `area` as shown: its pixels drawn as they are, and where the overlay (the
-// safety circles) draws, a copy of just those bands (in `scratch`, kept from paint to paint)
-// with the overlay drawn on them. The view itself is never copied whole to be shown.
+// safety circles) draws, a copy of just the bands of rows it covers (in `scratch`, kept from
+// paint to paint) with the overlay drawn on them. The view itself is never copied whole to be
+// shown.
 void paintView(QPainter& p, const CaptureImage& image, const QRegion& area,
                std::vector<uchar>& scratch) {
     const QImage& base = image.viewBase();
     const ViewOverlay* overlay = image.pendingOverlay();
     const QRegion covered = overlay ? overlay->overlayArea() & area : QRegion();
-    for (const QRect& piece : area - covered)
-        p.drawImage(piece.topLeft(), base, piece);
+    const std::vector<QRect> pieces = piecesOf(covered);
+    QRegion drawnOn;
+    drawnOn.setRects(pieces.data(), int(pieces.size()));
+    for (const QRect& rest : area - drawnOn)
+        p.drawImage(rest.topLeft(), base, rest);
     const int depth = base.depth() / 8;
-    for (const QRect& band : bandsOf(covered)) {
-        const qsizetype rowBytes = qsizetype(band.width()) * depth;
-        scratch.resize(std::max(scratch.size(), size_t(rowBytes * band.height())));
-        for (int y = 0; y < band.height(); ++y)
+    for (const QRect& piece : pieces) {
+        const qsizetype rowBytes = qsizetype(piece.width()) * depth;
+        scratch.resize(std::max(scratch.size(), size_t(rowBytes * piece.height())));
+        for (int y = 0; y < piece.height(); ++y)
             std::memcpy(scratch.data() + rowBytes * y,
-                        base.constScanLine(band.top() + y) + qsizetype(band.left()) * depth,
+                        base.constScanLine(piece.top() + y) + qsizetype(piece.left()) * depth,
                         size_t(rowBytes));
-        QImage part(scratch.data(), band.width(), band.height(), rowBytes, base.format());
-        overlay->drawOverlay(part, band.topLeft());
-        p.drawImage(band.topLeft(), part);
+        QImage part(scratch.data(), piece.width(), piece.height(), rowBytes, base.format());
+        overlay->drawOverlay(part, piece.topLeft());
+        // Within the repainted area the piece is drawn as one rectangle, the quickest way.
+        const QRegion shown = area & piece;
+        if (shown.rectCount() == 1)
+            p.setClipRect(shown.boundingRect());
+        else
+            p.setClipRegion(shown);
+        p.drawImage(piece.topLeft(), part);
     }
+    p.setClipping(false);
 }
 
 } // namespace
@@ -94,6 +117,35 @@ void CaptureView::showImage(const CaptureImage* image) {
 
 // Where the picture covers the whole control, nothing of the window's background shows
 // through it: the background is not painted under it first.
+void CaptureView::viewChanged(const QRect& area) {
+    if (area.isNull()) {
+        m_changed = QRegion();
+        coverIfShown();
+        update();
+        return;
+    }
+    if (m_changed.isEmpty()) {
+        // The first change asks for the next frame; the frame's request marks them all.
+        update(area);
+        window()->installEventFilter(this);
+    }
+    m_changed += area;
+}
+
+bool CaptureView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window() && event->type() == QEvent::UpdateRequest)
+        markChanged();
+    return ImageControl::eventFilter(watched, event);
+}
+
+void CaptureView::markChanged() {
+    if (m_changed.isEmpty())
+        return;
+    const QRegion bands = bandRegion(m_changed);
+    m_changed = QRegion();
+    update(bands);
+}
+
 void CaptureView::coverIfShown() {
     const bool covers =
         m_image && !m_image->viewBase().isNull() && m_image->viewBase().rect().contains(rect());
@@ -124,6 +176,7 @@ void CaptureView::paintEvent(QPaintEvent* event) {
     const bool shown = m_image && !m_image->viewBase().isNull();
     if (!shown && m_guide == ViewGuide::None && !m_scaleGuess)
         return;
+    markChanged(); // painted by other means than the frame's request: with the next one
     QPainter p(this);
     if (shown)
         paintView(p, *m_image, event->region() & m_image->viewBase().rect(), m_scratch);

@@ -4,6 +4,7 @@
 #include "app/controls/ImageControl.h"
 #include "app/ViewGuide.h"
 
+#include <QRegion>
 #include <vector>
 
 class CaptureImage;
@@ -21,6 +22,12 @@ public:
     void showImage(const CaptureImage* image);
     // The shown picture may have changed its size: whether the control is opaque.
     void coverIfShown();
+    // The picture changed within `area` of the view, or all of it for a null area: repainted
+    // with the next frame. What the changes up to that frame (a scan's circles) repaint is
+    // the bands of rows they make together, each band one rectangle from its first pixel to
+    // its last: the window system is sent a few rectangles rather than each piece of every
+    // circle's edge, and a change costs the widget no more than adding it to the others.
+    void viewChanged(const QRect& area);
     // The newcomer's guide drawn over the view (see ViewGuide).
     void setGuide(ViewGuide guide);
     ViewGuide guide() const { return m_guide; }
@@ -31,12 +38,17 @@ public:
     bool scaleGuess() const { return m_scaleGuess; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The changes since the last frame, as bands, marked for repainting.
+    void markChanged();
+
     const CaptureImage* m_image = nullptr;
     ViewGuide m_guide = ViewGuide::None;
     bool m_scaleGuess = false;
     std::vector<uchar> m_scratch; // the pieces a paint draws the circles on
+    QRegion m_changed;            // the areas changed, not yet marked for repainting
 };

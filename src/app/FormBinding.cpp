@@ -147,14 +147,7 @@ void TForm2::bindOwners() {
                                          m_freeGround->scannedArea().topLeft() + view, text,
                                          Image1->geometry());
             });
-    connect(m_image.get(), &CaptureImage::viewChanged, Image1, [this](const QRect& area) {
-        if (area.isNull()) {
-            Image1->coverIfShown();
-            Image1->update();
-        } else {
-            Image1->update(area);
-        }
-    });
+    connect(m_image.get(), &CaptureImage::viewChanged, Image1, &CaptureView::viewChanged);
 
     connect(m_slots.get(), &SlotStore::templateChanged, this, [this](Slot slot) {
         const QImage& icon = m_slots->templateOf(slot).image();

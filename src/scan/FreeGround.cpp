@@ -3,8 +3,10 @@
 
 #include "scan/DistanceField.h"
 
+#include <algorithm>
 #include <cmath>
 #include <QCoreApplication>
+#include <vector>
 
 QRect innerArea(const QRect& area, double radius) {
     // (Also none for a radius too large for the area, or not a number.)
@@ -58,6 +60,102 @@ QString spotText(const SpotReading& reading) {
     return QCoreApplication::translate("FreeGround", "onbekend: buiten het gescande gebied");
 }
 
+namespace {
+
+// The farthest spot of one row (the first among equals), from its envelope's pieces: within
+// a piece the distance is a parabola in x, largest at one of its ends and nowhere between.
+MostRoom rowMost(const std::vector<EnvelopePiece>& pieces, int y) {
+    MostRoom most;
+    most.squared = -1;
+    for (const EnvelopePiece& piece : pieces)
+        for (const int x : {piece.first, piece.last}) {
+            const std::int64_t dx = std::int64_t(x) - piece.column;
+            const std::int64_t squared = dx * dx + piece.height;
+            if (squared > most.squared) {
+                most.squared = squared;
+                most.spot = QPoint(x, y);
+            }
+        }
+    return most;
+}
+
+// The least whole number whose square is at least `squared`.
+std::int64_t ceilSqrt(std::int64_t squared) {
+    auto root = std::int64_t(std::sqrt(double(squared)));
+    while (root * root < squared)
+        ++root;
+    while (root > 0 && (root - 1) * (root - 1) >= squared)
+        --root;
+    return root;
+}
+
+// Every SampleStep-th row is measured first; a row between two measured ones is measured only
+// when its bound (the distance moves by at most a pixel a row) reaches the most measured.
+constexpr int SampleStep = 8;
+
+// The farthest spot of `inner` (the first in row order among equals), measured on the rows
+// that may hold it: every SampleStep-th and the last first, then the rows between whose bound
+// from the measured rows above and below reaches the most of those.
+MostRoom farthestSampled(const QRect& inner, const std::vector<QPoint>& centres) {
+    RowEnvelopes envelopes(inner, centres);
+    std::vector<int> rows;
+    std::vector<MostRoom> sampled;
+    std::int64_t lower = -1; // the most room is at least this (squared)
+    for (int y = inner.top();; y = std::min(y + SampleStep, inner.bottom())) {
+        rows.push_back(y);
+        sampled.push_back(rowMost(envelopes.row(y), y));
+        lower = std::max(lower, sampled.back().squared);
+        if (y == inner.bottom())
+            break;
+    }
+    envelopes.restart();
+    MostRoom best;
+    best.squared = -1;
+    const auto take = [&](const MostRoom& most) {
+        if (most.squared > best.squared)
+            best = most;
+    };
+    for (size_t k = 0; k < sampled.size(); ++k) {
+        take(sampled[k]);
+        if (k + 1 == sampled.size())
+            break;
+        const int above = rows[k], below = rows[k + 1];
+        const std::int64_t rootAbove = ceilSqrt(sampled[k].squared);
+        const std::int64_t rootBelow = ceilSqrt(sampled[k + 1].squared);
+        for (int y = above + 1; y < below; ++y) {
+            const std::int64_t bound = std::min(rootAbove + (y - above), rootBelow + (below - y));
+            if (bound * bound >= lower)
+                take(rowMost(envelopes.row(y), y));
+        }
+    }
+    return best;
+}
+
+// The farthest spot of `inner` measured on every row, each row's free spots (none nearer than
+// `freeFrom`, squared) given colour `premultiplied` in `tint` (of `inner`'s size).
+MostRoom farthestTinted(const QRect& inner, const std::vector<QPoint>& centres,
+                        std::int64_t freeFrom, QRgb premultiplied, QImage& tint) {
+    RowEnvelopes envelopes(inner, centres);
+    MostRoom best;
+    best.squared = -1;
+    for (int y = inner.top(); y <= inner.bottom(); ++y) {
+        const std::vector<EnvelopePiece>& pieces = envelopes.row(y);
+        const MostRoom most = rowMost(pieces, y);
+        if (most.squared > best.squared)
+            best = most;
+        auto* row = reinterpret_cast<QRgb*>(tint.scanLine(y - inner.top()));
+        for (const EnvelopePiece& piece : pieces)
+            for (int x = piece.first; x <= piece.last; ++x) {
+                const std::int64_t dx = std::int64_t(x) - piece.column;
+                if (dx * dx + piece.height >= freeFrom)
+                    row[x - inner.left()] = premultiplied;
+            }
+    }
+    return best;
+}
+
+} // namespace
+
 std::optional<MostRoom> mostRoom(const QRect& inner, const std::vector<QPoint>& centres,
                                  double radius, QImage* freeTint, QRgb tint) {
     if (freeTint) {
@@ -74,23 +172,10 @@ std::optional<MostRoom> mostRoom(const QRect& inner, const std::vector<QPoint>& 
         return std::nullopt;
     }
     // Free: no centre nearer than the radius, squared (pixels lie on whole numbers).
-    const auto freeFrom = std::int64_t(std::ceil(radius * radius));
-    const QRgb premultiplied = qPremultiply(tint);
-    MostRoom best;
-    best.squared = -1;
-    forEachDistanceRow(inner, centres, [&](int y, const std::int64_t* squared) {
-        for (int i = 0; i < inner.width(); ++i)
-            if (squared[i] > best.squared) {
-                best.squared = squared[i];
-                best.spot = QPoint(inner.left() + i, y);
-            }
-        if (freeTint) {
-            auto* row = reinterpret_cast<QRgb*>(freeTint->scanLine(y - inner.top()));
-            for (int i = 0; i < inner.width(); ++i)
-                if (squared[i] >= freeFrom)
-                    row[i] = premultiplied;
-        }
-    });
+    const MostRoom best =
+        freeTint ? farthestTinted(inner, centres, std::int64_t(std::ceil(radius * radius)),
+                                  qPremultiply(tint), *freeTint)
+                 : farthestSampled(inner, centres);
     // Free: no centre nearer than the radius.
     if (std::sqrt(double(best.squared)) < radius)
         return std::nullopt;

@@ -10,7 +10,7 @@ Q_DECLARE_METATYPE(Points)
 
 // The free ground on the pixel grid: the distance field against every point tried one by one,
 // the readout at known pixels and scales, and the most room where its answer is known in
-// closed form.
+// closed form and against every spot of the area tried one by one.
 class tst_FreeGround : public QObject {
     Q_OBJECT
 private slots:
@@ -20,6 +20,8 @@ private slots:
     void readouts();
     void mostRoomKnown_data();
     void mostRoomKnown();
+    void mostRoomAgainstEverySpot_data();
+    void mostRoomAgainstEverySpot();
 };
 
 void tst_FreeGround::distancesExact_data() {
@@ -146,6 +148,45 @@ void tst_FreeGround::mostRoomKnown() {
             if (tint.pixel(x, y) != (free ? qPremultiply(green) : 0u))
                 QFAIL(qPrintable(QStringLiteral("at %1,%2").arg(at.x()).arg(at.y())));
         }
+}
+
+void tst_FreeGround::mostRoomAgainstEverySpot_data() {
+    QTest::addColumn<QRect>("inner");
+    QTest::addColumn<Points>("centres");
+    QRandomGenerator random(13);
+    for (int n : {1, 2, 5, 17, 60}) {
+        Points points;
+        for (int i = 0; i < n; ++i)
+            points.emplace_back(random.bounded(-30, 230), random.bounded(-30, 150));
+        QTest::addRow("%d random centres", n) << QRect(10, 5, 180, 110) << points;
+    }
+    // Ties everywhere: the first spot in row order among the farthest.
+    QTest::newRow("a grid of centres")
+        << QRect(0, 0, 90, 60) << Points{{0, 0}, {30, 0}, {60, 0}, {0, 30}, {30, 30}, {60, 30}};
+    QTest::newRow("one column of centres") << QRect(3, 2, 41, 37) << Points{{20, 5}, {20, 33}};
+    QTest::newRow("a single pixel") << QRect(7, 9, 1, 1) << Points{{0, 0}, {20, 20}};
+    QTest::newRow("one row") << QRect(0, 4, 70, 1) << Points{{10, 0}, {50, 9}};
+    // Nine rows: the first and the last measured, the farthest spot between them.
+    QTest::newRow("the farthest between measured rows")
+        << QRect(0, 0, 60, 9) << Points{{30, -20}, {30, 28}, {-40, 4}, {100, 4}};
+}
+
+void tst_FreeGround::mostRoomAgainstEverySpot() {
+    QFETCH(QRect, inner);
+    QFETCH(Points, centres);
+    QPoint spot(-1, -1);
+    qint64 most = -1;
+    for (int y = inner.top(); y <= inner.bottom(); ++y)
+        for (int x = inner.left(); x <= inner.right(); ++x)
+            if (const qint64 squared = squaredDistanceToNearest(QPoint(x, y), centres);
+                squared > most) {
+                most = squared;
+                spot = QPoint(x, y);
+            }
+    const std::optional<MostRoom> room = mostRoom(inner, centres, 0.0);
+    QVERIFY(room);
+    QCOMPARE(room->spot, spot);
+    QCOMPARE(qint64(room->squared), most);
 }
 
 QTEST_MAIN(tst_FreeGround)

@@ -1,21 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/FreeGroundMarks.h"
 
+#include "scan/FreeGroundLook.h"
+
 #include <algorithm>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPaintEvent>
-#include <utility>
 
 namespace {
 
 constexpr int Padding = 4;     // around a text, in its box
 constexpr int PointerGap = 18; // from the pointer to the readout's box
-constexpr int Ring = 9;        // the most-room ring's radius
+constexpr int Ring = MostRoomRing;
 
 const QColor Paper(255, 255, 255, 235);
 const QColor Ink(33, 33, 33);
-const QColor Green(0, 140, 60);
+const QColor Green = QColor::fromRgb(MostRoomColour);
 
 QSize textBoxSize(const QFont& font, const QString& text) {
     const QFontMetrics metrics(font);
@@ -85,16 +86,8 @@ void OwnPointCircles::paintEvent(QPaintEvent*) {
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor colour = QColor::fromRgb(Colour);
-    for (const QPoint& point : std::as_const(m_points)) {
-        const QPointF centre = QPointF(point) + QPointF(0.5, 0.5);
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(colour, 2));
-        p.drawEllipse(centre, m_radius, m_radius);
-        p.setPen(QPen(Qt::white, 1));
-        p.setBrush(colour);
-        p.drawEllipse(centre, 4, 4);
-    }
+    for (const QPoint& point : std::as_const(m_points))
+        paintOwnPoint(p, QPointF(point) + QPointF(0.5, 0.5), m_radius);
 }
 
 SpotReadout::SpotReadout(QWidget* parent) : QWidget(parent) {
@@ -176,14 +169,7 @@ void MostRoomMark::paintEvent(QPaintEvent*) {
         paintTextBox(p, m_labelBox, m_label, Green);
         return;
     }
-    const QPointF c = QPointF(m_ring) + QPointF(0.5, 0.5);
-    p.setBrush(Qt::NoBrush);
-    for (const auto& [colour, width] : {std::pair{QColor(Qt::white), 4}, std::pair{Green, 2}}) {
-        p.setPen(QPen(colour, width));
-        p.drawEllipse(c, Ring, Ring);
-        p.drawLine(c - QPointF(Ring - 3, 0), c + QPointF(Ring - 3, 0));
-        p.drawLine(c - QPointF(0, Ring - 3), c + QPointF(0, Ring - 3));
-    }
+    paintMostRoomRing(p, QPointF(m_ring) + QPointF(0.5, 0.5));
     // The distance in green letters on a white halo.
     QPainterPath letters;
     const QFontMetrics metrics(font());

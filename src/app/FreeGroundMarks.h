@@ -38,7 +38,6 @@ public:
     // `points` in the view's coordinates, their circles `radius` pixels.
     void showPoints(const QList<QPoint>& points, double radius);
     const QList<QPoint>& points() const { return m_points; }
-    static constexpr QRgb Colour = qRgb(0, 90, 210);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

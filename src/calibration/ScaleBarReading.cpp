@@ -22,17 +22,30 @@ bool sameScale(double metersPerPixel, double otherMetersPerPixel) {
 
 namespace {
 
+// The grey of each pixel of `label` (RGB32), row by row.
+std::vector<int> greysOf(const QImage& label) {
+    std::vector<int> greys;
+    greys.reserve(size_t(label.width()) * size_t(label.height()));
+    for (int y = 0; y < label.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(label.constScanLine(y));
+        for (int x = 0; x < label.width(); ++x)
+            greys.push_back(qGray(row[x]));
+    }
+    return greys;
+}
+
+// Whether a label's pixel may be a letter's: grey, to a shade (its antialiasing over the
+// map takes a little colour).
+bool letterNeutral(QRgb p) {
+    const int r = qRed(p), g = qGreen(p), b = qBlue(p);
+    return std::max({r, g, b}) - std::min({r, g, b}) <= 48;
+}
+
 // The label of a bar of steps, which stands on the map in a halo of the other lightness:
 // dark letters on white, the halo and what lies beyond it white.
 QImage haloedLabel(QImage label, const ScaleBarBox& box) {
     const int width = label.width(), height = label.height();
-    std::vector<int> greys;
-    greys.reserve(size_t(width) * size_t(height));
-    for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(label.constScanLine(y));
-        for (int x = 0; x < width; ++x)
-            greys.push_back(qGray(row[x]));
-    }
+    const std::vector<int> greys = greysOf(label);
     std::vector<int> sorted = greys;
     std::sort(sorted.begin(), sorted.end());
     const int darkest = sorted.front(), paper = sorted[sorted.size() * 9 / 10];
@@ -44,9 +57,8 @@ QImage haloedLabel(QImage label, const ScaleBarBox& box) {
     for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(label.constScanLine(y));
         for (int x = 0; x < width; ++x) {
-            const int r = qRed(row[x]), g = qGreen(row[x]), b = qBlue(row[x]);
             const int grey = greys[size_t(y) * size_t(width) + size_t(x)];
-            const bool neutral = std::max({r, g, b}) - std::min({r, g, b}) <= 48;
+            const bool neutral = letterNeutral(row[x]);
             letter[size_t(y) * size_t(width) + size_t(x)] =
                 neutral && (lightLetters ? grey >= line - 64
                                          : paper > darkest && 2 * (paper - grey) > paper - darkest);
@@ -96,13 +108,7 @@ QImage haloedLabel(QImage label, const ScaleBarBox& box) {
 // the middle grey black, all else (imagery or a marker behind a translucent box) white.
 QImage darkLettersLabel(QImage label) {
     label = label.convertToFormat(QImage::Format_RGB32);
-    std::vector<int> greys;
-    greys.reserve(size_t(label.width()) * size_t(label.height()));
-    for (int y = 0; y < label.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(label.constScanLine(y));
-        for (int x = 0; x < label.width(); ++x)
-            greys.push_back(qGray(row[x]));
-    }
+    const std::vector<int> greys = greysOf(label);
     std::vector<int> sorted = greys;
     const auto middle = sorted.begin() + std::ptrdiff_t(sorted.size() / 2);
     std::nth_element(sorted.begin(), middle, sorted.end());
@@ -110,8 +116,7 @@ QImage darkLettersLabel(QImage label) {
     for (int y = 0; y < label.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(label.scanLine(y));
         for (int x = 0; x < label.width(); ++x) {
-            const int r = qRed(row[x]), g = qGreen(row[x]), b = qBlue(row[x]);
-            const bool neutral = std::max({r, g, b}) - std::min({r, g, b}) <= 48;
+            const bool neutral = letterNeutral(row[x]);
             const int grey = greys[size_t(y) * size_t(label.width()) + size_t(x)];
             row[x] = neutral && 2 * grey < ground + darkest ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
         }
@@ -139,13 +144,7 @@ QImage labelPicture(const QImage& picture, const ScaleBarBox& box) {
     label = label.convertToFormat(QImage::Format_RGB32);
     if (box.form == ScaleBarBox::Form::Steps)
         return haloedLabel(label, box);
-    std::vector<int> greys;
-    greys.reserve(size_t(label.width()) * size_t(label.height()));
-    for (int y = 0; y < label.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(label.constScanLine(y));
-        for (int x = 0; x < label.width(); ++x)
-            greys.push_back(qGray(row[x]));
-    }
+    std::vector<int> greys = greysOf(label);
     const auto middle = greys.begin() + std::ptrdiff_t(greys.size() / 2);
     std::nth_element(greys.begin(), middle, greys.end());
     const int ground = *middle, darkest = *std::min_element(greys.begin(), greys.end());
@@ -154,8 +153,7 @@ QImage labelPicture(const QImage& picture, const ScaleBarBox& box) {
     for (int y = 0; y < label.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(label.scanLine(y));
         for (int x = 0; x < label.width(); ++x) {
-            const int r = qRed(row[x]), g = qGreen(row[x]), b = qBlue(row[x]);
-            const bool neutral = std::max({r, g, b}) - std::min({r, g, b}) <= 48;
+            const bool neutral = letterNeutral(row[x]);
             double ink = 0; // 1 for a letter's pixel
             // Light letters: full from a quarter of the scale below the line's lightness, none
             // from half of it (a small letter's strokes are lighter than the line only where

@@ -4,6 +4,7 @@
 #include "capture/CaptureImage.h"
 #include "platform/Exceptions.h"
 #include "platform/files/AtomicWrite.h"
+#include "scan/FreeGroundLook.h"
 
 #include <cmath>
 #include <QBuffer>
@@ -13,12 +14,9 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStringList>
-#include <utility>
 
 namespace {
 
-const QColor Blue(0, 90, 210);
-const QColor Green(0, 140, 60);
 const QColor Ink(33, 33, 33);
 constexpr int Margin = 10;
 
@@ -69,25 +67,10 @@ QImage reviewPicture(const QImage& part, const ReviewFacts& facts) {
     p.setFont(font);
     const QPointF origin = -QPointF(facts.area.topLeft()) + QPointF(0.5, 0.5);
     const double radius = facts.metersPerPixel > 0 ? facts.radiusMeters / facts.metersPerPixel : 0;
-    for (const QPoint& own : facts.ownPoints) {
-        p.setPen(QPen(Blue, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QPointF(own) + origin, radius, radius);
-        p.setPen(QPen(Qt::white, 1));
-        p.setBrush(Blue);
-        p.drawEllipse(QPointF(own) + origin, 4, 4);
-    }
-    if (facts.roomMarked) {
-        const QPointF c = QPointF(facts.roomSpot) + origin;
-        p.setBrush(Qt::NoBrush);
-        for (const auto& [colour, penWidth] :
-             {std::pair{QColor(Qt::white), 4}, std::pair{Green, 2}}) {
-            p.setPen(QPen(colour, penWidth));
-            p.drawEllipse(c, 9, 9);
-            p.drawLine(c - QPointF(6, 0), c + QPointF(6, 0));
-            p.drawLine(c - QPointF(0, 6), c + QPointF(0, 6));
-        }
-    }
+    for (const QPoint& own : facts.ownPoints)
+        paintOwnPoint(p, QPointF(own) + origin, radius);
+    if (facts.roomMarked)
+        paintMostRoomRing(p, QPointF(facts.roomSpot) + origin);
     // The strip: a scale bar with its length, then the facts.
     const int top = part.height() + Margin;
     const double barMeters = scaleBarMeters(facts.metersPerPixel, width / 3);

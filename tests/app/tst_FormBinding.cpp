@@ -7,6 +7,7 @@
 #include "calibration/ScaleBarReader.h"
 #include "calibration/ScaleBarReading.h"
 #include "capture/LiveFollow.h"
+#include "scan/FreeGroundLook.h"
 #include "scan/FreeGroundWatch.h"
 #include "support/BmpFixtures.h"
 #include "support/ErrorRecorder.h"
@@ -820,7 +821,7 @@ void tst_FormBinding::ownPoints() {
     QVERIFY(mark->text() != QStringLiteral("meeste ruimte: 2356 m"));
     // Drawn on the widget: the ring 161 m out, blue; the picture stays as it was.
     const QImage shown = ui(form).Image1->grab().toImage();
-    QCOMPARE(shown.pixel(700 + 54, 450), OwnPointCircles::Colour);
+    QCOMPARE(shown.pixel(700 + 54, 450), OwnPointColour);
     QCOMPARE(form.captureImage().view().pixel(700 + 54, 450), Beige.rgb());
     QCOMPARE(ground.ownPointNear(QPoint(705, 455)), std::optional<QPoint>(QPoint(700, 450)));
     QVERIFY(!ground.ownPointNear(QPoint(720, 450)));

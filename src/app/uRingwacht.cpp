@@ -59,11 +59,8 @@ namespace {
 constexpr qint64 StrayTemporaryAgeMs = qint64(60) * 1000;
 
 // Every file the program writes in its folder.
-QStringList programFileNames() {
-    QStringList names{SettingsFile::baseName(), cropFileName()};
-    for (const SlotInfo& slot : Slots)
-        names << QLatin1String(slot.fileName) << QLatin1String(slot.wholeFileName);
-    return names;
+QStringList programFileNames(const QString& folder) {
+    return QStringList{SettingsFile::baseName(), cropFileName()} + SlotStore::fileNames(folder);
 }
 
 } // namespace
@@ -86,7 +83,8 @@ void TForm2::FormCreate() {
     }
     folder.make(); // where it cannot be made, the first write says so
     m_settings->setFolder(folder);
-    removeStrayTemporaries(m_settings->folder().path(), programFileNames(), StrayTemporaryAgeMs);
+    removeStrayTemporaries(m_settings->folder().path(),
+                           programFileNames(m_settings->folder().path()), StrayTemporaryAgeMs);
     m_iconPick->reset();
     m_mapScale->setScaleMeters(200);
     const QList<TemplateLoadFailure> failures = m_slots->startUp();
@@ -113,7 +111,7 @@ void TForm2::WriteSetting(const QString& Section, const QString& Key, const QStr
 // --- Slots ------------------------------------------------------------------------------
 
 SpeedButton* TForm2::GetIconButton(Slot slot) const {
-    return static_cast<SpeedButton*>(m_slotGroup->button(int(slot)));
+    return static_cast<SpeedButton*>(m_slotGroup->button(int(slotIndex(slot))));
 }
 
 void TForm2::UpdateIconFlags() {
@@ -127,7 +125,7 @@ void TForm2::SaveIcons() {
 // --- Icon panel -------------------------------------------------------------------------
 
 void TForm2::SpeedButton2Click(QAbstractButton* Sender) {
-    ShowIconPanel(Slot(m_slotGroup->id(Sender)));
+    ShowIconPanel(DesignerSlots[size_t(m_slotGroup->id(Sender))]);
 }
 
 void TForm2::ShowIconPanel(Slot slot) {

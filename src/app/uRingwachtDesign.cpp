@@ -214,10 +214,10 @@ void TForm2::createToolbar() {
     // The slot buttons open the icon panel for their slot.
     m_slotGroup = new QButtonGroup(this);
     m_slotGroup->setExclusive(false);
-    m_slotGroup->addButton(SpeedButton2, int(Slot::Icon1));
-    m_slotGroup->addButton(SpeedButton4, int(Slot::Icon2));
-    m_slotGroup->addButton(SpeedButton5, int(Slot::Icon3));
-    m_slotGroup->addButton(SpeedButton6, int(Slot::Zoom));
+    m_slotGroup->addButton(SpeedButton2, int(slotIndex(Slot::Icon1)));
+    m_slotGroup->addButton(SpeedButton4, int(slotIndex(Slot::Icon2)));
+    m_slotGroup->addButton(SpeedButton5, int(slotIndex(Slot::Icon3)));
+    m_slotGroup->addButton(SpeedButton6, int(slotIndex(Slot::Zoom)));
 
     sbStop = button({4, 424}, tr("Stop scan"));
     sbStop->setGlyph(Glyphs::stopScan(), Glyphs::disabled(Glyphs::stopScan()));

@@ -4,18 +4,6 @@
 #include "scan/ProbePass.h"
 
 #include <algorithm>
-#include <array>
-
-namespace {
-
-// Where each slot's probe pixel lies for position (x0, 0), with its colour and kind.
-struct ProbeRow {
-    const std::uint32_t* origin;
-    std::uint32_t colour;
-    bool near;
-};
-
-} // namespace
 
 void CandidateRows::find(int from, int to, const Probes& probes, const GrabView& grab) {
     for (auto& rows : m_rows)
@@ -29,12 +17,13 @@ void CandidateRows::find(int from, int to, const Probes& probes, const GrabView&
         ++x0;
     while (x1 >= x0 && !m_bounds.columnInside(grab, x1))
         --x1;
-    std::array<ProbeRow, TemplateCache::MaxSlots> probeRows{};
-    int probeCount = 0;
+    std::vector<ProbeRow>& probeRows = m_probeRows;
+    probeRows.clear();
     for (const Probe& probe : probes)
         if (probe.colour != NoProbe)
-            probeRows[size_t(probeCount++)] = {grab.bits + probe.y * grab.stride + x0 + probe.x,
-                                               probe.colour, probe.near};
+            probeRows.push_back(
+                {grab.bits + probe.y * grab.stride + x0 + probe.x, probe.colour, probe.near});
+    const int probeCount = int(probeRows.size());
     if (x0 > x1 || probeCount == 0)
         return;
     const int width = x1 - x0 + 1;

@@ -62,7 +62,16 @@ public:
     std::vector<int> below(int x, int y, const Probes& probes, const GrabView& grab) const;
 
 private:
+    // Where a slot's probe pixel lies for the block's first column in row 0, with its colour
+    // and kind.
+    struct ProbeRow {
+        const std::uint32_t* origin;
+        std::uint32_t colour;
+        bool near;
+    };
+
     const CoreBounds m_bounds;
+    std::vector<ProbeRow> m_probeRows; // kept, so a block costs no allocation
     std::vector<std::vector<int>> m_rows = std::vector<std::vector<int>>(BlockColumns);
     std::vector<int> m_found = std::vector<int>(BlockColumns); // the probe pass's output
     int m_blockStart = 0;

@@ -6,16 +6,15 @@
 #include <iterator>
 #include <tuple>
 
-void HeldMatches::hold(Slot slot, int x, int y, std::int64_t difference) {
+void HeldMatches::hold(Slot slot, int x, int y, double share) {
     const auto sameIcon = [&](const HeldMatch& held) {
-        return held.slot == slot && std::abs(held.x - x) < m_iconSpan &&
-               std::abs(held.y - y) < m_iconSpan;
+        return std::abs(held.x - x) < m_iconSpan && std::abs(held.y - y) < m_iconSpan;
     };
     for (const HeldMatch& held : m_held)
-        if (sameIcon(held) && held.difference <= difference)
+        if (sameIcon(held) && held.share <= share)
             return;
     m_held.erase(std::remove_if(m_held.begin(), m_held.end(), sameIcon), m_held.end());
-    m_held.push_back({slot, x, y, difference});
+    m_held.push_back({slot, x, y, share});
 }
 
 std::vector<HeldMatch> HeldMatches::takeFinal(int lastFinal) {

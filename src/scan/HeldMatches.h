@@ -6,17 +6,20 @@
 #include <cstdint>
 #include <vector>
 
-// One icon, one circle: tolerant matches of one slot closer than the icon's span in both
-// directions are one icon, and only the best of them (the smallest difference, the first in
-// scan order among equal ones) is a hit. A match that a better one has put out puts out no
-// other. Matches are held back until no better one of their icon can come.
+// One icon, one circle: tolerant matches closer than the icon's span in both directions are
+// one icon, whatever their kinds, and only the best of them is a hit: the smallest share of
+// its template's contrast (its difference divided by the contrast it is measured against),
+// the first in scan order among equal ones. So where two kinds that differ only in colour or
+// in glyph both pass on one marker, the one it is more like rings it. A match that a better
+// one has put out puts out no other. Matches are held back until no better one of their icon
+// can come.
 
 // A tolerant match held back.
 struct HeldMatch {
     Slot slot;
     int x;
     int y;
-    std::int64_t difference;
+    double share; // the difference over the template's contrast
 };
 
 class HeldMatches {
@@ -25,7 +28,7 @@ public:
 
     // Holds a match back, unless a better one of its icon is held already; a match better
     // than every held one of its icon takes their place.
-    void hold(Slot slot, int x, int y, std::int64_t difference);
+    void hold(Slot slot, int x, int y, double share);
 
     bool empty() const { return m_held.empty(); }
 

@@ -18,9 +18,15 @@ template <typename Use> void forEachSample(const GrabView& grab, Use use) {
             use(grab.at(x, y));
 }
 
-// Counts of a few colours (the core squares' colours) in a small open-addressing table.
+// Counts of a few colours (the core squares' colours) in a small open-addressing table, at
+// least four times as large as the colours it is made for.
 class ColourCounts {
 public:
+    explicit ColourCounts(size_t colours) {
+        while (size_t(1) << m_bits < 4 * colours)
+            ++m_bits;
+        m_entries.resize(size_t(1) << m_bits);
+    }
     void add(std::uint32_t colour) {
         Entry& entry = find(colour);
         entry.colour = colour;
@@ -37,20 +43,24 @@ private:
         std::uint32_t colour = NoProbe;
         int count = 0;
     };
-    static constexpr size_t Size = 1024; // four times the largest number of core colours
     // The colour's entry, or the empty one where it would go.
     Entry& find(std::uint32_t colour) {
-        size_t i = (colour * 0x9E3779B1u) >> 22;
+        const size_t mask = m_entries.size() - 1;
+        size_t i = std::uint32_t(colour * 0x9E3779B1u) >> (32 - m_bits);
         while (m_entries[i].colour != colour && m_entries[i].colour != NoProbe)
-            i = (i + 1) % Size;
+            i = (i + 1) & mask;
         return m_entries[i];
     }
-    std::array<Entry, Size> m_entries{};
+    int m_bits = 10;
+    std::vector<Entry> m_entries;
 };
 
 // How often the exactly matched slots' core colours occur in a sample of the grab.
 ColourCounts sampleCounts(const TemplateCache& templates, const GrabView& grab) {
-    ColourCounts counts;
+    size_t colours = 0;
+    for (int s = 0; s < templates.count(); ++s)
+        colours += templates[s].core.size();
+    ColourCounts counts(colours);
     for (int s = 0; s < templates.count(); ++s)
         if (templates[s].active)
             for (const std::uint32_t colour : templates[s].core)
@@ -91,7 +101,7 @@ size_t rarestSteadyPixel(const PreparedTemplate& icon, const GrabView& grab) {
 Probes chooseProbes(const TemplateCache& templates, const GrabView& grab, int margin) {
     ColourCounts counts = sampleCounts(templates, grab);
     const int side = TemplateSide - 2 * margin + 1;
-    Probes probes{};
+    Probes probes(size_t(templates.count()));
     for (int s = 0; s < templates.count(); ++s) {
         const SlotTemplate& slot = templates[s];
         Probe& probe = probes[size_t(s)];

@@ -5,8 +5,8 @@
 #include "scan/PixelColour.h"
 #include "scan/TemplateCache.h"
 
-#include <array>
 #include <cstdint>
+#include <vector>
 
 // The probe choice: each searched template's probe pixel, the one pixel a window must have
 // before it is compared in full. An exactly matched template's probe is the pixel of its core
@@ -32,7 +32,7 @@ struct Probe {
 };
 
 // The probes of the cache's slots, by the slot's place in the cache.
-using Probes = std::array<Probe, TemplateCache::MaxSlots>;
+using Probes = std::vector<Probe>;
 
 // Every active slot's probe for `grab`; among equally rare pixels the first in comparison
 // order. The other slots have none.

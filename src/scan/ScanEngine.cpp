@@ -163,7 +163,10 @@ private:
                            m_options.pixelRatio, equal, grab, x, y);
         if (!difference)
             return false;
-        m_held.hold(slot.slot, x, y, *difference);
+        const std::int64_t contrast =
+            slot.tolerant->contrast + (slot.whole ? slot.whole->contrast : 0);
+        m_held.hold(slot.slot, x, y,
+                    double(*difference) / double(std::max<std::int64_t>(1, contrast)));
         return true;
     }
 

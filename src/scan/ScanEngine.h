@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <vector>
 
 class Bitmap;
 
@@ -29,10 +30,11 @@ class Bitmap;
 // differ twice as much (EqualCoreLimit). At a pixelRatio of 2 or more a slot with a whole icon
 // of that ratio (16 pixelRatio pixels square) matches only where the whole icon passes too,
 // the whole icon's difference added to the template's, and its template is matched tolerantly
-// even when flat; a slot without one is matched by its template alone. One icon gives one hit
-// per slot: of a slot's matches closer than iconSpan in both directions, only the one with the
-// smallest difference (the first in scan order among equal ones) is a hit; a match that a
-// better one has put out puts out no other. A match is held back until the scan has gone
+// even when flat; a slot without one is matched by its template alone. One icon gives one hit,
+// whatever the kinds: of the tolerant matches closer than iconSpan in both directions, only
+// the one with the smallest difference as a share of its template's contrast (the first in
+// scan order among equal ones) is a hit; a match that a better one has put out puts out no
+// other. A match is held back until the scan has gone
 // iconSpan - 1 columns past it, or until the scan ends or is stopped; then the hits held back
 // that are final are reported in scan order (columns, rows, slots), before the next column
 // starts. With stopAtFirst a match skips the other slots at its position, in zoom mode too. A
@@ -58,7 +60,12 @@ public:
         static const QImage none;
         return none;
     }
-    virtual bool slotSearched(Slot slot) = 0; // the search flag of an icon slot
+    virtual bool slotSearched(Slot slot) = 0; // the search flag of an icon kind
+    // The icon kinds held, in scan order (by number): the three icon slots unless the host
+    // holds more. Asked after every pump and every hit, like the flags.
+    virtual void iconKinds(std::vector<Slot>& kinds) {
+        kinds.assign(IconSlots.begin(), IconSlots.end());
+    }
     virtual void columnStarted(int x) = 0;
     virtual void hit(Slot slot, int x, int y) = 0; // a hit's action; may throw
     virtual bool columnDone() = 0;                 // pump events; false ends the scan

@@ -6,7 +6,6 @@
 #include "scan/ScanEngine.h"
 #include "templates/SlotTable.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -29,16 +28,14 @@ struct SlotTemplate {
 
 class TemplateCache {
 public:
-    static constexpr int MaxSlots = 3; // the icon slots, or the zoom slot alone
-
     explicit TemplateCache(const ScanOptions& options) : m_options(options) {}
 
     // Reads the slots' templates and search flags as the host has them now (the zoom slot in
-    // zoom mode, else the icon slots); true when a slot became active or inactive or was
-    // prepared again. Inline, as it runs after every column and every hit.
+    // zoom mode, else the icon kinds); true when a slot became active or inactive, was
+    // prepared again, or the kinds changed. Inline, as it runs after every column and every hit.
     bool load(ScanHost& host);
 
-    int count() const { return m_count; } // slots loaded: 1 in zoom mode, else 3
+    int count() const { return m_count; } // slots loaded: 1 in zoom mode, else the kinds
     const SlotTemplate& operator[](int s) const { return m_slots[size_t(s)]; }
 
 private:
@@ -46,23 +43,33 @@ private:
     void prepare(SlotTemplate& prepared, const QImage& image, const QImage& whole) const;
 
     const ScanOptions m_options;
-    std::array<SlotTemplate, MaxSlots> m_slots;
+    std::vector<SlotTemplate> m_slots;
+    std::vector<Slot> m_kinds; // the host's kinds, asked anew at every load
     int m_count = 0;
 };
 
 inline bool TemplateCache::load(ScanHost& host) {
     bool changed = false;
+    const int before = m_count;
     m_count = 0;
     if (m_options.zoomMode) {
         changed |= loadSlot(host, Slot::Zoom, true);
     } else {
-        for (const Slot slot : IconSlots)
+        host.iconKinds(m_kinds);
+        for (const Slot slot : m_kinds)
             changed |= loadSlot(host, slot, host.slotSearched(slot));
     }
+    // A kind that went: the slots after it moved up, and were told apart by their slot.
+    for (int s = m_count; s < before; ++s)
+        changed |= m_slots[size_t(s)].active;
+    for (size_t s = size_t(m_count); s < m_slots.size(); ++s)
+        m_slots[s].active = false;
     return changed;
 }
 
 inline bool TemplateCache::loadSlot(ScanHost& host, Slot slot, bool searched) {
+    if (m_slots.size() <= size_t(m_count))
+        m_slots.emplace_back();
     SlotTemplate& prepared = m_slots[size_t(m_count++)];
     const bool wasActive = prepared.active && prepared.slot == slot;
     const int coreFirst = m_options.margin, coreLast = TemplateSide - m_options.margin;

@@ -26,16 +26,24 @@ QString SettingsFile::text(SettingKey key) {
 }
 
 QString SettingsFile::peekText(SettingKey key) {
+    return peekText(settingName(key), settingDefault(key));
+}
+
+QString SettingsFile::peekText(const QString& key, const QString& defaultValue) {
     const QByteArray section = settingsSection().toLocal8Bit();
-    const QByteArray name = settingName(key).toLocal8Bit();
+    const QByteArray name = key.toLocal8Bit();
     const auto peek = [&](ProfileFile& file) {
         const QByteArray value = file.readString(section, name, "error");
-        return value == "error" ? settingDefault(key) : QString::fromLocal8Bit(value);
+        return value == "error" ? defaultValue : QString::fromLocal8Bit(value);
     };
     if (m_held)
         return peek(*m_held);
     ProfileFile file(fileName());
     return peek(file);
+}
+
+void SettingsFile::writeText(const QString& key, const QString& value) {
+    write(settingsSection(), key, value);
 }
 
 void SettingsFile::writeFlag(SettingKey key, bool set) {

@@ -45,6 +45,10 @@ public:
     // A key's text, or its default where the key is missing (or holds "error"), without
     // writing anything.
     QString peekText(SettingKey key);
+    // A key of the section "settings" outside the table (the further icon kinds' flags, the
+    // radii), read in the same way, and written.
+    QString peekText(const QString& key, const QString& defaultValue);
+    void writeText(const QString& key, const QString& value);
 
     // Makes everything read while it lives come from one reading of the file: the first read
     // parses the file, later reads are answered from that copy, and writes go to the file and

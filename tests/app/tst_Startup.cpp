@@ -62,8 +62,8 @@ void tst_Startup::firstStart() {
     QVERIFY(ui(form).Shape3->isHidden());
     QVERIFY(ui(form).Shape4->isHidden());
     QVERIFY(ui(form).Shape5->isHidden());
-    for (const SlotInfo& slot : Slots)
-        QVERIFY(form.GetIconButton(slot.slot)->glyph().isNull());
+    for (const Slot slot : DesignerSlots)
+        QVERIFY(form.GetIconButton(slot)->glyph().isNull());
     QCOMPARE(ui(form).SpeedButton1->toolTipDuration(), 10000); // a shown hint stays 10 s
     QVERIFY(ui(form).image->view().isNull());
 }

@@ -142,8 +142,8 @@ private slots:
     void sameAsOracle();
     void findsEveryIconOfAMap_data() { exactAndTolerant(); }
     void findsEveryIconOfAMap();
-    void oneTemplateInThreeSlotsHitsAtEverySlot_data() { exactAndTolerant(); }
-    void oneTemplateInThreeSlotsHitsAtEverySlot();
+    void oneTemplateInThreeSlots_data() { exactAndTolerant(); }
+    void oneTemplateInThreeSlots();
     void tolerantLimits_data();
     void tolerantLimits();
     void neighboursEachGetTheirCircle_data();
@@ -571,9 +571,10 @@ void tst_ScanEngine::neighboursEachGetTheirCircle() {
     QCOMPARE(host.image, grab);
 }
 
-// Each slot holding the template draws its own circle at every icon, though the first
-// circle covers the icon on the view.
-void tst_ScanEngine::oneTemplateInThreeSlotsHitsAtEverySlot() {
+// Compared exactly, each slot holding the template draws its own circle at every icon, though
+// the first circle covers the icon on the view. Tolerantly, one icon gets one circle whatever
+// the kinds that match it: the first slot's, of equal matches.
+void tst_ScanEngine::oneTemplateInThreeSlots() {
     QFETCH(int, tolerance);
     const MapFixture map = makeMap(400, 300, 25, 3);
     RecordingScanHost host;
@@ -585,11 +586,12 @@ void tst_ScanEngine::oneTemplateInThreeSlotsHitsAtEverySlot() {
     for (const PlacedIcon& icon : map.icons)
         if (icon.kind == 2)
             for (const Slot slot : IconSlots)
-                expected.append({slot, icon.topLeft.x(), icon.topLeft.y()});
+                if (tolerance == 0 || slot == Slot::Icon1)
+                    expected.append({slot, icon.topLeft.x(), icon.topLeft.y()});
     std::sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
         return std::tie(a.x, a.y, a.slot) < std::tie(b.x, b.y, b.slot);
     });
-    QVERIFY(expected.size() >= 12);
+    QVERIFY(expected.size() >= (tolerance == 0 ? 12 : 4));
     QCOMPARE(host.hits.size(), expected.size());
     for (qsizetype i = 0; i < expected.size(); ++i)
         QVERIFY(host.hits[i] == expected[i]);

@@ -66,7 +66,7 @@ struct TolerantPosition {
     struct Held {
         Slot slot;
         int x, y;
-        qint64 difference;
+        double share; // the difference over the contrast it is measured against
     };
     QList<Held> held;
 
@@ -224,16 +224,16 @@ struct TolerantPosition {
         return sum <= limit ? sum : -1;
     }
 
-    void hold(Slot slot, int x, int y, qint64 d) {
+    // Of the tolerant matches of one icon, whatever their kinds, the best one is the hit.
+    void hold(Slot slot, int x, int y, double share) {
         const auto sameIcon = [&](const Held& h) {
-            return h.slot == slot && std::abs(h.x - x) < options.iconSpan &&
-                   std::abs(h.y - y) < options.iconSpan;
+            return std::abs(h.x - x) < options.iconSpan && std::abs(h.y - y) < options.iconSpan;
         };
         for (const Held& h : held)
-            if (sameIcon(h) && h.difference <= d)
+            if (sameIcon(h) && h.share <= share)
                 return;
         held.removeIf(sameIcon);
-        held.append({slot, x, y, d});
+        held.append({slot, x, y, share});
     }
 
     void report(int lastColumn) {
@@ -274,13 +274,15 @@ void scanRegionOracle(const ScanRegion& region, const ScanOptions& options, Scan
         qint64 d = TolerantPosition::difference(prepared, host.capture(), at.x, at.y, limit);
         if (d < 0)
             return false;
+        qint64 contrast = prepared.icon->contrast;
         if (whole.icon) {
             const qint64 w = tolerant.wholeDifference(whole, at.x, at.y);
             if (w < 0)
                 return false;
             d += w;
+            contrast += whole.icon->contrast;
         }
-        tolerant.hold(slot, at.x, at.y, d);
+        tolerant.hold(slot, at.x, at.y, double(d) / double(std::max<qint64>(1, contrast)));
         return true;
     };
     for (at.x = region.x0; at.x <= region.x1; ++at.x) {
@@ -300,7 +302,9 @@ void scanRegionOracle(const ScanRegion& region, const ScanOptions& options, Scan
                 }
                 continue;
             }
-            for (const Slot slot : IconSlots) {
+            std::vector<Slot> kinds;
+            host.iconKinds(kinds);
+            for (const Slot slot : kinds) {
                 if (matchedTolerantly(slot, tolerantSlot)) {
                     if (options.stopAtFirst)
                         break;

@@ -210,7 +210,7 @@ void tst_SlotStore::oneSlotsFaultLeavesTheOthersSaved() {
         QCOMPARE(make(), QString());
     }
     for (Slot slot : IconSlots)
-        o.slotStore.setTemplate(slot, Bitmap(distinctPixels(16, 16, int(slot))));
+        o.slotStore.setTemplate(slot, Bitmap(distinctPixels(16, 16, slot.number())));
 
     try {
         o.slotStore.save();

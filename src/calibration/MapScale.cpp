@@ -57,6 +57,12 @@ int MapScale::radius() const {
     return safetyRadius(metersPerPixel()) * m_pixelRatio.ratio();
 }
 
+int MapScale::radiusOf(double meters) const {
+    if (m_source != Source::Step)
+        return roundHalfEven(meters / metersPerPixel());
+    return roundHalfEven(meters / metersPerPixel()) * m_pixelRatio.ratio();
+}
+
 void MapScale::tellRadius() {
     const int now = radius();
     if (now == m_toldRadius)

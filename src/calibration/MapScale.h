@@ -38,6 +38,8 @@ public:
     // Metres per map pixel of the step; metres per screen pixel of a scale taken on the screen.
     double metersPerPixel() const;
     int radius() const; // of the circles in screen pixels
+    // The radius in screen pixels of a circle of `meters`, rounded as the rule's circle is.
+    int radiusOf(double meters) const;
     // Metres per screen pixel: of a scale taken on the screen as it is, of the step over the
     // map's pixel ratio.
     double metersPerScreenPixel() const;

@@ -12,7 +12,8 @@
 
 CacheMarker::CacheMarker(CaptureImage& image, SettingsFile& settings, const MapScale& scale,
                          QObject* parent)
-    : QObject(parent), m_image(image), m_settings(settings), m_radius(scale.radius()) {
+    : QObject(parent), m_image(image), m_settings(settings), m_scale(scale),
+      m_radius(scale.radius()) {
     connect(&scale, &MapScale::radiusChanged, this, &CacheMarker::setRadius);
     m_image.setOverlay(this);
 }
@@ -54,16 +55,34 @@ QList<QPoint> CacheMarker::centres() const {
     return centres;
 }
 
-void CacheMarker::markCache(int x, int y) {
+std::vector<DashedCircle> CacheMarker::dashedCircles() const {
+    std::vector<DashedCircle> circles;
+    for (const auto& [centre, meters] : m_dashed)
+        circles.push_back({centre, m_scale.radiusOf(meters)});
+    return circles;
+}
+
+void CacheMarker::markCache(int x, int y, int meters) {
     const QPoint centre(x + 7, y + 7);
-    if (!current() || m_circles.empty()) {
+    if (!current() || (m_circles.empty() && m_dashed.empty())) {
         m_centresGrab = m_image.grabNumber();
         m_circles.clear();
+        m_dashed.clear();
         m_area = QRegion();
         m_unmarkedView = m_image.viewBase(); // shares its pixels: nothing is drawn into it
     }
     if (m_image.viewBase().isNull() || m_radius <= 0) {
         m_image.viewDrawn(QRect()); // nothing to draw on
+        return;
+    }
+    if (meters != RuleMeters) {
+        m_dashed.emplace_back(centre, meters);
+        const int radius = m_scale.radiusOf(meters);
+        const QRect drawn = dashedCircleArea(centre, radius).intersected(m_image.viewBase().rect());
+        m_area += drawn;
+        if (m_image.overlayDrawnIn())
+            drawDashedCircles(m_image.view(), QPoint(0, 0), {{centre, radius}});
+        m_image.viewDrawn(drawn);
         return;
     }
     const bool known = std::any_of(m_circles.begin(), m_circles.end(),
@@ -88,17 +107,21 @@ QRegion CacheMarker::overlayArea() const {
 }
 
 void CacheMarker::drawOverlay(QImage& part, const QPoint& origin) const {
-    if (current())
-        drawSafetyCircles(part, origin, m_circles, m_radius);
+    if (!current())
+        return;
+    drawSafetyCircles(part, origin, m_circles, m_radius);
+    drawDashedCircles(part, origin, dashedCircles());
 }
 
 void CacheMarker::redrawCircles() {
     if (!current()) {
         m_circles.clear();
+        m_dashed.clear();
         m_area = QRegion();
         m_unmarkedView = QImage();
     }
-    if (m_circles.empty() || m_unmarkedView.size() != m_image.viewBase().size())
+    if ((m_circles.empty() && m_dashed.empty()) ||
+        m_unmarkedView.size() != m_image.viewBase().size())
         return;
     m_image.resetView(m_unmarkedView);
     const std::optional<int> shade = circleShade();
@@ -107,6 +130,8 @@ void CacheMarker::redrawCircles() {
         circle.fillShade = shade;
         m_area += safetyCircleArea(circle.centre, m_radius).intersected(m_unmarkedView.rect());
     }
+    for (const DashedCircle& circle : dashedCircles())
+        m_area += dashedCircleArea(circle.centre, circle.radius).intersected(m_unmarkedView.rect());
     if (m_radius > CircleSpans::MaxRadius)
         m_image.view(); // the painter's circles, drawn in
     m_image.viewDrawn(QRect());

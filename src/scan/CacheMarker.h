@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QRegion>
+#include <utility>
 #include <vector>
 
 class CaptureImage;
@@ -17,7 +18,9 @@ class SettingsFile;
 
 // The safety circles: every hit of a cache icon gets a red circle of 161 m around it, drawn
 // on the capture image's view at the radius the map scale tells. The settings fill and
-// fill_light are read for every circle.
+// fill_light are read for every circle. A hit of a kind given another radius gets a dashed
+// circle of that radius instead (SafetyCircle.h), never filled; it marks where a cache may
+// lie, not the rule, so its centre is not among centres().
 //
 // The circles are the view's overlay (see CaptureImage): a hit costs no drawing until the
 // view is shown or asked for, and the view keeps no copy of its own for them. Circles too
@@ -34,12 +37,13 @@ public:
     ~CacheMarker() override;
 
     int radius() const { return m_radius; } // of the circles in screen pixels
-    // The centres of the circles drawn on the current grab.
+    // The centres of the rule's circles drawn on the current grab.
     QList<QPoint> centres() const;
 
+    static constexpr int RuleMeters = 161;
     // Draws the circle of a hit at scan position (x, y), centred on (x + 7, y + 7), on the
-    // capture image's view.
-    void markCache(int x, int y);
+    // capture image's view: the rule's circle, or a dashed one of `meters`.
+    void markCache(int x, int y, int meters = RuleMeters);
 
     // ViewOverlay: the circles of the current grab.
     QRegion overlayArea() const override;
@@ -53,9 +57,15 @@ private:
     void redrawCircles();
     bool current() const; // the circles are of the current grab
 
+    // The dashed circles at the current radius, in pixels.
+    std::vector<DashedCircle> dashedCircles() const;
+
     CaptureImage& m_image;
     SettingsFile& m_settings;
+    const MapScale& m_scale;
     int m_radius;
+    // The hits of kinds of another radius on the current grab: centre and metres.
+    std::vector<std::pair<QPoint, int>> m_dashed;
     // The circles on the current grab, each with the fill it was drawn with, the part of the
     // view they cover, and the view as it was before the first of them, to draw them again
     // on (it shares the grab's pixels unless something else was drawn first).

@@ -81,6 +81,34 @@ QRect drawSafetyCircle(QImage& capture, const QPoint& centre, int radius,
     return safetyCircleArea(centre, radius).intersected(capture.rect());
 }
 
+QRect dashedCircleArea(const QPoint& centre, int radius) {
+    return safetyCircleArea(centre, radius);
+}
+
+void drawDashedCircles(QImage& part, const QPoint& origin,
+                       const std::vector<DashedCircle>& circles) {
+    if (part.isNull() || circles.empty())
+        return;
+    QPainter p(&part);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    QPen pen(QColor(255, 0, 0), 2);
+    pen.setDashPattern({DashLength, GapLength}); // in pen widths
+    pen.setCapStyle(Qt::FlatCap);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    const QRect partArea(origin, part.size());
+    for (const DashedCircle& circle : circles) {
+        if (circle.radius <= 0 ||
+            !dashedCircleArea(circle.centre, circle.radius).intersects(partArea))
+            continue;
+        const QPoint c = circle.centre - origin;
+        const int r = circle.radius;
+        // As the rule's ring: a 2-pixel pen centred just inside the circle's box.
+        p.drawEllipse(QRectF(c.x() - r + 1, c.y() - r + 1, 2.0 * r - 2, 2.0 * r - 2));
+    }
+}
+
 void drawSafetyCircles(QImage& part, const QPoint& origin, const std::vector<PlacedCircle>& circles,
                        int radius) {
     if (part.isNull() || radius <= 0 || circles.empty())

@@ -41,3 +41,22 @@ struct PlacedCircle {
 // it. One pass over the pixels they cover, for up to CircleSpans::MaxRadius.
 void drawSafetyCircles(QImage& part, const QPoint& origin, const std::vector<PlacedCircle>& circles,
                        int radius);
+
+// A circle of another radius than the rule's (a kind given its own distance, such as the
+// area an unsolved puzzle's final may lie in): a dashed pure red ring 2 pixels wide, dashes
+// of DashLength and gaps of GapLength pen widths along it, with no fill, so it is never taken
+// for the rule's circle.
+struct DashedCircle {
+    QPoint centre;
+    int radius; // pixels
+};
+constexpr int DashLength = 5;
+constexpr int GapLength = 3;
+
+// The part of a picture a dashed circle may draw on, before it is cut to the picture.
+QRect dashedCircleArea(const QPoint& centre, int radius);
+
+// Draws `circles` on `part`, a piece of the capture whose top left pixel is capture pixel
+// `origin`, as drawing them on the whole capture makes of it. Drawn over the rule's circles.
+void drawDashedCircles(QImage& part, const QPoint& origin,
+                       const std::vector<DashedCircle>& circles);

@@ -86,6 +86,10 @@ public:
     const Bitmap& slotTemplate(Slot slot) override { return m_run.m_slots.templateOf(slot); }
     const QImage& slotWholeIcon(Slot slot) override { return m_run.m_slots.wholeIconOf(slot); }
     bool slotSearched(Slot slot) override { return m_run.m_slots.searched(slot); }
+    void iconKinds(std::vector<Slot>& kinds) override {
+        const QList<Slot> held = m_run.m_slots.kinds();
+        kinds.assign(held.begin(), held.end());
+    }
     void columnStarted(int x) override { m_column = x; }
     void hit(Slot slot, int x, int y) override {
         if (isZoomSlot(slot)) {
@@ -94,7 +98,7 @@ public:
             m_run.m_calibration.linkZoom(x, y);
             m_oneRead.emplace(m_run.m_settings);
         } else
-            m_run.m_marker.markCache(x, y);
+            m_run.m_marker.markCache(x, y, m_run.m_slots.radiusOf(slot));
     }
     bool columnDone() override {
         if (!m_pumps || m_sincePump.elapsed() < m_pumpInterval)

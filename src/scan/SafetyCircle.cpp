@@ -5,7 +5,12 @@
 #include "scan/CircleSpans.h"
 
 #include <algorithm>
+#include <cmath>
 #include <QPainter>
+
+namespace {
+constexpr double Pi = 3.14159265358979323846;
+}
 
 namespace {
 
@@ -85,27 +90,52 @@ QRect dashedCircleArea(const QPoint& centre, int radius) {
     return safetyCircleArea(centre, radius);
 }
 
+// Drawn pixel by pixel rather than by the painter: its dashes start anew wherever a piece of
+// the picture is drawn, and a circle's dashes must not move with the repaint's pieces.
 void drawDashedCircles(QImage& part, const QPoint& origin,
                        const std::vector<DashedCircle>& circles) {
     if (part.isNull() || circles.empty())
         return;
-    QPainter p(&part);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    QPen pen(QColor(255, 0, 0), 2);
-    pen.setDashPattern({DashLength, GapLength}); // in pen widths
-    pen.setCapStyle(Qt::FlatCap);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    const QRect partArea(origin, part.size());
+    const QRgb red = qRgb(255, 0, 0);
     for (const DashedCircle& circle : circles) {
-        if (circle.radius <= 0 ||
-            !dashedCircleArea(circle.centre, circle.radius).intersects(partArea))
-            continue;
-        const QPoint c = circle.centre - origin;
         const int r = circle.radius;
-        // As the rule's ring: a 2-pixel pen centred just inside the circle's box.
-        p.drawEllipse(QRectF(c.x() - r + 1, c.y() - r + 1, 2.0 * r - 2, 2.0 * r - 2));
+        if (r <= 0)
+            continue;
+        // Pixel centres from the circle's centre, the corner its box is centred on.
+        const double cx = circle.centre.x() - origin.x() - 0.5;
+        const double cy = circle.centre.y() - origin.y() - 0.5;
+        const double outer = double(r) * r;
+        const double inner = r > 2 ? double(r - 2) * (r - 2) : 0.0;
+        // Whole dashes around it, each a dash and a gap.
+        const double period = 2.0 * (DashLength + GapLength);
+        const double dashes = std::max(1.0, std::round(2 * Pi * r / period));
+        const double dashShare = double(DashLength) / (DashLength + GapLength);
+        const int y0 = std::max(0, int(std::floor(cy - r)));
+        const int y1 = std::min(part.height() - 1, int(std::ceil(cy + r)));
+        for (int y = y0; y <= y1; ++y) {
+            const double dy = y - cy;
+            if (dy * dy >= outer)
+                continue;
+            const double reach = std::sqrt(outer - dy * dy);
+            const double hole = dy * dy < inner ? std::sqrt(inner - dy * dy) : 0.0;
+            auto* line = reinterpret_cast<QRgb*>(part.scanLine(y));
+            // The ring's two spans on this row: from -reach to -hole and from hole to reach.
+            for (const int side : {-1, 1}) {
+                const double from = side < 0 ? cx - reach : cx + hole;
+                const double to = side < 0 ? cx - hole : cx + reach;
+                const int x0 = std::max(0, int(std::floor(from)));
+                const int x1 = std::min(part.width() - 1, int(std::ceil(to)));
+                for (int x = x0; x <= x1; ++x) {
+                    const double dx = x - cx;
+                    const double d = dx * dx + dy * dy;
+                    if (d >= outer || d < inner || (side < 0) != (dx < 0))
+                        continue;
+                    const double turn = (std::atan2(dy, dx) + Pi) / (2 * Pi) * dashes;
+                    if (turn - std::floor(turn) < dashShare)
+                        line[x] = red;
+                }
+            }
+        }
     }
 }
 

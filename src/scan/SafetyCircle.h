@@ -43,9 +43,11 @@ void drawSafetyCircles(QImage& part, const QPoint& origin, const std::vector<Pla
                        int radius);
 
 // A circle of another radius than the rule's (a kind given its own distance, such as the
-// area an unsolved puzzle's final may lie in): a dashed pure red ring 2 pixels wide, dashes
-// of DashLength and gaps of GapLength pen widths along it, with no fill, so it is never taken
-// for the rule's circle.
+// area an unsolved puzzle's final may lie in): a dashed pure red ring 2 pixels wide (the
+// pixels whose centre lies from radius - 2 to radius from the circle's centre), a whole number
+// of dashes around it of about DashLength and gaps of about GapLength times 2 pixels, with no
+// fill, so it is never taken for the rule's circle. Pixels the ring does not cover stay as
+// they are.
 struct DashedCircle {
     QPoint centre;
     int radius; // pixels
@@ -57,6 +59,7 @@ constexpr int GapLength = 3;
 QRect dashedCircleArea(const QPoint& centre, int radius);
 
 // Draws `circles` on `part`, a piece of the capture whose top left pixel is capture pixel
-// `origin`, as drawing them on the whole capture makes of it. Drawn over the rule's circles.
+// `origin` (32 bits a pixel), as drawing them on the whole capture makes of it. Drawn over
+// the rule's circles.
 void drawDashedCircles(QImage& part, const QPoint& origin,
                        const std::vector<DashedCircle>& circles);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scan/SafetyCircle.h"
 
+#include <cmath>
 #include <QPainter>
 #include <QtTest>
 #include <vector>
@@ -61,6 +62,7 @@ private slots:
     void asThePainterDrawsIt_data();
     void asThePainterDrawsIt();
     void manyInOnePass();
+    void dashedCircles();
 };
 
 void tst_SafetyCircle::fillShades_data() {
@@ -177,5 +179,36 @@ void tst_SafetyCircle::manyInOnePass() {
     }
 }
 
+// A circle of another radius: a dashed ring of pure red with the map left as it is inside,
+// the same drawn whole or piece by piece.
+void tst_SafetyCircle::dashedCircles() {
+    const QImage map = noisyMap(300, 200);
+    const std::vector<DashedCircle> circles{{{150, 100}, 80}, {{20, 30}, 300}, {{250, 190}, 12}};
+    QImage whole = map;
+    drawDashedCircles(whole, QPoint(0, 0), circles);
+    for (const QRect& piece : {QRect(17, 23, 101, 87), QRect(250, 150, 50, 50),
+                               QRect(120, 0, 1, 200), QRect(0, 99, 300, 3)}) {
+        QImage part = map.copy(piece);
+        drawDashedCircles(part, piece.topLeft(), circles);
+        QCOMPARE(part, whole.copy(piece));
+    }
+    // Along the first ring, dashes and gaps; inside it no fill.
+    int red = 0;
+    const int samples = 720;
+    for (int k = 0; k < samples; ++k) {
+        const double a = 2 * Pi * k / samples;
+        const QPoint p(150 + int(std::lround(79 * std::cos(a) - 0.5)),
+                       100 + int(std::lround(79 * std::sin(a) - 0.5)));
+        red += whole.pixel(p) == qRgb(255, 0, 0);
+    }
+    QVERIFY2(red > samples / 3 && red < samples * 9 / 10, qPrintable(QString::number(red)));
+    QCOMPARE(whole.copy(110, 60, 80, 80), map.copy(110, 60, 80, 80));
+    QVERIFY(dashedCircleArea(QPoint(150, 100), 80).contains(QRect(70, 20, 160, 160)));
+}
+
 QTEST_GUILESS_MAIN(tst_SafetyCircle)
 #include "tst_SafetyCircle.moc"
+
+namespace {
+constexpr double Pi = 3.14159265358979323846;
+}

@@ -6,6 +6,7 @@
 #include "support/MapFixture.h"
 #include "support/Owners.h"
 
+#include <cmath>
 #include <QPainter>
 #include <QtTest>
 
@@ -26,6 +27,7 @@ private slots:
     void circlesFollowANewScale();
     void pointerScanCirclesTheIconUnderThePointer();
     void fullViewScanCirclesEveryIconOfSearchedSlots();
+    void furtherKindsWithTheirRadius();
     void gridScanStaysInTheRectangle();
     void stopEndsTheScan();
     void framePacingChangesNoResult();
@@ -154,6 +156,40 @@ void tst_ScanModes::fullViewScanCirclesEveryIconOfSearchedSlots() {
     QCOMPARE(lineColumns.last(), 818);
     QCOMPARE(lineHidden, 1);
     QCOMPARE(stoppable, QList<bool>({true, false}));
+}
+
+// A kind beyond the three slots is searched as they are; given twice the rule's distance it
+// gets a dashed circle of twice the radius, and no rule's circle nor a centre of the free
+// ground.
+void tst_ScanModes::furtherKindsWithTheirRadius() {
+    const MapFixture map = makeMap(819, 545, 40, 11, 60);
+    teach(map, {true, true, false});
+    o->slotStore.setTemplate(Slot::kind(4), Bitmap(cacheIcon(2)));
+    o->slotStore.setRadius(Slot::kind(4), 322);
+    o->scale.chooseStep(7);
+    o->scanRun.setMode(ScanMode::Full);
+    o->scanRun.startRegionScan();
+
+    const QImage& view = o->image.view();
+    int dashed = 0;
+    for (const PlacedIcon& icon : map.icons) {
+        const QPoint centre = icon.topLeft + QPoint(7, 7);
+        if (centre.x() < 54 || centre.y() < 54 || centre.x() + 54 > 819 || centre.y() + 54 > 545)
+            continue;
+        QCOMPARE(circledAt(icon.topLeft, 27), icon.kind != 2);
+        QCOMPARE(o->marker.centres().contains(centre), icon.kind != 2);
+        if (icon.kind != 2)
+            continue;
+        int red = 0;
+        for (int k = 0; k < 72; ++k) {
+            const double a = 2 * Pi * k / 72;
+            red += view.pixel(centre + QPoint(int(std::lround(53 * std::cos(a) - 0.5)),
+                                              int(std::lround(53 * std::sin(a) - 0.5)))) == Red;
+        }
+        QVERIFY2(red >= 20 && red < 68, qPrintable(QString::number(red)));
+        ++dashed;
+    }
+    QVERIFY(dashed >= 2);
 }
 
 void tst_ScanModes::gridScanStaysInTheRectangle() {
@@ -391,3 +427,7 @@ void tst_ScanModes::hugePointerSquare() {
 
 QTEST_MAIN(tst_ScanModes)
 #include "tst_ScanModes.moc"
+
+namespace {
+constexpr double Pi = 3.14159265358979323846;
+}

@@ -25,6 +25,13 @@ private slots:
     void unreadableWholeIconsAreKept();
     void pairSavedAsOne_data();
     void pairSavedAsOne();
+    void furtherKindsFoundByTheirFiles();
+    void newKindFillsTheSlotsFirst();
+    void removedKindsFilesGo();
+    void unreadableKindStaysUntilTaught();
+    void radiusRead_data();
+    void radiusRead();
+    void radiusWrittenOnlyWhenSet();
 };
 
 namespace {
@@ -379,6 +386,140 @@ void tst_SlotStore::pairSavedAsOne() {
     QVERIFY2(failures[0].message.contains("not taught with"), qPrintable(failures[0].message));
     restarted.save();
     QVERIFY(!o.dir.exists("icon1-heel.bmp"));
+}
+
+// Further kinds are the icon<n>.bmp files from 4 up, in their numbers' order whatever the gaps;
+// a missing flag key means searched, and only "1" is on.
+void tst_SlotStore::furtherKindsFoundByTheirFiles() {
+    Owners o;
+    o.dir.writeFile("icon12.bmp", directBmp(16, 16, 24).bytes);
+    o.dir.writeFile("icon4.bmp", directBmp(16, 16, 24).bytes);
+    o.dir.writeFile("icon5-heel.bmp", directBmp(32, 32, 24).bytes); // a whole icon alone
+    o.dir.writeFile("icon04.bmp", directBmp(16, 16, 24).bytes);     // no kind's name
+    o.dir.writeFile("icon7.bmp.Ab12Cd", QByteArray());              // a write's leftover
+    o.dir.writeIni("[settings]\r\nicon12=yes\r\n");
+    QSignalSpy kindsChanged(&o.slotStore, &SlotStore::kindsChanged);
+    QVERIFY(o.slotStore.startUp().isEmpty());
+
+    QCOMPARE(o.slotStore.kinds(),
+             QList<Slot>({Slot::Icon1, Slot::Icon2, Slot::Icon3, Slot::kind(4), Slot::kind(12)}));
+    QVERIFY(!kindsChanged.isEmpty());
+    QCOMPARE(o.slotStore.templateOf(Slot::kind(4)).width(), 16);
+    QVERIFY(o.slotStore.searched(Slot::kind(4)));
+    QVERIFY(!o.slotStore.searched(Slot::kind(12)));
+    QVERIFY(!o.slotStore.holds(Slot::kind(5)));
+    QVERIFY(!o.slotStore.searched(Slot::kind(5)));
+    // The flags as read are written back.
+    QVERIFY(o.dir.readIni().contains("icon4=1"));
+    QVERIFY(o.dir.readIni().contains("icon12=0"));
+    QVERIFY(SlotStore::fileNames(o.dir.path()).contains("icon7.bmp"));
+}
+
+// "Nieuw icoon" fills the first empty icon slot, then the lowest free number from 4; a slot
+// whose file could not be read is not one to fill.
+void tst_SlotStore::newKindFillsTheSlotsFirst() {
+    Owners o;
+    o.dir.writeFile("icon1.bmp", "this is no bitmap at all");
+    o.dir.writeFile("icon2.bmp", directBmp(16, 16, 24).bytes);
+    o.dir.writeFile("icon5.bmp", directBmp(16, 16, 24).bytes);
+    o.slotStore.startUp();
+    QCOMPARE(o.slotStore.newKind(), Slot::Icon3);
+    o.slotStore.setTemplate(o.slotStore.newKind(), Bitmap(distinctPixels(16, 16, 1)));
+    QCOMPARE(o.slotStore.newKind(), Slot::kind(4));
+    QSignalSpy kindsChanged(&o.slotStore, &SlotStore::kindsChanged);
+    o.slotStore.setTemplate(Slot::kind(4), Bitmap(distinctPixels(16, 16, 2)));
+    QCOMPARE(kindsChanged.size(), 1);
+    QVERIFY(o.slotStore.searched(Slot::kind(4)));
+    QCOMPARE(o.slotStore.newKind(), Slot::kind(6));
+    o.slotStore.save();
+    QCOMPARE(o.dir.readFile("icon4.bmp").size(), 1078);
+    QCOMPARE(o.dir.readFile("icon1.bmp"), QByteArray("this is no bitmap at all"));
+}
+
+// Removing a further kind takes it out at once and its two files at the next save; an icon
+// slot is emptied instead. Teaching the number again starts at the rule's radius.
+void tst_SlotStore::removedKindsFilesGo() {
+    Owners o;
+    o.slotStore.startUp();
+    const Pair pair = taughtPair(3);
+    o.slotStore.setTemplate(Slot::kind(4), pair.icon, pair.whole);
+    o.slotStore.setRadius(Slot::kind(4), 3200);
+    o.slotStore.save();
+    QVERIFY(o.dir.exists("icon4.bmp"));
+    QVERIFY(o.dir.exists("icon4-heel.bmp"));
+
+    o.slotStore.clearTemplate(Slot::kind(4));
+    o.slotStore.clearTemplate(Slot::Icon1);
+    QVERIFY(!o.slotStore.holds(Slot::kind(4)));
+    QVERIFY(o.slotStore.holds(Slot::Icon1));
+    QVERIFY(o.dir.exists("icon4.bmp")); // until the save
+    o.slotStore.save();
+    QVERIFY(!o.dir.exists("icon4.bmp"));
+    QVERIFY(!o.dir.exists("icon4-heel.bmp"));
+    QCOMPARE(o.dir.readFile("icon1.bmp").size(), 0);
+
+    o.slotStore.setTemplate(Slot::kind(4), Bitmap(distinctPixels(16, 16)));
+    QCOMPARE(o.slotStore.radiusOf(Slot::kind(4)), SlotStore::DefaultRadiusMeters);
+    SlotStore again(o.settings);
+    again.startUp();
+    QCOMPARE(again.radiusOf(Slot::kind(4)), SlotStore::DefaultRadiusMeters);
+}
+
+// A further kind whose file cannot be read is held, empty and marked, and its file is kept
+// through saves until the kind is taught again.
+void tst_SlotStore::unreadableKindStaysUntilTaught() {
+    Owners o;
+    const QByteArray bad("this is no bitmap at all");
+    o.dir.writeFile("icon9.bmp", bad);
+    const QList<TemplateLoadFailure> failures = o.slotStore.startUp();
+    QCOMPARE(failures.size(), 1);
+    QCOMPARE(failures[0].file, o.dir.path() + "icon9.bmp");
+    QVERIFY(o.slotStore.holds(Slot::kind(9)));
+    QVERIFY(o.slotStore.unreadable(Slot::kind(9)));
+    QVERIFY(o.slotStore.templateOf(Slot::kind(9)).isEmpty());
+    o.slotStore.save();
+    QCOMPARE(o.dir.readFile("icon9.bmp"), bad);
+    o.slotStore.setTemplate(Slot::kind(9), Bitmap(distinctPixels(16, 16)));
+    QVERIFY(!o.slotStore.unreadable(Slot::kind(9)));
+    o.slotStore.save();
+    QCOMPARE(o.dir.readFile("icon9.bmp").size(), 1078);
+}
+
+void tst_SlotStore::radiusRead_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("meters");
+    QTest::newRow("missing") << QByteArray() << 161;
+    QTest::newRow("set") << QByteArray("radius2=3200\r\n") << 3200;
+    QTest::newRow("blanks before") << QByteArray("radius2= 500\r\n") << 500;
+    QTest::newRow("not a number") << QByteArray("radius2=3,2 km\r\n") << 161;
+    QTest::newRow("zero") << QByteArray("radius2=0\r\n") << 161;
+    QTest::newRow("too large") << QByteArray("radius2=100001\r\n") << 161;
+    QTest::newRow("largest") << QByteArray("radius2=100000\r\n") << 100000;
+}
+
+// A kind's radius in whole metres from its key; anything else is the rule's.
+void tst_SlotStore::radiusRead() {
+    QFETCH(QByteArray, line);
+    QFETCH(int, meters);
+    Owners o;
+    o.dir.writeIni("[settings]\r\n" + line);
+    o.slotStore.startUp();
+    QCOMPARE(o.slotStore.radiusOf(Slot::Icon2), meters);
+    QCOMPARE(o.slotStore.radiusOf(Slot::Icon1), 161);
+}
+
+// A first start writes no radius key; setting one writes it and tells it.
+void tst_SlotStore::radiusWrittenOnlyWhenSet() {
+    Owners o;
+    o.slotStore.startUp();
+    QVERIFY(!o.dir.readIni().contains("radius"));
+    QSignalSpy changed(&o.slotStore, &SlotStore::radiusChanged);
+    o.slotStore.setRadius(Slot::Icon3, 3200);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.first().at(0).value<Slot>(), Slot::Icon3);
+    QVERIFY(o.dir.readIni().contains("radius3=3200"));
+    o.slotStore.setRadius(Slot::Icon3, 0); // held to the range
+    QCOMPARE(o.slotStore.radiusOf(Slot::Icon3), 1);
 }
 
 QTEST_MAIN(tst_SlotStore)

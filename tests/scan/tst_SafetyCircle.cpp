@@ -7,6 +7,10 @@
 #include <vector>
 
 namespace {
+constexpr double Pi = 3.14159265358979323846;
+}
+
+namespace {
 
 constexpr QRgb Red = 0xffff0000;
 const QRgb Map = qRgb(200, 180, 160);
@@ -208,7 +212,3 @@ void tst_SafetyCircle::dashedCircles() {
 
 QTEST_GUILESS_MAIN(tst_SafetyCircle)
 #include "tst_SafetyCircle.moc"
-
-namespace {
-constexpr double Pi = 3.14159265358979323846;
-}

@@ -11,6 +11,10 @@
 #include <QtTest>
 
 namespace {
+constexpr double Pi = 3.14159265358979323846;
+}
+
+namespace {
 
 constexpr QRgb Red = 0xffff0000;
 
@@ -427,7 +431,3 @@ void tst_ScanModes::hugePointerSquare() {
 
 QTEST_MAIN(tst_ScanModes)
 #include "tst_ScanModes.moc"
-
-namespace {
-constexpr double Pi = 3.14159265358979323846;
-}

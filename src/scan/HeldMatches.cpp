@@ -8,7 +8,8 @@
 
 void HeldMatches::hold(Slot slot, int x, int y, double share) {
     const auto sameIcon = [&](const HeldMatch& held) {
-        return std::abs(held.x - x) < m_iconSpan && std::abs(held.y - y) < m_iconSpan;
+        const int reach = held.slot == slot ? m_iconSpan : (m_iconSpan + 1) / 2;
+        return std::abs(held.x - x) < reach && std::abs(held.y - y) < reach;
     };
     for (const HeldMatch& held : m_held)
         if (sameIcon(held) && held.share <= share)

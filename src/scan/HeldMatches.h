@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <vector>
 
-// One icon, one circle: tolerant matches closer than the icon's span in both directions are
-// one icon, whatever their kinds, and only the best of them is a hit: the smallest share of
-// its template's contrast (its difference divided by the contrast it is measured against),
-// the first in scan order among equal ones. So where two kinds that differ only in colour or
-// in glyph both pass on one marker, the one it is more like rings it. A match that a better
-// one has put out puts out no other. Matches are held back until no better one of their icon
-// can come.
+// One icon, one circle: tolerant matches of one kind closer than the icon's span in both
+// directions are one icon, and so are matches of different kinds closer than half of it (two
+// kinds that differ only in colour or in glyph pass on one marker at nearly one place, where
+// two markers that overlap lie further apart). Of one icon's matches only the best is a hit:
+// the smallest share of its template's contrast (its difference divided by the contrast it is
+// measured against), the first in scan order among equal ones. A match that a better one has
+// put out puts out no other. Matches are held back until no better one of their icon can come.
 
 // A tolerant match held back.
 struct HeldMatch {

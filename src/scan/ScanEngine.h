@@ -31,14 +31,14 @@ class Bitmap;
 // of that ratio (16 pixelRatio pixels square) matches only where the whole icon passes too,
 // the whole icon's difference added to the template's, and its template is matched tolerantly
 // even when flat; a slot without one is matched by its template alone. One icon gives one hit,
-// whatever the kinds: of the tolerant matches closer than iconSpan in both directions, only
-// the one with the smallest difference as a share of its template's contrast (the first in
-// scan order among equal ones) is a hit; a match that a better one has put out puts out no
-// other. A match is held back until the scan has gone
-// iconSpan - 1 columns past it, or until the scan ends or is stopped; then the hits held back
-// that are final are reported in scan order (columns, rows, slots), before the next column
-// starts. With stopAtFirst a match skips the other slots at its position, in zoom mode too. A
-// flat template (one colour) without a whole icon is matched exactly, its hits reported at
+// whatever the kinds: of the tolerant matches of one kind closer than iconSpan in both
+// directions, or of different kinds closer than half of it, only the one with the smallest
+// difference as a share of its template's contrast (the first in scan order among equal
+// ones) is a hit; a match that a better one has put out puts out no other. A match is held back
+// until the scan has gone iconSpan - 1 columns past it, or until the scan ends or is stopped; then
+// the hits held back that are final are reported in scan order (columns, rows, slots), before the
+// next column starts. With stopAtFirst a match skips the other slots at its position, in zoom mode
+// too. A flat template (one colour) without a whole icon is matched exactly, its hits reported at
 // once as without a tolerance.
 
 // The untested border of the templates in the program's scans.

@@ -144,6 +144,8 @@ private slots:
     void findsEveryIconOfAMap();
     void oneTemplateInThreeSlots_data() { exactAndTolerant(); }
     void oneTemplateInThreeSlots();
+    void bestKindRingsAMarker_data();
+    void bestKindRingsAMarker();
     void tolerantLimits_data();
     void tolerantLimits();
     void neighboursEachGetTheirCircle_data();
@@ -595,6 +597,46 @@ void tst_ScanEngine::oneTemplateInThreeSlots() {
     QCOMPARE(host.hits.size(), expected.size());
     for (qsizetype i = 0; i < expected.size(); ++i)
         QVERIFY(host.hits[i] == expected[i]);
+}
+
+void tst_ScanEngine::bestKindRingsAMarker_data() {
+    QTest::addColumn<bool>("originalFirst");
+    QTest::newRow("the marker's kind in slot 1") << true;
+    QTest::newRow("the marker's kind in kind 4") << false;
+}
+
+// Two kinds that differ in a few pixels both pass on one marker: the one it is more like gets
+// the one circle, wherever it is kept.
+void tst_ScanEngine::bestKindRingsAMarker() {
+    QFETCH(bool, originalFirst);
+    const QImage original = cacheIcon(0);
+    QImage altered = original;
+    for (const QPoint p : {QPoint(6, 6), QPoint(9, 7), QPoint(7, 10)})
+        altered.setPixel(p, qRgb(255, 255, 255));
+    QImage map(200, 100, QImage::Format_RGB32);
+    map.fill(qRgb(236, 232, 224));
+    placeIcon(map, original, {60, 40});
+    RecordingScanHost host;
+    host.image = map;
+    host.templates[0] = Bitmap(originalFirst ? original : altered);
+    host.searched = {true, false, false};
+    host.further.push_back({Bitmap(originalFirst ? altered : original), QImage(), true});
+    ScanOptions options{4, false, false, 20};
+
+    // Each alone passes on the marker.
+    for (const bool alone : {true, false}) {
+        RecordingScanHost one = host;
+        if (alone)
+            one.further.clear();
+        else
+            one.searched = {false, false, false};
+        scanRegion(wholeOf(map), options, one);
+        QCOMPARE(one.hits.size(), 1);
+    }
+    scanRegion(wholeOf(map), options, host);
+    QCOMPARE(host.hits.size(), 1);
+    QCOMPARE(host.hits[0].slot, originalFirst ? Slot::Icon1 : Slot::kind(4));
+    QCOMPARE(QPoint(host.hits[0].x, host.hits[0].y), QPoint(60, 40));
 }
 
 QTEST_GUILESS_MAIN(tst_ScanEngine)

@@ -224,10 +224,12 @@ struct TolerantPosition {
         return sum <= limit ? sum : -1;
     }
 
-    // Of the tolerant matches of one icon, whatever their kinds, the best one is the hit.
+    // Of the tolerant matches of one icon (one kind's within the icon's span, different kinds'
+    // within half of it), the best one is the hit.
     void hold(Slot slot, int x, int y, double share) {
         const auto sameIcon = [&](const Held& h) {
-            return std::abs(h.x - x) < options.iconSpan && std::abs(h.y - y) < options.iconSpan;
+            const int reach = h.slot == slot ? options.iconSpan : (options.iconSpan + 1) / 2;
+            return std::abs(h.x - x) < reach && std::abs(h.y - y) < reach;
         };
         for (const Held& h : held)
             if (sameIcon(h) && h.share <= share)

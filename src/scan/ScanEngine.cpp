@@ -2,6 +2,7 @@
 #include "scan/ScanEngine.h"
 
 #include "scan/CandidateRows.h"
+#include "scan/CoveredMarkers.h"
 #include "scan/GrabView.h"
 #include "scan/HeldMatches.h"
 #include "scan/ProbeChoice.h"
@@ -80,6 +81,7 @@ public:
             }
         }
         reportHeld(std::numeric_limits<int>::max());
+        reportCovered();
     }
 
 private:
@@ -105,9 +107,41 @@ private:
         bool changed = false;
         for (const HeldMatch& held : m_held.takeFinal(lastFinal)) {
             m_host.hit(held.slot, held.x, held.y);
+            noteCover(held.slot, held.x, held.y);
             changed |= refresh();
         }
         return changed;
+    }
+
+    // A tolerant hit hides the pixels of its icon from the markers it lies over.
+    void noteCover(Slot slot, int x, int y) {
+        for (int s = 0; s < m_templates.count(); ++s)
+            if (m_templates[s].active && m_templates[s].slot == slot && m_templates[s].tolerant)
+                m_covers.push_back({slot, x, y});
+    }
+
+    // Once the whole region was scanned: the markers the hits partly cover (CoveredMarkers.h),
+    // in scan order among themselves.
+    void reportCovered() {
+        if (m_covers.empty() || m_options.zoomMode || m_options.stopAtFirst)
+            return;
+        std::vector<Cover> covers;
+        std::vector<CoveredKind> kinds;
+        for (int s = 0; s < m_templates.count(); ++s) {
+            const SlotTemplate& slot = m_templates[s];
+            if (!slot.active || !slot.tolerant)
+                continue;
+            for (const HitAt& hit : m_covers)
+                if (hit.slot == slot.slot)
+                    covers.push_back({&*slot.tolerant, hit.x, hit.y});
+            if (!slot.whole)
+                kinds.push_back({slot.slot, &*slot.tolerant});
+        }
+        // The templates are read again after each hit below: the covers' are kept apart.
+        const std::vector<HeldMatch> covered =
+            findCoveredMarkers(covers, kinds, m_grab.view, m_bounds.region, m_options.iconSpan);
+        for (const HeldMatch& match : covered)
+            m_host.hit(match.slot, match.x, match.y);
     }
 
     // Tests the column's candidate rows in order. When a hit's action changed the grab, a
@@ -192,6 +226,11 @@ private:
     bool m_probesChosen = false;
     CandidateRows m_rows;
     HeldMatches m_held;
+    struct HitAt {
+        Slot slot;
+        int x, y;
+    };
+    std::vector<HitAt> m_covers; // the tolerant hits so far
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "platform/Color.h"
 #include "platform/files/Bitmap.h"
+#include "scan/CoveredMarkers.h"
 #include "scan/WindowScore.h"
 #include "templates/SlotTable.h"
 
@@ -247,8 +248,37 @@ struct TolerantPosition {
         std::sort(final.begin(), final.end(), [](const Held& a, const Held& b) {
             return std::tie(a.x, a.y, a.slot) < std::tie(b.x, b.y, b.slot);
         });
-        for (const Held& h : final)
+        for (const Held& h : final) {
             host.hit(h.slot, h.x, h.y);
+            reported.append(h);
+        }
+    }
+    QList<Held> reported;
+
+    // The markers the tolerant hits partly cover, as the scan judges them once it is done.
+    void reportCovered(const ScanRegion& region) {
+        if (reported.isEmpty() || options.zoomMode || options.stopAtFirst)
+            return;
+        std::vector<Cover> covers;
+        std::vector<CoveredKind> kinds;
+        std::vector<Slot> searchedKinds;
+        host.iconKinds(searchedKinds);
+        for (const Slot slot : searchedKinds) {
+            if (!host.slotSearched(slot))
+                continue;
+            const bool withWhole = preparedWholeOf(slot).icon.has_value();
+            const Prepared& p = preparedOf(slot, withWhole);
+            if (!p.icon)
+                continue;
+            for (const Held& h : reported)
+                if (h.slot == slot)
+                    covers.push_back({&*p.icon, h.x, h.y});
+            if (!withWhole)
+                kinds.push_back({slot, &*p.icon});
+        }
+        for (const HeldMatch& match : findCoveredMarkers(
+                 covers, kinds, GrabView::of(host.capture()), region, options.iconSpan))
+            host.hit(match.slot, match.x, match.y);
     }
 };
 
@@ -258,7 +288,7 @@ void scanRegionOracle(const ScanRegion& region, const ScanOptions& options, Scan
     if (region.x1 < region.x0)
         return;
     Position at{host, options};
-    TolerantPosition tolerant{host, options, {}, {}, {}};
+    TolerantPosition tolerant{host, options, {}, {}, {}, {}};
     // A slot matched tolerantly: held back; true when it matched.
     const auto matchedTolerantly = [&](Slot slot, bool& tolerantSlot) {
         tolerantSlot = false;
@@ -327,4 +357,5 @@ void scanRegionOracle(const ScanRegion& region, const ScanOptions& options, Scan
         }
     }
     tolerant.report(std::numeric_limits<int>::max());
+    tolerant.reportCovered(region);
 }

@@ -37,9 +37,11 @@ class Bitmap;
 // ones) is a hit; a match that a better one has put out puts out no other. A match is held back
 // until the scan has gone iconSpan - 1 columns past it, or until the scan ends or is stopped; then
 // the hits held back that are final are reported in scan order (columns, rows, slots), before the
-// next column starts. With stopAtFirst a match skips the other slots at its position, in zoom mode
-// too. A flat template (one colour) without a whole icon is matched exactly, its hits reported at
-// once as without a tolerance.
+// next column starts. Once the whole region was scanned (not stopped), the markers the tolerant
+// hits partly cover are judged by the part that shows (CoveredMarkers.h), their hits reported
+// last, in scan order among themselves; not in zoom mode or with stopAtFirst. With stopAtFirst
+// a match skips the other slots at its position, in zoom mode too. A flat template (one colour)
+// without a whole icon is matched exactly, its hits reported at once as without a tolerance.
 
 // The untested border of the templates in the program's scans.
 constexpr int ScanMargin = 4;

@@ -24,10 +24,13 @@
 // directions. Kinds taught with a whole icon are not judged by a part (the whole icon says
 // where in a large marker a window lies; a part of it does not).
 
-// A kind the pass judges: its slot and its prepared template.
+// A kind the pass judges: its slot, its prepared template and, to try first, one of its
+// steady pixels whose colour is rare in the grab (the scan's probe; -1 for none).
 struct CoveredKind {
     Slot slot;
     const PreparedTemplate* icon;
+    int probeI = -1, probeJ = -1;
+    std::uint32_t probeColour = 0;
 };
 
 // A found marker: the kind's template that found it and its scan position.

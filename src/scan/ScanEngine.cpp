@@ -134,8 +134,10 @@ private:
             for (const HitAt& hit : m_covers)
                 if (hit.slot == slot.slot)
                     covers.push_back({&*slot.tolerant, hit.x, hit.y});
+            const Probe& probe = m_probes[size_t(s)];
             if (!slot.whole)
-                kinds.push_back({slot.slot, &*slot.tolerant});
+                kinds.push_back(
+                    {slot.slot, &*slot.tolerant, probe.near ? probe.x : -1, probe.y, probe.colour});
         }
         // The templates are read again after each hit below: the covers' are kept apart.
         const std::vector<HeldMatch> covered =

@@ -5,16 +5,17 @@
 # XVFB_SCREEN=1280x800x24 tests/support/with-xserver.sh openbox scripts/free-ground-shots.sh
 # docs). Debian's chromium shows a Leaflet map served over http (the sample map's picture as
 # its ground, cache markers, Leaflet's scale bar at the bottom left); Ringwacht lies over it,
-# is taught a marker off its view, reads the scale bar and scans the whole view. Per language
-# (nl, en, de):
+# is taught a marker in its view with the pick loupe, reads the scale bar and scans the whole
+# view. Per language (nl, en, de):
 #   free-ground-readout-<code>.png   the pointer resting on free ground, its readout beside it
 #   most-room-<code>.png             the pointer on the most-room mark, the mark's readout
 #   own-point-menu-<code>.png        the view's menu, right-clicked on the free ground
 #   own-point-<code>.png             the own point's blue circle, the pointer resting in it
-#   review-picture-<code>.png        the picture "Plaatje voor de reviewer opslaan" saved
+#   review-picture-<code>.png        the lower part of the picture for the reviewer, as saved
 # and once, in English with freetint=1: free-ground-tint.png. The X server draws no pointer
 # into a screenshot: an arrow is drawn where it rests. The pictures are cut and stored with a
-# palette, to keep them small.
+# palette, to keep them small. The whole screenshots and Ringwacht's log stay in $OUT_DIR when
+# it is set.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=scripts/lib/x11-input.sh
@@ -24,21 +25,20 @@ source "$top/scripts/lib/ringwacht-session.sh"
 final=$(mkdir -p "$1" && cd "$1" && pwd)
 bin="${BUILD_DIR:-$top/build}"
 begin_session
-[ "$screen_w" = 1280 ] && [ "$screen_h" = 800 ] || fail "the screen must be 1280 x 800"
+if [ "$screen_w" != 1280 ] || [ "$screen_h" != 800 ]; then fail "the screen must be 1280 x 800"; fi
 
 # The page: Leaflet at zoom 15 at 52.09 N (2.94 m a CSS pixel, so a circle of 161 m is 55
-# pixels), its ground the sample map's picture without icons, and markers of the sample map's
-# first cache icon (centres in CSS pixels of the page, fixed so that every run is alike). The
-# free pocket around 560,330 lies between them; 300,110 is the marker taught, in
-# Ringwacht's view.
-page="$work/page"
-mkdir -p "$page"
-mkdir -p "$work/sample"
+# pixels), its ground the sample map's picture without icons, and markers of the marker pages'
+# first icon (scripts/markers/markers.js), their centres in CSS pixels of the page, fixed so
+# that every run is alike. The free pocket around 560,330 lies between them; 300,110 is the
+# marker taught, in Ringwacht's view.
+site="$work/site"
+mkdir -p "$site" "$work/sample"
 QT_QPA_PLATFORM=offscreen "$bin/tools/ringwacht-samplemap" "$work/sample" 1280 800 4 0 \
     2>/dev/null || fail "no sample map"
 cp "$work/sample/map.png" /usr/share/javascript/leaflet/leaflet.js \
-    /usr/share/javascript/leaflet/leaflet.css "$top/scripts/markers/markers.js" "$page/"
-cat >"$page/index.html" <<'EOF'
+    /usr/share/javascript/leaflet/leaflet.css "$top/scripts/markers/markers.js" "$site/"
+cat >"$site/index.html" <<'EOF'
 <!DOCTYPE html>
 <html>
 <head>
@@ -71,7 +71,7 @@ document.title = 'Leaflet-kaart';
 </html>
 EOF
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-python3 -m http.server "$port" --bind 127.0.0.1 --directory "$page" >/dev/null 2>&1 &
+python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site" >/dev/null 2>&1 &
 pids+=($!)
 start_browser "http://127.0.0.1:$port/index.html" 1 1280 800 --disable-gpu
 wait_for 60 sh -c "xdotool search --onlyvisible --name '^Leaflet-kaart' >/dev/null 2>&1" ||
@@ -101,7 +101,8 @@ keep() {
             "polygon $ax,$ay $ax,$((ay + 17)) $((ax + 4)),$((ay + 13)) $((ax + 7)),$((ay + 20)) $((ax + 10)),$((ay + 19)) $((ax + 7)),$((ay + 12)) $((ax + 12)),$((ay + 12))")
     fi
     convert "$out/$1.png" "${arrow[@]}" -crop "${5}x${6}+${3}+${4}" +repage \
-        +dither -colors 128 "PNG8:$final/$2.png"
+        +dither -colors 128 -strip \
+        -define png:exclude-chunks=date,time "PNG8:$final/$2.png"
     echo "  $2.png"
 }
 # most_room_spot <shot>: the most-room mark's spot on the screen, "x y", from its green ring:
@@ -135,11 +136,10 @@ run() {
     read -r cw ch < <(xwininfo -id "$wid" |
         awk '/^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print w, h}')
     view=("$((ox + 33))" "$oy" "$((cw - 33))" "$ch")
-    # shellcheck disable=SC2046 # the point's two coordinates
-    shot "$code-$tint-before"
-    click_in "$wid" 15 19 # "Neem screenshot"
+    click_in "$wid" 15 19 # "Neem screenshot": the first grab
     sleep 1.5
-    teach_slot1 $(on_page 300 110) "$code-$tint-loupe"
+    # shellcheck disable=SC2046 # the point's two coordinates
+    teach_slot1 $(on_page 300 110)
     xdotool mousemove 5 5
     sleep 2.5 # the icon panel hides itself
     click_in "$wid" 15 407 # "Volledig scherm scan"
@@ -201,8 +201,8 @@ for code in nl en de; do
     cp "$picture" "$out/$code-review.png"
     # Its lower part, as it is: the circles around the own point and the strip under it.
     read -r rw rh < <(identify -format '%w %h\n' "$picture")
-    convert "$picture" -crop "${rw}x$((rh - 180))+0+180" +repage +dither -colors 128 \
-        "PNG8:$final/review-picture-$code.png"
+    convert "$picture" -crop "${rw}x$((rh - 180))+0+180" +repage +dither -colors 128 -strip \
+        -define png:exclude-chunks=date,time "PNG8:$final/review-picture-$code.png"
     echo "  review-picture-$code.png (of ${rw}x$rh)"
     end_run
 done

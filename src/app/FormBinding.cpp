@@ -455,6 +455,9 @@ void TForm2::showSpotReadout(const QPoint& at) {
 void TForm2::showViewMenu(const QPoint& at) {
     if (m_recapture->notCaptured() || m_iconPick->running() || m_measure->armed())
         return;
+    // The menu and what it opens (a message box) take the pointer: the readout goes until
+    // the pointer moves over the view again.
+    m_spotReadout->hide();
     QMenu menu(this);
     const std::optional<QPoint> own = m_freeGround->ownPointNear(at);
     if (own)

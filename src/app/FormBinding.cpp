@@ -8,6 +8,7 @@
 #include "app/controls/SpeedButton.h"
 #include "app/controls/TextQuestion.h"
 #include "app/FreeGroundMarks.h"
+#include "app/PointerRest.h"
 #include "app/uRingwacht.h"
 #include "calibration/MapCalibration.h"
 #include "calibration/MapPixelRatio.h"
@@ -38,6 +39,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCursor>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -274,6 +276,24 @@ void TForm2::bindOwners() {
 
     // Following the map live.
     connect(m_live.get(), &LiveFollow::onChanged, this, &TForm2::showLive);
+    // While following, the view hears no pointer moves: the readout shows once the pointer
+    // rests over it, never while it drags the map (PointerRest.h).
+    m_pointerRest = new PointerRest(this);
+    m_pointerRest->setPointer([this]() -> std::optional<QPoint> {
+        const QPoint at = Image1->mapFromGlobal(QCursor::pos());
+        if (!isVisible() || !Image1->rect().contains(at))
+            return std::nullopt;
+        return at;
+    });
+    connect(m_pointerRest, &PointerRest::resting, this,
+            [this](const QPoint& at) { showSpotReadout(at); });
+    connect(m_pointerRest, &PointerRest::gone, m_spotReadout, &QWidget::hide);
+    connect(m_live.get(), &LiveFollow::onChanged, this, [this](bool on) {
+        if (on)
+            m_pointerRest->start();
+        else
+            m_pointerRest->stop();
+    });
     connect(m_live.get(), &LiveFollow::stopped, this, [this] {
         showWarningMessage(this, tr("Volg de kaart is uitgezet: Windows houdt dit venster "
                                     "niet buiten de schermkopie, zodat niet te lezen is wat "

@@ -46,6 +46,7 @@ class Shape;
 class SlotStore;
 class SpeedButton;
 class SpotReadout;
+class PointerRest;
 
 // The main window. It lays out the controls under their designer names (uRingwachtDesign.cpp),
 // makes the owners of the program's state and binds the two (FormBinding.cpp): the owners'
@@ -228,6 +229,7 @@ private:
     // Over the capture view, made by the binding: the readout beside the pointer and the
     // most-room mark of the free ground.
     SpotReadout* m_spotReadout = nullptr;
+    PointerRest* m_pointerRest = nullptr; // while following live: when the readout shows
     MostRoomMark* m_mostRoomMark = nullptr;
     OwnPointCircles* m_ownPointCircles = nullptr;
 

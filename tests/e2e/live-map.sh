@@ -108,6 +108,10 @@ checks_after() {
     wait_for 10 report_past "$before" || fail "$1: the page did not move"
     radius=$(ring_at "$(cat "$work/zoom")")
     sleep 1
+    # The pointer rested over the view since the move, so the readout shows beside it: look
+    # at the rings with the pointer off the view, as the readout goes with it.
+    xdotool mousemove 5 5
+    sleep 0.3
     shot "$1"
     awk 'NR == FNR { if ($1 == 0) { nx[++n] = $2; ny[n] = $3 } print; next }
          $1 == 0 { far = 1

@@ -175,6 +175,10 @@ Ohne Optionen öffnet sich das Fenster. Die Einstellungen, die Symbole und der A
         <source>niet gemeten (%1)</source>
         <translation>nicht gemessen (%1)</translation>
     </message>
+    <message>
+        <source>zoomniveau (%1)</source>
+        <translation>Zoomstufe (%1)</translation>
+    </message>
 </context>
 <context>
     <name>PixelRatioChoice</name>

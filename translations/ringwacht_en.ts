@@ -175,6 +175,10 @@ Without options the window opens. The settings, the icons and the crop are kept 
         <source>niet gemeten (%1)</source>
         <translation>not measured (%1)</translation>
     </message>
+    <message>
+        <source>zoomniveau (%1)</source>
+        <translation>zoom level (%1)</translation>
+    </message>
 </context>
 <context>
     <name>PixelRatioChoice</name>

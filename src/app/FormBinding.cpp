@@ -216,7 +216,7 @@ void TForm2::bindOwners() {
             });
     connect(m_calibration.get(), &MapCalibration::titleChanged, this, &QWidget::setWindowTitle);
     connect(m_calibration.get(), &MapCalibration::zoomLevelRead, this,
-            [this](int level) { m_mapScale->chooseStep(level); });
+            [this](int level) { m_mapScale->chooseZoomStep(level); });
     connect(m_calibration.get(), &MapCalibration::warning, this,
             [this](const QString& text) { showWarningMessage(this, text); });
     connect(m_editors.get(), &EditorLauncher::editorFailed, this,

@@ -48,7 +48,9 @@ QString MapScale::sourceText() const {
         break;
     }
     const QString step = tr("stap %1m").arg(m_scaleMeters);
-    return isGuess() ? tr("niet gemeten (%1)").arg(step) : step;
+    if (isGuess())
+        return tr("niet gemeten (%1)").arg(step);
+    return m_stepFromZoom ? tr("zoomniveau (%1)").arg(step) : step;
 }
 
 int MapScale::radius() const {
@@ -79,8 +81,14 @@ void MapScale::tellGuess() {
     emit guessChanged(now);
 }
 
+void MapScale::chooseZoomStep(int level) {
+    chooseStep(level);
+    m_stepFromZoom = scaleStepAt(level) != nullptr || m_stepFromZoom;
+}
+
 void MapScale::chooseStep(int position) {
     if (const ScaleStep* step = scaleStepAt(position)) {
+        m_stepFromZoom = false;
         m_scaleMeters = step->meters;
         m_source = Source::Step;
         m_stepChosen = true;

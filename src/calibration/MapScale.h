@@ -56,6 +56,8 @@ public:
     // position set by the program to show a scale does not come here. A position outside 1
     // to 7 keeps the scale and whether it is a guess.
     void chooseStep(int position);
+    // The same for the zoom level the zoom link read: the scale's source says so.
+    void chooseZoomStep(int level);
 
     // `meters` measured as `pixels` screen pixels long (both above zero): the scale follows
     // and is shown.
@@ -92,6 +94,7 @@ private:
     const MapPixelRatio& m_pixelRatio;
     int m_scaleMeters = 0;
     Source m_source = Source::Step;
+    bool m_stepFromZoom = false; // the step is the zoom link's
     double m_measuredMeters = 0;
     double m_measuredPixels = 0;
     QString m_reading;              // of the scale bar in use

@@ -19,6 +19,7 @@ private slots:
     void guess_data();
     void guess();
     void guessToldBeforeTheScale();
+    void sourceTold();
 
 private:
     std::unique_ptr<Owners> o;
@@ -213,6 +214,21 @@ void tst_MapScale::guessToldBeforeTheScale() {
     o->scale.scaleBarMissing();
     o->scale.chooseStep(5);
     QCOMPARE(told, QStringList({"no guess", "balk", "guess", "200m", "no guess", "100m"}));
+}
+
+// Where the scale in use comes from, as the reviewer's picture names it.
+void tst_MapScale::sourceTold() {
+    QCOMPARE(o->scale.sourceText(), QStringLiteral("niet gemeten (stap 200m)"));
+    o->scale.chooseStep(3);
+    QCOMPARE(o->scale.sourceText(), QStringLiteral("stap 20m"));
+    o->scale.chooseZoomStep(4);
+    QCOMPARE(o->scale.sourceText(), QStringLiteral("zoomniveau (stap 50m)"));
+    o->scale.chooseZoomStep(9); // no step: the zoom's stays
+    QCOMPARE(o->scale.sourceText(), QStringLiteral("zoomniveau (stap 50m)"));
+    o->scale.setMeasuredScale(100, 245);
+    QCOMPARE(o->scale.sourceText(), QStringLiteral("gemeten"));
+    o->scale.chooseStep(4);
+    QCOMPARE(o->scale.sourceText(), QStringLiteral("stap 50m"));
 }
 
 QTEST_MAIN(tst_MapScale)

@@ -5,26 +5,13 @@
 #include "scan/WindowScore.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
-#include <map>
 
 namespace {
 
 constexpr int Side = TemplateSide;
 
-// Which pixels of its square a cover's template compares: the square it hides.
-using CoverMask = std::array<bool, size_t(Side) * Side>;
-
-CoverMask maskOf(const PreparedTemplate& icon) {
-    CoverMask mask{};
-    for (const PreparedPixel& p : icon.pixels)
-        mask[size_t(p.j) * Side + size_t(p.i)] = true;
-    return mask;
-}
-
 struct PlacedCover {
-    const CoverMask* mask;
     int x, y;
 };
 
@@ -36,10 +23,6 @@ std::vector<HeldMatch> findCoveredMarkers(const std::vector<Cover>& covers,
                                           int iconSpan) {
     if (covers.empty() || kinds.empty() || grab.width <= 0 || grab.height <= 0)
         return {};
-    std::map<const PreparedTemplate*, CoverMask> masks;
-    for (const Cover& cover : covers)
-        if (!masks.count(cover.icon))
-            masks.emplace(cover.icon, maskOf(*cover.icon));
     HeldMatches held(iconSpan);
     // Holds the kind's visible-part match at (x, y), where its window has a pixel under a
     // cover and the scan did not judge it whole.
@@ -67,10 +50,14 @@ std::vector<HeldMatch> findCoveredMarkers(const std::vector<Cover>& covers,
             return under(x + p.i, y + p.j);
         };
         bool anyHidden = false;
-        for (size_t k = 0; k < icon.pixels.size() && !anyHidden; ++k)
-            anyHidden = hidden(k);
-        if (!anyHidden)
-            return; // the scan judged it whole
+        size_t shown = 0; // outside every cover's window
+        for (size_t k = 0; k < icon.pixels.size(); ++k) {
+            const PreparedPixel& p = icon.pixels[k];
+            anyHidden = anyHidden || hidden(k);
+            shown += !under(x + p.i, y + p.j, 0);
+        }
+        if (!anyHidden || 2 * shown < icon.pixels.size())
+            return; // the scan judged it whole, or too little of it shows
         const std::optional<PreparedTemplate> part = visiblePart(icon, hidden);
         if (!part)
             return;
@@ -85,7 +72,7 @@ std::vector<HeldMatch> findCoveredMarkers(const std::vector<Cover>& covers,
         around.clear();
         for (const Cover& other : covers)
             if (std::abs(other.x - cover.x) < 2 * Side && std::abs(other.y - cover.y) < 2 * Side)
-                around.push_back({&masks.at(other.icon), other.x, other.y});
+                around.push_back({other.x, other.y});
         // Whether (x, y) lies on a marker the scan ringed: within half an icon's span of a
         // cover.
         const auto onACover = [&](int x, int y) {
@@ -94,15 +81,12 @@ std::vector<HeldMatch> findCoveredMarkers(const std::vector<Cover>& covers,
                 return std::abs(c.x - x) < reach && std::abs(c.y - y) < reach;
             });
         };
-        // Whether grab pixel (gx, gy) lies under a cover.
-        const auto under = [&](int gx, int gy) {
-            for (const PlacedCover& c : around) {
-                const int i = gx - c.x, j = gy - c.y;
-                if (i >= 0 && j >= 0 && i < Side && j < Side &&
-                    (*c.mask)[size_t(j) * Side + size_t(i)])
-                    return true;
-            }
-            return false;
+        // Whether grab pixel (gx, gy) lies under a cover's window, or within `rim` of one.
+        const auto under = [&](int gx, int gy, int rim = CoverRim) {
+            return std::any_of(around.begin(), around.end(), [&](const PlacedCover& c) {
+                return gx >= c.x - rim && gy >= c.y - rim && gx < c.x + Side + rim &&
+                       gy < c.y + Side + rim;
+            });
         };
         // Every window that overlaps this cover's square, in scan order.
         for (int x = std::max(region.x0, cover.x - Side + 1);

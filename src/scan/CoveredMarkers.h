@@ -10,19 +10,23 @@
 
 // Markers partly covered by another marker. Where caches lie close, maps draw markers over
 // one another, and a marker whose square another one covers in part matches no template as a
-// whole. A found marker (a cover) hides what its template's square covers where it was found
-// (the pixels it compares: its light border, or the ground just around it, included, since
-// which of the two lies there is not known). A window that overlaps a cover's icon is compared by
-// its visible part alone: the kind's prepared template with the pixels under the cover left out
-// (visiblePart), matched by the tolerant rule (WindowScore.h) as any template is. At least
-// half of the template's pixels and one of its steady pixels must show, and the limit is the
-// template's in the share of the pixels that show; a window none of whose pixels lies under a
-// cover is left to the scan itself.
+// whole. A found marker (a cover) hides its template's whole window where it was found (its
+// light border, or the ground just around it, included, since which of the two lies there is
+// not known, and the row and column a pick leaves out, where the marker's own may lie). A
+// window that overlaps a cover's window is compared by its visible part alone: the kind's
+// prepared template with the pixels under a cover, or within CoverRim pixels of one (where a
+// marker's outline, shadow or a pick a pixel off the marker's middle puts the cover's last
+// pixels), left out (visiblePart), matched by the tolerant rule (WindowScore.h) as any
+// template is. At least half of the template's pixels must lie outside every cover's window,
+// and one of its steady pixels must show; the limit is the template's in the share of the
+// pixels compared. A window none of whose pixels lies under a cover is left to the scan itself.
 //
 // Of the visible-part matches, one icon gives one hit as in the scan (HeldMatches.h), and none
 // lies on a marker the scan ringed already: within half an icon's span of a cover in both
 // directions. Kinds taught with a whole icon are not judged by a part (the whole icon says
 // where in a large marker a window lies; a part of it does not).
+
+constexpr int CoverRim = 1;
 
 // A kind the pass judges: its slot, its prepared template and, to try first, one of its
 // steady pixels whose colour is rare in the grab (the scan's probe; -1 for none).
@@ -40,8 +44,8 @@ struct Cover {
     int y;
 };
 
-// `icon` with the pixels for which `hidden(k)` (k indexing icon.pixels) holds left out;
-// nothing when fewer than half of them or no steady pixel is left.
+// `icon` with the pixels for which `hidden(k)` (k indexing icon.pixels) holds left out, its
+// contrast and limit in the share of the pixels kept; nothing when no steady pixel is left.
 template <typename Hidden>
 std::optional<PreparedTemplate> visiblePart(const PreparedTemplate& icon, Hidden hidden);
 
@@ -63,8 +67,6 @@ std::optional<PreparedTemplate> visiblePart(const PreparedTemplate& icon, Hidden
         part.pixels.push_back(icon.pixels[k]);
         part.iconPixels += icon.pixels[k].role == PixelRole::Icon;
     }
-    if (2 * part.pixels.size() < icon.pixels.size())
-        return std::nullopt;
     for (const int k : icon.steady)
         if (newIndex[size_t(k)] >= 0)
             part.steady.push_back(newIndex[size_t(k)]);

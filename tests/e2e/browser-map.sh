@@ -12,6 +12,7 @@
 # view; every marker of that kind inside the view must have its ring at 54 x scale pixels,
 # and no other marker one, nor any other place. The taught kind is $TAUGHT_KIND (0, the
 # sample map's first cache icon, unless set; 3 and 4 are two boxes that differ only in colour).
+# With BROWSER_PAGE_OVERLAP=<kind> markers of that kind lie over every third marker.
 # Screenshots and the page stay in $OUT_DIR when it is set.
 # With a latitude and a zoom, the page shows Leaflet's scale bar at its bottom left, outside
 # Ringwacht's window: Ringwacht reads it off the screen, and every ring must then be 161 m

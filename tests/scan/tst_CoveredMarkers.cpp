@@ -10,7 +10,7 @@
 class tst_CoveredMarkers : public QObject {
     Q_OBJECT
 private slots:
-    void visiblePartKeepsHalf();
+    void visiblePartOfATemplate();
     void markerBeneath_data();
     void markerBeneath();
 };
@@ -37,8 +37,8 @@ QList<RecordingScanHost::Hit> scanBoth(const QImage& map) {
 } // namespace
 
 // The visible part keeps the pixels that show with their steady ones, its limit and contrast
-// in their share; less than half, or no steady pixel, is no part.
-void tst_CoveredMarkers::visiblePartKeepsHalf() {
+// in their share; with no steady pixel it is no part.
+void tst_CoveredMarkers::visiblePartOfATemplate() {
     const std::optional<PreparedTemplate> icon = prepareTemplate(cacheIcon(0), 4, 20);
     QVERIFY(icon);
     const size_t n = icon->pixels.size();
@@ -49,7 +49,6 @@ void tst_CoveredMarkers::visiblePartKeepsHalf() {
              icon->limit * std::int64_t(leftHalf->pixels.size()) / std::int64_t(n));
     for (const int k : leftHalf->steady)
         QVERIFY(leftHalf->pixels[size_t(k)].i < 8);
-    QVERIFY(!visiblePart(*icon, [&](size_t k) { return k < n / 2 + 1; }));
     QVERIFY(!visiblePart(*icon, [&](size_t k) {
         return std::find(icon->steady.begin(), icon->steady.end(), int(k)) != icon->steady.end();
     }));

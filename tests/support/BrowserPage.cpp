@@ -14,6 +14,9 @@
 // The page's ground is light unless its query asks for another: ?ground=dark draws the blocks
 // and streets in a dark style's colours, ?ground=satellite shows the picture ground.png (beside
 // the page) instead of them, as satellite imagery lies under a map's markers.
+// With BROWSER_PAGE_OVERLAP=<kind> in the environment, every third marker gets a marker of that
+// kind drawn over it, 9 to 12 CSS pixels to one side and up to 4 up or down, as maps draw
+// markers of caches that lie close: at least half of the one beneath still shows.
 #include "support/MapFixture.h"
 
 #include <cstdio>
@@ -81,6 +84,32 @@ QList<Marker> placeMarkers(int width, int height, unsigned seed) {
     return markers;
 }
 
+// Markers of `kind` drawn over every third marker, at least 20 pixels from every other one:
+// after the ones they cover, so the page draws them on top.
+QList<Marker> overlapMarkers(const QList<Marker>& markers, int kind, int width, int height,
+                             unsigned seed) {
+    std::mt19937 random(seed + 13);
+    const auto uniform = [&](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(random);
+    };
+    QList<Marker> out = markers;
+    for (qsizetype i = 0; i < markers.size(); i += 3) {
+        const QPoint at = markers[i].at + QPoint((uniform(0, 1) ? 1 : -1) * uniform(9, 12),
+                                                 uniform(-4, 4));
+        if (at.x() < 4 || at.y() < 24 || at.x() > width - 20 || at.y() > height - 20 ||
+            (at.x() > width - 80 && at.y() < 200))
+            continue;
+        bool free = true;
+        for (qsizetype j = 0; j < out.size(); ++j)
+            if (j != i)
+                free = free && std::max(std::abs(out[j].at.x() - at.x()),
+                                        std::abs(out[j].at.y() - at.y())) >= 20;
+        if (free)
+            out.append({kind, at});
+    }
+    return out;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -120,7 +149,10 @@ int main(int argc, char* argv[]) {
     for (int y = uniform(20, 90); y < height; y += uniform(80, 180))
         blocks += QStringLiteral("[0,%1,%2,6,'#ffffff'],").arg(y).arg(width);
 
-    const QList<Marker> markers = placeMarkers(width, height, seed);
+    QList<Marker> markers = placeMarkers(width, height, seed);
+    const QByteArray overlap = qgetenv("BROWSER_PAGE_OVERLAP");
+    if (!overlap.isEmpty())
+        markers = overlapMarkers(markers, overlap.toInt(), width, height, seed);
     QString list;
     QFile text(folder + QStringLiteral("markers.txt"));
     if (!text.open(QIODevice::WriteOnly))

@@ -53,7 +53,7 @@ public:
         m_next.assign(icons.size(), -1);
         for (int i = 0; i < int(icons.size()); ++i) {
             const QPointF at = (icons[size_t(i)] - m_origin) / Cell;
-            int& first = m_first[size_t(int(at.y()) * m_columns + int(at.x()))];
+            int& first = m_first[cellIndex(int(at.x()), int(at.y()))];
             m_next[size_t(i)] = first;
             first = i;
         }
@@ -71,7 +71,7 @@ public:
         double bestSquared = MotionTolerance * MotionTolerance;
         for (int y = std::max(cy - 1, 0); y <= std::min(cy + 1, m_rows - 1); ++y)
             for (int x = std::max(cx - 1, 0); x <= std::min(cx + 1, m_columns - 1); ++x)
-                for (int i = m_first[size_t(y * m_columns + x)]; i >= 0; i = m_next[size_t(i)]) {
+                for (int i = m_first[cellIndex(x, y)]; i >= 0; i = m_next[size_t(i)]) {
                     const QPointF off = m_icons[size_t(i)] - at;
                     const double squared = dot(off, off);
                     if (squared <= bestSquared) {
@@ -83,6 +83,8 @@ public:
     }
 
 private:
+    size_t cellIndex(int x, int y) const { return size_t(y) * size_t(m_columns) + size_t(x); }
+
     const std::vector<QPointF>& m_icons;
     QPointF m_origin;
     int m_columns = 0;
@@ -228,7 +230,7 @@ std::vector<std::vector<int>> nearestOf(const std::vector<QPointF>& icons,
 
 // Every index of `icons`, or every so many of them where they are many.
 std::vector<int> spread(const std::vector<QPointF>& icons, size_t most) {
-    const size_t step = std::max<size_t>(1, (icons.size() + most - 1) / most);
+    const size_t step = most == 0 ? 1 : std::max<size_t>(1, (icons.size() + most - 1) / most);
     std::vector<int> some;
     for (size_t i = 0; i < icons.size(); i += step)
         some.push_back(int(i));
@@ -302,6 +304,7 @@ std::vector<MapMotion> candidates(const std::vector<QPointF>& before,
         return found;
     // Every so many of them, spread over all the lines.
     std::vector<MapMotion> kept;
+    kept.reserve(size_t(MostTried));
     const double stride = double(found.size()) / MostTried;
     for (int k = 0; k < MostTried; ++k)
         kept.push_back(found[size_t(k * stride)]);
@@ -345,7 +348,8 @@ std::optional<MapMotion> estimateMapMotion(const QList<QPoint>& before, const QR
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<Pairing> distinct;
-    for (const auto& [score, motion] : ranked) {
+    for (const auto& entry : ranked) {
+        const MapMotion& motion = entry.second;
         if (distinct.size() == size_t(Refitted))
             break;
         if (std::none_of(distinct.begin(), distinct.end(), [&](const Pairing& other) {
@@ -354,6 +358,7 @@ std::optional<MapMotion> estimateMapMotion(const QList<QPoint>& before, const QR
             distinct.push_back(counter.count(motion));
     }
     std::vector<Pairing> refitted;
+    refitted.reserve(distinct.size());
     for (Pairing& pairing : distinct)
         refitted.push_back(refit(std::move(pairing), counter, first, second));
     std::sort(refitted.begin(), refitted.end(), [](const Pairing& a, const Pairing& b) {

@@ -10,12 +10,13 @@ namespace {
 
 constexpr int Neighbours = 6;      // the nearby icons each icon is paired through
 constexpr int MostFirstIcons = 48; // icons of one picture lines start from at most
-constexpr int MostTried = 4000;    // motions ranked at most
+constexpr int MostTried = 2000;    // motions ranked at most
 constexpr int MostSampled = 64;    // icons of the first picture a motion is ranked by
 constexpr int Refitted = 12;       // the best of them fitted to the icons they agree on
 constexpr int MostRefits = 8;      // rounds of fitting, each on what the last agreed on
 constexpr double RivalShare = 0.8; // a rival with this share of the agreement is too near
 constexpr double Cell = 8;         // of the grid the second picture's icons are kept in
+constexpr double Pi = 3.14159265358979323846;
 
 double dot(const QPointF& a, const QPointF& b) {
     return a.x() * b.x() + a.y() * b.y();
@@ -100,14 +101,17 @@ struct Pairing {
 };
 
 // The icons of the second picture that `motion` brings the first picture's icons onto, each
-// taken once: of all of them, or for a first ranking of many motions, of a sample spread over
-// them.
+// taken once. For a first ranking of many motions, only a sample spread over the picture with
+// fewer icons is counted (carried back where it is the second): after a zoom in all of the
+// second picture lies in the first, whose icons are mostly outside it.
 class Counter {
 public:
     Counter(const std::vector<QPointF>& before, const std::vector<QPointF>& after)
-        : m_before(before), m_grid(after), m_taken(after.size(), 0) {
-        const size_t step = std::max<size_t>(1, (before.size() + MostSampled - 1) / MostSampled);
-        for (size_t i = 0; i < before.size(); i += step)
+        : m_before(before), m_after(after), m_grid(after), m_backGrid(before),
+          m_taken(std::max(before.size(), after.size()), 0), m_back(after.size() < before.size()) {
+        const std::vector<QPointF>& fewer = m_back ? after : before;
+        const size_t step = std::max<size_t>(1, (fewer.size() + MostSampled - 1) / MostSampled);
+        for (size_t i = 0; i < fewer.size(); i += step)
             m_sample.push_back(int(i));
     }
 
@@ -115,32 +119,42 @@ public:
         Pairing pairing;
         pairing.motion = motion;
         ++m_round;
-        for (int i = 0; i < int(m_before.size()); ++i)
-            take(motion, i, pairing);
+        for (int i = 0; i < int(m_before.size()); ++i) {
+            const int j = take(m_grid, motion.carried(m_before[size_t(i)]));
+            if (j >= 0)
+                pairing.pairs.emplace_back(i, j);
+        }
         pairing.motion.agreeing = int(pairing.pairs.size());
         return pairing;
     }
 
     int countSample(const MapMotion& motion) {
-        Pairing pairing;
         ++m_round;
-        for (const int i : m_sample)
-            take(motion, i, pairing);
-        return int(pairing.pairs.size());
+        int agreeing = 0;
+        for (const int i : m_sample) {
+            const QPointF to = m_back ? (m_after[size_t(i)] - motion.shift) / motion.scale
+                                      : motion.carried(m_before[size_t(i)]);
+            agreeing += take(m_back ? m_backGrid : m_grid, to) >= 0 ? 1 : 0;
+        }
+        return agreeing;
     }
 
 private:
-    void take(const MapMotion& motion, int i, Pairing& pairing) {
-        const int j = m_grid.nearest(motion.carried(m_before[size_t(i)]));
+    // The icon of `grid` nearest `at`, unless it was taken already this round.
+    int take(const IconGrid& grid, const QPointF& at) {
+        const int j = grid.nearest(at);
         if (j < 0 || m_taken[size_t(j)] == m_round)
-            return;
+            return -1;
         m_taken[size_t(j)] = m_round;
-        pairing.pairs.emplace_back(i, j);
+        return j;
     }
 
     const std::vector<QPointF>& m_before;
-    IconGrid m_grid;
+    const std::vector<QPointF>& m_after;
+    IconGrid m_grid;     // of the second picture's icons
+    IconGrid m_backGrid; // of the first's
     std::vector<int> m_taken;
+    const bool m_back; // the sample is of the second picture
     std::vector<int> m_sample;
     int m_round = 0;
 };
@@ -237,13 +251,15 @@ std::vector<int> spread(const std::vector<QPointF>& icons, size_t most) {
     return some;
 }
 
-// A line from an icon to a nearby one of its picture: its middle and its way.
+// A line from an icon to a nearby one of its picture: its middle, its way and the way's angle.
 struct Line {
     QPointF middle;
     QPointF way;
+    double angle;
 };
 
-// The lines from each of `starts` of `icons` to its nearest (`near`, nearestOf of every icon).
+// The lines from each of `starts` of `icons` to its nearest (`near`, nearestOf of every icon),
+// by their angle.
 std::vector<Line> linesOf(const std::vector<QPointF>& icons, const std::vector<int>& starts,
                           const std::vector<std::vector<int>>& near) {
     std::vector<Line> lines;
@@ -251,32 +267,60 @@ std::vector<Line> linesOf(const std::vector<QPointF>& icons, const std::vector<i
         for (const int i2 : near[size_t(i)]) {
             const QPointF a = icons[size_t(i)];
             const QPointF d = icons[size_t(i2)] - a;
-            lines.push_back({a + d / 2, d});
+            lines.push_back({a + d / 2, d, std::atan2(d.y(), d.x())});
         }
+    std::sort(lines.begin(), lines.end(),
+              [](const Line& one, const Line& other) { return one.angle < other.angle; });
     return lines;
 }
 
-// The motions that carry one of the lines `from` onto one of the lines `to` of the same way,
-// within what found centres allow.
+// The motions that carry one of the lines `from` onto one of the lines `to` (by their angle)
+// of the same way, within what found centres allow: the second line off the first's way by
+// no more than both ends may be off, tolerance * (1 + scale). That is within an angle whose
+// sine is at most tolerance / |second| + tolerance / |first|, so only the lines of `to` within
+// it are tried.
 void lineMotions(const std::vector<Line>& from, const std::vector<Line>& to,
                  std::vector<MapMotion>& found) {
-    for (const Line& line : from) {
+    if (to.empty())
+        return;
+    double shortest = length(to.front().way);
+    for (const Line& other : to)
+        shortest = std::min(shortest, length(other.way));
+    const auto tryLine = [&](const Line& line, const Line& other) {
         const QPointF d = line.way;
-        const double perLength = 1 / dot(d, d);
-        const double reach = MotionTolerance * MotionTolerance * dot(d, d);
-        for (const Line& other : to) {
-            const double scale = dot(d, other.way) * perLength;
-            if (!(scale >= 1 / MaxMotionScale && scale <= MaxMotionScale))
-                continue;
-            // Off the line's way by no more than both ends may be off.
-            const double off = cross(d, other.way);
-            if (off * off > reach * (1 + scale) * (1 + scale))
-                continue;
-            MapMotion motion;
-            motion.scale = scale;
-            motion.shift = other.middle - line.middle * scale;
-            found.push_back(motion);
+        const double scale = dot(d, other.way) / dot(d, d);
+        if (!(scale >= 1 / MaxMotionScale && scale <= MaxMotionScale))
+            return;
+        const double off = cross(d, other.way);
+        const double reach = MotionTolerance * (1 + scale);
+        if (off * off > reach * reach * dot(d, d))
+            return;
+        MapMotion motion;
+        motion.scale = scale;
+        motion.shift = other.middle - line.middle * scale;
+        found.push_back(motion);
+    };
+    const auto byAngle = [](const Line& other, double angle) { return other.angle < angle; };
+    // The lines of `to` from `low` to `high`.
+    const auto tryWithin = [&](const Line& line, double low, double high) {
+        for (auto other = std::lower_bound(to.begin(), to.end(), low, byAngle);
+             other != to.end() && other->angle <= high; ++other)
+            tryLine(line, *other);
+    };
+    for (const Line& line : from) {
+        const double sine = MotionTolerance / std::max(shortest, 1e-9) +
+                            MotionTolerance / std::max(length(line.way), 1e-9);
+        const double within = sine >= 1 ? Pi : std::asin(sine);
+        if (within >= Pi / 2) {
+            tryWithin(line, -Pi, Pi);
+            continue;
         }
+        tryWithin(line, line.angle - within, line.angle + within);
+        // Across the angle's turn from pi to -pi.
+        if (line.angle - within < -Pi)
+            tryWithin(line, line.angle - within + 2 * Pi, Pi);
+        if (line.angle + within > Pi)
+            tryWithin(line, -Pi, line.angle + within - 2 * Pi);
     }
 }
 

@@ -34,9 +34,13 @@ constexpr double MaxMotionScale = 8;
 // The map's motion from the centres of the icons found in one picture (`before`, found within
 // `beforeArea`) to those found in the next (`after`, within `afterArea`), all in view pixels.
 // The sets differ: icons leave and enter the view, a zoom shows more or fewer of them, and a
-// scan may miss one or find a stray. Every pair of nearby icons of the first picture paired
-// with every pair of nearby icons of the second whose line points the same way gives a motion;
-// the one most icons agree on (within MotionTolerance) is fitted to them by least squares.
+// scan may miss one or find a stray. A line from an icon to one of its nearest in one picture,
+// laid on a line between two nearby icons of the other that points the same way, gives a
+// motion (lines start from up to 48 icons of each picture, spread over it; after a zoom in all
+// of the second picture lies in the first, after a zoom out the other way round). The motions
+// most icons agree on are each fitted to the icons they agree on by least squares, again while
+// more agree; the one most agree on (each icon paired once, within MotionTolerance) is told,
+// with how many agree. Its scale lies within 1 / MaxMotionScale to MaxMotionScale.
 //
 // Markers keep their size on the screen when the map zooms, so a found centre sits the same
 // few pixels off the spot the marker stands for in both pictures: a zoom by s then carries a

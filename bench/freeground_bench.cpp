@@ -2,10 +2,14 @@
 // The free ground on a 1920 x 1080 view with 60 circles: the most room found (an exact
 // distance on every spot whose circle fits), alone and with the free ground's tint, against
 // OpenCV's exact distance transform over the same view (a seed bitmap, DIST_L2 with the
-// precise mask), and the pointer's readout.
+// precise mask), and the pointer's readout. Then the map's motion between two live pictures
+// of a 1000 x 700 view with some 340 icons, as the own points are carried: a pan, and a zoom
+// in by 2 (about 70 icons left in the view).
 #include "CollectingReporter.h"
 #include "scan/FreeGround.h"
+#include "scan/MapMotion.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <opencv2/imgproc.hpp>
 #include <QRandomGenerator>
@@ -67,10 +71,63 @@ void BM_PointerReadout(benchmark::State& state) {
     }
 }
 
+// Map markers on whole pixels around a 1000 x 700 view, at least 22 apart, one per 2000
+// pixels; those whose centre `motion` brings into it.
+QList<QPoint> markersSeen(const MapMotion& motion) {
+    quint32 state = 5;
+    const auto random = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return double(state) / 4294967296.0;
+    };
+    const QRect over(-1500, -1000, 4000, 2700);
+    QList<QPoint> placed;
+    const int wanted = over.width() * over.height() / 2000;
+    for (int attempt = 0; attempt < wanted * 30 && placed.size() < wanted; ++attempt) {
+        const QPoint at(over.left() + int(random() * over.width()),
+                        over.top() + int(random() * over.height()));
+        if (std::all_of(placed.begin(), placed.end(), [&](const QPoint& other) {
+                return std::max(std::abs(other.x() - at.x()), std::abs(other.y() - at.y())) >= 22;
+            }))
+            placed.append(at);
+    }
+    QList<QPoint> seen;
+    for (const QPoint& at : placed) {
+        const QPoint centre = motion.carried(QPointF(at)).toPoint();
+        if (QRect(7, 7, 985, 685).contains(centre))
+            seen.append(centre);
+    }
+    return seen;
+}
+
+void mapMotion(benchmark::State& state, const MapMotion& motion) {
+    const QRect area(7, 7, 985, 685);
+    const QList<QPoint> before = markersSeen(MapMotion());
+    const QList<QPoint> after = markersSeen(motion);
+    for (auto _ : state) {
+        const std::optional<MapMotion> told = estimateMapMotion(before, area, after, area);
+        benchmark::DoNotOptimize(told);
+    }
+}
+
+void BM_MapMotionPan(benchmark::State& state) {
+    MapMotion pan;
+    pan.shift = QPointF(37, -21);
+    mapMotion(state, pan);
+}
+
+void BM_MapMotionZoom(benchmark::State& state) {
+    MapMotion zoom;
+    zoom.scale = 2;
+    zoom.shift = QPointF(-400, -300);
+    mapMotion(state, zoom);
+}
+
 BENCHMARK(BM_MostRoom)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MostRoomAndTint)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenCvDistanceTransform)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PointerReadout)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_MapMotionPan)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MapMotionZoom)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 class GoalReporter : public CollectingReporter {
 public:
@@ -91,6 +148,12 @@ public:
         const double readout = time("BM_PointerReadout/real_time");
         if (readout > 0)
             std::printf("The readout at the pointer in %.2f us: no scan\n", readout);
+        const double pan = time("BM_MapMotionPan/real_time");
+        const double zoom = time("BM_MapMotionZoom/real_time");
+        if (pan > 0 && zoom > 0)
+            std::printf("The map's motion between two live pictures of some 340 icons: %.2f ms "
+                        "for a pan, %.2f ms for a zoom by 2\n",
+                        pan, zoom);
     }
 };
 

@@ -77,6 +77,13 @@ Ohne Optionen öffnet sich das Fenster. Die Einstellungen, die Symbole und der A
     </message>
 </context>
 <context>
+    <name>FreeGroundWatch</name>
+    <message>
+        <source>Eigen punten: de kaart bewoog onvolgbaar (te weinig iconen)</source>
+        <translation>Eigene Punkte: Die Bewegung der Karte ist nicht nachvollziehbar (zu wenige Symbole)</translation>
+    </message>
+</context>
+<context>
     <name>IconPanel</name>
     <message>
         <source>Automatische zoom</source>

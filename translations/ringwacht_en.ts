@@ -77,6 +77,13 @@ Without options the window opens. The settings, the icons and the crop are kept 
     </message>
 </context>
 <context>
+    <name>FreeGroundWatch</name>
+    <message>
+        <source>Eigen punten: de kaart bewoog onvolgbaar (te weinig iconen)</source>
+        <translation>Own points: the map moved in a way that cannot be followed (too few icons)</translation>
+    </message>
+</context>
+<context>
     <name>IconPanel</name>
     <message>
         <source>Automatische zoom</source>

@@ -130,6 +130,8 @@ void TForm2::bindOwners() {
     m_ownPointCircles->setObjectName(QStringLiteral("ownPointCircles"));
     connect(m_freeGround.get(), &FreeGroundWatch::ownPointsChanged, m_ownPointCircles,
             &OwnPointCircles::showPoints);
+    connect(m_freeGround.get(), &FreeGroundWatch::ownPointsNote, m_ownPointCircles,
+            &OwnPointCircles::showNote);
     m_spotReadout = new SpotReadout(this);
     m_spotReadout->setObjectName(QStringLiteral("spotReadout"));
     m_spotReadout->stackUnder(Panel1);
@@ -294,6 +296,9 @@ void TForm2::bindOwners() {
         else
             m_pointerRest->stop();
     });
+    // Following, the own points are carried as the map moves beneath the view.
+    connect(m_live.get(), &LiveFollow::onChanged, m_freeGround.get(),
+            &FreeGroundWatch::setFollowing);
     connect(m_live.get(), &LiveFollow::stopped, this, [this] {
         showWarningMessage(this, tr("Volg de kaart is uitgezet: Windows houdt dit venster "
                                     "niet buiten de schermkopie, zodat niet te lezen is wat "

@@ -77,17 +77,30 @@ bool OwnPointCircles::eventFilter(QObject* watched, QEvent* event) {
 void OwnPointCircles::showPoints(const QList<QPoint>& points, double radius) {
     m_points = points;
     m_radius = radius;
-    setVisible(!points.isEmpty());
+    setVisible(!points.isEmpty() || !m_note.isEmpty());
     update();
 }
 
+void OwnPointCircles::showNote(const QString& text) {
+    m_note = text;
+    setVisible(!m_points.isEmpty() || !m_note.isEmpty());
+    update();
+}
+
+QRect OwnPointCircles::noteBox() const {
+    if (m_note.isEmpty())
+        return QRect();
+    const QSize size = textBoxSize(font(), m_note);
+    return keptWithin(QRect(QPoint(6, height() - 6 - size.height()), size), rect());
+}
+
 void OwnPointCircles::paintEvent(QPaintEvent*) {
-    if (m_points.isEmpty())
-        return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     for (const QPoint& point : std::as_const(m_points))
         paintOwnPoint(p, QPointF(point) + QPointF(0.5, 0.5), m_radius);
+    if (!m_note.isEmpty())
+        paintTextBox(p, noteBox(), m_note, QColor::fromRgb(OwnPointColour));
 }
 
 SpotReadout::SpotReadout(QWidget* parent) : QWidget(parent) {

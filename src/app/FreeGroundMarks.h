@@ -29,7 +29,8 @@ private:
 
 // The own points' circles over the view: a blue ring of the safety radius around each, and a
 // dot on the point. Blue, not red: they are the user's own, not found on the map; solid, not
-// dashed: their radius is the rule's.
+// dashed: their radius is the rule's. A note about them (why they are hidden) stands in a
+// small box with a blue edge in the view's bottom left corner.
 class OwnPointCircles : public QWidget {
     Q_OBJECT
 public:
@@ -38,6 +39,11 @@ public:
     // `points` in the view's coordinates, their circles `radius` pixels.
     void showPoints(const QList<QPoint>& points, double radius);
     const QList<QPoint>& points() const { return m_points; }
+    // The note; none for an empty text.
+    void showNote(const QString& text);
+    QString note() const { return m_note; }
+    // Where the note's box lies in the view (for tests).
+    QRect noteBox() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -46,6 +52,7 @@ protected:
 private:
     QList<QPoint> m_points;
     double m_radius = 0;
+    QString m_note;
 };
 
 // The readout beside the pointer: a small box with the text of the spot under it, below and

@@ -6,9 +6,11 @@
 #include "capture/CaptureImage.h"
 #include "scan/CacheMarker.h"
 #include "scan/FreeGround.h"
+#include "scan/MapMotion.h"
 #include "settings/SettingsFile.h"
 #include "templates/IconGeometry.h"
 
+#include <algorithm>
 #include <vector>
 
 FreeGroundWatch::FreeGroundWatch(const CaptureImage& image, const CacheMarker& marker,
@@ -16,7 +18,7 @@ FreeGroundWatch::FreeGroundWatch(const CaptureImage& image, const CacheMarker& m
     : QObject(parent), m_image(image), m_marker(marker), m_scale(scale), m_settings(settings) {
     connect(&scale, &MapScale::radiusChanged, this, [this] {
         if (!ownPoints().isEmpty())
-            emit ownPointsChanged(m_ownPoints, double(SafetyDistance) / metersPerPixel());
+            emitOwnPoints();
         if (current())
             tell();
     });
@@ -30,6 +32,8 @@ FreeGroundWatch::FreeGroundWatch(const CaptureImage& image, const CacheMarker& m
 
 void FreeGroundWatch::scanEnded() {
     // The pointer's scans add circles to a grab scanned whole before.
+    if (!m_ownPoints.isEmpty() && m_ownGrab == m_image.grabNumber())
+        keepReference();
     if (current())
         tell();
 }
@@ -52,6 +56,12 @@ void FreeGroundWatch::regionScanned(const QRect& positions) {
     const QRect fits(0, 0, grab.width() - TemplateSide + 1, grab.height() - TemplateSide + 1);
     m_area = positions.intersected(fits).translated(7, 7);
     m_areaGrab = m_image.grabNumber();
+    if (!m_ownPoints.isEmpty()) {
+        if (m_ownGrab == m_image.grabNumber())
+            keepReference();
+        else if (m_following)
+            carryOwnPoints();
+    }
     tell();
 }
 
@@ -64,17 +74,38 @@ std::vector<QPoint> FreeGroundWatch::centres() const {
 }
 
 QList<QPoint> FreeGroundWatch::ownPoints() const {
-    return m_ownGrab == m_image.grabNumber() ? m_ownPoints : QList<QPoint>();
+    QList<QPoint> points;
+    if (m_ownGrab == m_image.grabNumber())
+        for (const QPointF& own : m_ownPoints)
+            points.append(own.toPoint());
+    return points;
+}
+
+void FreeGroundWatch::emitOwnPoints() {
+    const QList<QPoint> points = ownPoints();
+    m_ownShown = !points.isEmpty();
+    emit ownPointsChanged(points, double(SafetyDistance) / metersPerPixel());
+}
+
+void FreeGroundWatch::startOwnPoints() {
+    m_ownPoints.clear();
+    m_ownGrab = m_image.grabNumber();
+    keepReference();
+    setNote(false);
+}
+
+void FreeGroundWatch::keepReference() {
+    m_reference = m_marker.centres();
+    // Where the last whole region scan of the grab looked, else anywhere in it.
+    m_referenceArea = current() ? m_area : QRect(QPoint(0, 0), m_image.grab().size());
 }
 
 void FreeGroundWatch::addOwnPoint(const QPoint& at) {
-    if (m_ownGrab != m_image.grabNumber()) {
-        m_ownPoints.clear();
-        m_ownGrab = m_image.grabNumber();
-    }
-    if (!m_ownPoints.contains(at))
-        m_ownPoints.append(at);
-    emit ownPointsChanged(m_ownPoints, double(SafetyDistance) / metersPerPixel());
+    if (m_ownGrab != m_image.grabNumber())
+        startOwnPoints();
+    if (!ownPoints().contains(at))
+        m_ownPoints.append(QPointF(at));
+    emitOwnPoints();
     if (current())
         tell();
 }
@@ -94,11 +125,68 @@ std::optional<QPoint> FreeGroundWatch::ownPointNear(const QPoint& at) const {
 }
 
 void FreeGroundWatch::removeOwnPoint(const QPoint& point) {
-    if (m_ownGrab != m_image.grabNumber() || !m_ownPoints.removeOne(point))
+    if (m_ownGrab != m_image.grabNumber())
         return;
-    emit ownPointsChanged(m_ownPoints, double(SafetyDistance) / metersPerPixel());
+    const auto placed = std::find_if(m_ownPoints.begin(), m_ownPoints.end(),
+                                     [&](const QPointF& own) { return own.toPoint() == point; });
+    if (placed == m_ownPoints.end())
+        return;
+    m_ownPoints.erase(placed);
+    emitOwnPoints();
     if (current())
         tell();
+}
+
+void FreeGroundWatch::carryOwnPoints() {
+    const QList<QPoint> found = m_marker.centres();
+    const std::optional<MapMotion> motion =
+        estimateMapMotion(m_reference, m_referenceArea, found, m_area);
+    if (!motion) {
+        // Kept on the grab they were on, hidden; the next grab tries again from there.
+        setNote(true);
+        return;
+    }
+    const QSizeF size = QSizeF(m_image.grab().size());
+    const QRectF kept = QRectF(QPointF(0, 0), size)
+                            .adjusted(-size.width(), -size.height(), size.width(), size.height());
+    QList<QPointF> carried;
+    for (const QPointF& own : std::as_const(m_ownPoints)) {
+        const QPointF to = motion->carried(own);
+        if (kept.contains(to))
+            carried.append(to);
+    }
+    m_ownPoints = carried;
+    m_ownGrab = m_image.grabNumber();
+    m_reference = found;
+    m_referenceArea = m_area;
+    setNote(false);
+    emitOwnPoints();
+}
+
+void FreeGroundWatch::dropOwnPoints() {
+    m_ownPoints.clear();
+    m_reference.clear();
+    m_ownShown = false;
+    emit ownPointsChanged({}, 0);
+    setNote(false);
+}
+
+void FreeGroundWatch::setNote(bool hidden) {
+    if (hidden == m_unfollowed)
+        return;
+    m_unfollowed = hidden;
+    emit ownPointsNote(hidden ? unfollowedText() : QString());
+}
+
+QString FreeGroundWatch::unfollowedText() {
+    return tr("Eigen punten: de kaart bewoog onvolgbaar (te weinig iconen)");
+}
+
+void FreeGroundWatch::setFollowing(bool following) {
+    m_following = following;
+    // Points waiting for a grab to be carried to wait for nothing now.
+    if (!following && !m_ownPoints.isEmpty() && m_ownGrab != m_image.grabNumber())
+        dropOwnPoints();
 }
 
 void FreeGroundWatch::tell() {
@@ -121,10 +209,15 @@ void FreeGroundWatch::tell() {
 }
 
 void FreeGroundWatch::viewChanged() {
-    // A new grab: what was known of the last one is gone, its own points too.
+    // A new grab: what was known of the last one is gone, its own points too; while
+    // following they are hidden until its scan carries them.
     if (!m_ownPoints.isEmpty() && m_ownGrab != m_image.grabNumber()) {
-        m_ownPoints.clear();
-        emit ownPointsChanged({}, 0);
+        if (!m_following) {
+            dropOwnPoints();
+        } else if (m_ownShown) {
+            m_ownShown = false;
+            emit ownPointsChanged({}, 0);
+        }
     }
     if (m_told && m_areaGrab != m_image.grabNumber()) {
         m_told = false;

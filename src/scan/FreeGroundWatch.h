@@ -50,12 +50,29 @@ public:
     // Own points: a spot the map does not show (a hidden stage, a solved puzzle's final, an own
     // planned stage), placed by hand on the current grab, in view pixels. Each counts as a
     // circle's centre for the readout and the most room. They belong to the grab they were
-    // placed on: a new grab (also a live picture) takes them away.
+    // placed on: a new grab takes them away, unless the view follows the map.
+    //
+    // While it follows (setFollowing), a new grab hides them until its whole region scan
+    // found its circles; then they are carried as the map moved beneath the view between the
+    // grab they were on and this one, as the circles' centres of both tell (MapMotion.h).
+    // Carried farther than the view's own width or height off it, a point is dropped: a pan
+    // back or a zoom out brings a nearer one back into the view, but one that far would only
+    // come back with the error of the zoom estimated from the icons in the view grown many
+    // times over. Where the motion cannot be told (too few icons agree), they stay hidden
+    // and count for nothing, and ownPointsNote says so; each later grab's scan tries again
+    // from the grab they were last on, so they come back where the map returns to what it
+    // showed. An own point placed meanwhile, or a grab while not following, drops them.
     void addOwnPoint(const QPoint& at);
     // The own point within OwnPointReach pixels of `at`, nearest first; nothing when none.
     std::optional<QPoint> ownPointNear(const QPoint& at) const;
     void removeOwnPoint(const QPoint& point);
     QList<QPoint> ownPoints() const;
+
+    // Whether the view follows the map ("Volg de kaart"). Turned off, points kept hidden are
+    // dropped: no later grab can carry them.
+    void setFollowing(bool following);
+    // The text ownPointsNote tells while own points are kept hidden.
+    static QString unfollowedText();
 
     // The most room last told, for the current grab: whether a spot is marked, the spot and
     // the mark's text (empty while nothing of the current grab was scanned).
@@ -76,6 +93,8 @@ signals:
     void freeGroundTinted(const QImage& tint, const QPoint& topLeft);
     // The own points of the current grab changed, with the radius of their circles in pixels.
     void ownPointsChanged(const QList<QPoint>& points, double radius);
+    // What the view says of the own points: why they are hidden, or an empty text.
+    void ownPointsNote(const QString& text);
 
 private:
     void tell();
@@ -83,6 +102,16 @@ private:
     bool current() const;
     // The circles' centres of the current grab and its own points.
     std::vector<QPoint> centres() const;
+    // The own points placed anew on the current grab: the old ones dropped.
+    void startOwnPoints();
+    // The current grab's circles become those the own points' motion is told from.
+    void keepReference();
+    // A whole region scan of a new grab while following: the own points carried to it, or
+    // kept hidden.
+    void carryOwnPoints();
+    void dropOwnPoints();
+    void setNote(bool hidden);
+    void emitOwnPoints();
 
     const CaptureImage& m_image;
     const CacheMarker& m_marker;
@@ -95,6 +124,13 @@ private:
     bool m_roomMarked = false;
     QPoint m_roomSpot;
     QString m_roomText;
-    QList<QPoint> m_ownPoints;
-    quint64 m_ownGrab = 0; // the grab they were placed on
+    // The own points on the grab they were placed on or carried to, in its view pixels: not
+    // rounded, so that many carries add no rounding of their own.
+    QList<QPointF> m_ownPoints;
+    quint64 m_ownGrab = 0;     // that grab
+    QList<QPoint> m_reference; // its circles' centres
+    QRect m_referenceArea;     // where they were looked for
+    bool m_following = false;
+    bool m_ownShown = false;   // their circles are out on the view
+    bool m_unfollowed = false; // the note is out: the points are kept hidden
 };

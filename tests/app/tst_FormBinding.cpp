@@ -60,6 +60,7 @@ private slots:
     void freeGroundShown();
     void freeGroundTinted();
     void ownPoints();
+    void ownPointsNote();
     void circlesShownAsDrawn();
 };
 
@@ -832,6 +833,41 @@ void tst_FormBinding::ownPoints() {
     grabBeige(f, form);
     QVERIFY(circles->points().isEmpty());
     QVERIFY(ground.ownPoints().isEmpty());
+}
+
+// Following the map, own points the icons of a new picture cannot carry are hidden, and a
+// note in the view's bottom left corner says why; turned off, the note goes with them.
+void tst_FormBinding::ownPointsNote() {
+    FormFixture f;
+    f.dir.writeIni("[settings]\r\nautomaximize=0\r\n");
+    TForm2& form = f.start();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    grabBeige(f, form);
+    auto* circles = form.findChild<OwnPointCircles*>(QStringLiteral("ownPointCircles"));
+    QVERIFY(circles);
+    const QRect whole(QPoint(0, 0), ui(form).Image1->size());
+    for (const QPoint& at : {QPoint(93, 43), QPoint(300, 200), QPoint(500, 90)})
+        form.MarkCache(at.x(), at.y());
+    emit form.scanRun().regionScanned(whole);
+    FreeGroundWatch& ground = form.freeGround();
+    ground.addOwnPoint(QPoint(400, 300));
+    ground.setFollowing(true);
+    grabBeige(f, form); // no icon: the map's move cannot be told
+    emit form.scanRun().regionScanned(whole);
+    QVERIFY(circles->points().isEmpty());
+    QCOMPARE(circles->note(),
+             QStringLiteral("Eigen punten: de kaart bewoog onvolgbaar (te weinig iconen)"));
+    QVERIFY(circles->isVisible());
+    const QRect box = circles->noteBox();
+    QVERIFY(whole.contains(box));
+    QCOMPARE(box.left(), 6);
+    QCOMPARE(box.bottom(), whole.bottom() - 6);
+    const QImage shown = ui(form).Image1->grab().toImage();
+    QCOMPARE(shown.pixel(box.left(), box.center().y()), OwnPointColour);
+    ground.setFollowing(false);
+    QVERIFY(circles->note().isEmpty());
+    QVERIFY(circles->isHidden());
 }
 
 // The view shows the circles as they are drawn into the whole picture, also where a repaint

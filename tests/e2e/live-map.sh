@@ -14,6 +14,9 @@
 # stacks it above every window once it has the focus, and Ringwacht must stay over it all the
 # same, through every drag and zoom. With RINGWACHT_WINDOW=maximised Ringwacht starts as it
 # does by default (automaximize=1, the camera pressed) instead of as a window inside the map.
+# With OWN_POINT=1 an own point is placed first (the view's menu, "Eigen punt hier") on a spot
+# of the map no marker lies near; after every move its dot must lie within 3 pixels of where
+# the page says that spot went (each check prints how far off it is).
 set -euo pipefail
 # shellcheck source=scripts/lib/x11-input.sh
 source "$(dirname "$0")/../../scripts/lib/x11-input.sh"
@@ -50,6 +53,32 @@ report_past() {
     awk '{print $3}' <<<"$t" >"$work/zoom"
 }
 wait_for 60 report_past 0 || { tail -20 "$work/browser.log"; fail "the page did not report"; }
+
+# The own point's spot on the screen now ("x y"), from the page's last report: the spot
+# spot_x, spot_y of the first view, carried as the page's top left spot at load went.
+own_spot() {
+    local line
+    line=$(grep -o "\"origin $(cat "$work/count") [-0-9.]* [-0-9.]* end\"" "$work/browser.log" |
+        tail -n1 | tr -d '"')
+    [ -n "$line" ] || fail "the page did not tell where its first view went"
+    awk -v zoom="$(cat "$work/zoom")" -v sx="$spot_x" -v sy="$spot_y" -v page="$PAGE_ORIGIN" \
+        '{ split(page, p, " "); k = 2 ^ (zoom - 16)
+           printf "%.3f %.3f\n", p[1] + $3 + k * sx, p[2] + $4 + k * sy }' <<<"$line"
+}
+
+# check_own_point <shot name>: the own point's dot within 3 pixels of its spot (OWN_POINT=1).
+check_own_point() {
+    [ "${OWN_POINT:-0}" = 1 ] || return 0
+    local wx wy gx gy off
+    read -r wx wy < <(own_spot)
+    read -r gx gy < <("$bin/tests/ring_check" dot "$out/$1.png" "$wx" "$wy") ||
+        fail "$1: no own point within 8 pixels of its spot at $wx, $wy"
+    off=$(awk -v a="$gx" -v b="$gy" -v c="$wx" -v d="$wy" \
+        'BEGIN { printf "%.2f", sqrt((a - c) ^ 2 + (b - d) ^ 2) }')
+    echo "$1: the own point at $gx, $gy, its spot at $wx, $wy: $off pixels off"
+    echo "$1 $off" >>"$out/own-point.txt"
+    awk -v off="$off" 'BEGIN { exit !(off <= 3) }' || fail "$1: the own point is $off pixels off"
+}
 sleep 1
 shot 1-page
 PAGE_ORIGIN=$("$bin/tests/ring_check" origin "$out/1-page.png") || fail "the page is not shown"
@@ -85,6 +114,43 @@ shot 3-live
 # While live the icon panel over the view takes its own clicks: slot 1 taught again.
 rm "$app/icon1.bmp"
 teach_slot1 "$px" "$py" 3-live-teaching
+
+cx=$((view[0] + view[2] / 2)) cy=$((view[1] + view[3] / 2))
+if [ "${OWN_POINT:-0}" = 1 ]; then
+    # Off for a moment, so that the view takes the mouse and its menu comes: the own point on
+    # a spot near the middle with no marker within 24 pixels, which the drags and the zoom
+    # below keep in the view.
+    click 15 329
+    sleep 0.5
+    read -r sx sy < <(awk -v page="$PAGE_ORIGIN" -v cx="$cx" -v cy="$cy" '
+        { split(page, p, " "); mx[NR] = p[1] + $2 + 8; my[NR] = p[2] + $3 + 8 }
+        END { for (r = 0; r <= 100; r += 4)
+                  for (a = 0; a < 360; a += 15) {
+                      x = int(cx - 40 + r * cos(a * 3.14159 / 180))
+                      y = int(cy - 30 + r * sin(a * 3.14159 / 180))
+                      free = 1
+                      for (i in mx)
+                          if ((mx[i] - x) ^ 2 + (my[i] - y) ^ 2 < 24 ^ 2) free = 0
+                      if (free) { print x, y; exit }
+                  }
+              exit 1 }' "$work/markers.txt") || fail "no spot free of markers near the middle"
+    xdotool mousemove "$sx" "$sy" click 3
+    sleep 0.5
+    xdotool key Down Return
+    sleep 0.5
+    # The spot in the first view's CSS pixels (the map has not moved yet): the middle of the
+    # pixel clicked.
+    spot_x=0 spot_y=0
+    read -r ax ay < <(own_spot)
+    spot_x=$(echo "$sx + 0.5 - $ax" | bc -l) spot_y=$(echo "$sy + 0.5 - $ay" | bc -l)
+    shot 3-own-point
+    check_own_point 3-own-point
+    click 15 329
+    sleep 1.5
+    grep -q '^live=1' "$app/Setup.ini" || fail "live=1 not written again"
+    shot 3-own-point-live
+    check_own_point 3-own-point-live
+fi
 
 # Ringwacht above the browser in the window manager's stacking order (bottom to top).
 on_top() {
@@ -123,6 +189,7 @@ checks_after() {
     on_top "$1"
     "$bin/tests/ring_check" check "$out/$1.png" "$work/check.txt" 1 "${view[@]}" 0 "$radius" ||
         fail "$1: rings after the move"
+    check_own_point "$1"
 }
 
 # Drag the map through the view: press inside it, move in steps, release.
@@ -135,7 +202,6 @@ drag() {
     done
     xdotool mouseup 1
 }
-cx=$((view[0] + view[2] / 2)) cy=$((view[1] + view[3] / 2))
 drag "$cx" "$cy" -170 -90
 checks_after 4-dragged
 drag "$cx" "$cy" 240 130
@@ -153,6 +219,7 @@ view=("$((ox + 33))" "$oy" "$((cw - 33))" "$ch")
 shot 7-window-moved
 "$bin/tests/ring_check" check "$out/7-window-moved.png" "$work/markers.txt" 1 "${view[@]}" 0 \
     "$radius" || fail "rings after the window moved"
+check_own_point 7-window-moved
 
 # The browser closed while live: Ringwacht goes on, and the mode can be turned off.
 browser_pid=${pids[1]}

@@ -10,6 +10,10 @@
 //   marker, or one on a spot of the map). Prints the counts; exit code 1 when a check fails.
 //   With <radius> (screen pixels, the true 161 m at the page's scale), the ring may lie within
 //   2 % of it instead.
+// ring_check dot <shot.png> <x> <y>
+//   Prints "x y" of the middle of the own point's dot (its blue, 0 90 210) within 8 pixels of
+//   the screen point (x, y), in screen pixels with their corners on whole numbers (a pixel's
+//   middle at + 0.5); exit code 1 when no such dot lies there.
 // The page (see browser_page) is found on the screen by its rgb(0, 0, 254) corner block
 // (PAGE_ORIGIN="x y" names its place instead, and `ring_check origin <shot.png>` prints it); a
 // marker's CSS position x times the ratio is its offset from there in screen pixels. A page
@@ -30,6 +34,7 @@ namespace {
 
 constexpr QRgb Red = 0xffff0000;
 constexpr QRgb Locator = 0xff0000fe;
+constexpr QRgb OwnPoint = 0xff005ad2;
 
 struct Marker {
     int kind;
@@ -61,6 +66,26 @@ int ringRadius(const QImage& shot, const QPoint& c, int lo, int hi, int slack) {
     return 0;
 }
 
+// The middle of the own point's dot within 8 pixels of `near`: the mean of its blue pixels;
+// (-1, -1) where fewer than a dot's inner part are blue.
+QPointF ownPointDot(const QImage& shot, const QPointF& near) {
+    const auto blue = [](QRgb c) {
+        return std::abs(qRed(c) - qRed(OwnPoint)) + std::abs(qGreen(c) - qGreen(OwnPoint)) +
+                   std::abs(qBlue(c) - qBlue(OwnPoint)) <=
+               60;
+    };
+    QPointF sum;
+    int count = 0;
+    for (int y = int(near.y()) - 8; y <= int(near.y()) + 8; ++y)
+        for (int x = int(near.x()) - 8; x <= int(near.x()) + 8; ++x)
+            if (shot.valid(x, y) && blue(shot.pixel(x, y)) &&
+                QLineF(near, QPointF(x + 0.5, y + 0.5)).length() <= 8) {
+                sum += QPointF(x + 0.5, y + 0.5);
+                ++count;
+            }
+    return count >= 12 ? sum / count : QPointF(-1, -1);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -70,6 +95,13 @@ int main(int argc, char* argv[]) {
             QImage(QString::fromLocal8Bit(argv[2])).convertToFormat(QImage::Format_RGB32));
         std::printf("%d %d\n", origin.x(), origin.y());
         return origin.x() < 0 ? 1 : 0;
+    }
+    if (argc == 5 && QByteArray(argv[1]) == "dot") {
+        const QPointF dot = ownPointDot(
+            QImage(QString::fromLocal8Bit(argv[2])).convertToFormat(QImage::Format_RGB32),
+            QPointF(QByteArray(argv[3]).toDouble(), QByteArray(argv[4]).toDouble()));
+        std::printf("%.2f %.2f\n", dot.x(), dot.y());
+        return dot.x() < 0 ? 1 : 0;
     }
     if (argc != 10 && argc != 11) {
         std::fprintf(stderr, "usage: ring_check locate|check <shot.png> <markers.txt> <ratio> "

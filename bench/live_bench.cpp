@@ -141,7 +141,10 @@ struct Measured {
 
 class LiveRun : public QObject {
 public:
-    LiveRun(QProcess& backdrop, const QSize& windowSize) : m_backdrop(backdrop) {
+    // `kinds` icon kinds taught: the map's first icon, and copies of the three in other
+    // colours that the map does not show (each costs the scan its probe and its windows).
+    LiveRun(QProcess& backdrop, const QSize& windowSize, int kinds = 1)
+        : m_backdrop(backdrop), m_kinds(kinds) {
         QFile ini(m_dir.filePath(QStringLiteral("Setup.ini")));
         ini.open(QIODevice::WriteOnly);
         ini.write("[settings]\r\nautomaximize=0\r\nicon1=1\r\nicon2=0\r\nicon3=0\r\n"
@@ -153,6 +156,18 @@ public:
         exposed = QTest::qWaitForWindowExposed(form.get());
         QTest::qWait(700);
         form->slotStore().setTemplate(Slot::Icon1, Bitmap(cacheIcon(0)));
+        for (int k = 1; k < kinds; ++k) {
+            QImage other = cacheIcon(k % 3);
+            for (int y = 0; y < other.height(); ++y)
+                for (int x = 0; x < other.width(); ++x) {
+                    const QColor c = other.pixelColor(x, y);
+                    if (c.saturation() > 60) // the body: another hue for every kind
+                        other.setPixelColor(
+                            x, y,
+                            QColor::fromHsv((c.hue() + 29 * k) % 360, c.saturation(), c.value()));
+                }
+            form->slotStore().setTemplate(form->slotStore().newKind(), Bitmap(other));
+        }
         view = form->findChild<QWidget*>(QStringLiteral("Image1"));
         view->installEventFilter(this);
         connect(&form->liveFollow(), &LiveFollow::updated, this,
@@ -217,8 +232,13 @@ public:
     bool exposed = false;
 
 private:
+public:
+    int kinds() const { return m_kinds; }
+
+private:
     QTemporaryDir m_dir;
     QProcess& m_backdrop;
+    int m_kinds;
     qint64 m_drawnNs = 0;
     qint64 m_paintedNs = 0;
     qint64 m_lastUpdateNs = 0;
@@ -229,10 +249,10 @@ QProcess* theBackdrop = nullptr;
 std::unique_ptr<LiveRun> theRun;
 int segmentsAtStart = 0;
 
-LiveRun& runAt(const QSize& windowSize) {
-    if (!theRun || theRun->form->size() != windowSize) {
+LiveRun& runAt(const QSize& windowSize, int kinds = 1) {
+    if (!theRun || theRun->form->size() != windowSize || theRun->kinds() != kinds) {
         theRun.reset();
-        theRun = std::make_unique<LiveRun>(*theBackdrop, windowSize);
+        theRun = std::make_unique<LiveRun>(*theBackdrop, windowSize, kinds);
     }
     return *theRun;
 }
@@ -247,8 +267,8 @@ QRect viewArea(const LiveRun& run) {
 
 // 50 pans; each iteration's time is the latency from the map's move drawn on the screen to
 // the last picture painted after it.
-void livePans(benchmark::State& state, const QSize& windowSize) {
-    LiveRun& run = runAt(windowSize);
+void livePans(benchmark::State& state, const QSize& windowSize, int kinds = 1) {
+    LiveRun& run = runAt(windowSize, kinds);
     if (!run.exposed || !run.form->liveFollow().isOn()) {
         state.SkipWithError("Ringwacht cannot follow live here");
         return;
@@ -302,6 +322,10 @@ void BM_ShmReadDefaultWindow(benchmark::State& state) {
 void BM_LiveWholeScreen(benchmark::State& state) {
     livePans(state, screenSize());
 }
+// The same with twelve kinds taught.
+void BM_LiveWholeScreen12Kinds(benchmark::State& state) {
+    livePans(state, screenSize(), 12);
+}
 void BM_GrabBeneathWholeScreen(benchmark::State& state) {
     reads(state, screenSize(),
           [](LiveRun& run, const QRect& area) { return run.screen.grabBeneath(*run.form, area); });
@@ -352,6 +376,10 @@ BENCHMARK(BM_GrabBeneathDefaultWindow)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShmReadDefaultWindow)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiveWholeScreen)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiveWholeScreen12Kinds)
+    ->Iterations(50)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GrabBeneathWholeScreen)
     ->Iterations(20)
     ->UseManualTime()
@@ -384,6 +412,15 @@ public:
                         "read %.2fx (goal: at most 1.3x)\n",
                         time(grab), counter(grab, "cpu_ms"), time(read), time(grab) / time(read));
         }
+        const std::string one = "BM_LiveWholeScreen/iterations:50/manual_time";
+        const std::string twelve = "BM_LiveWholeScreen12Kinds/iterations:50/manual_time";
+        std::printf("\nWhole screen with 12 kinds taught: latency median %.1f ms (%.2fx the one "
+                    "kind's; goal within one 60 Hz frame, 16.7 ms), Ringwacht's CPU per update "
+                    "%.1f ms (%.2fx)\n",
+                    counter(twelve, "median_ms"),
+                    counter(twelve, "median_ms") / counter(one, "median_ms"),
+                    counter(twelve, "cpu_per_update_ms"),
+                    counter(twelve, "cpu_per_update_ms") / counter(one, "cpu_per_update_ms"));
         const std::string quiet = "BM_LiveQuiet/iterations:1";
         std::printf("\nQuiet for %.0f s: %.0f updates, CPU %.2f %% of one core (goal: 0 updates, "
                     "under 1 %%)\n",

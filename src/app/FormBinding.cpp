@@ -154,6 +154,10 @@ void TForm2::bindOwners() {
     connect(m_image.get(), &CaptureImage::viewChanged, Image1, &CaptureView::viewChanged);
 
     connect(m_slots.get(), &SlotStore::templateChanged, this, [this](Slot slot) {
+        if (!slot.isDesignerSlot()) {
+            showGuide(); // a further kind has no button of its own
+            return;
+        }
         const QImage& icon = m_slots->templateOf(slot).image();
         GetIconButton(slot)->showTemplate(icon);
         // An empty slot says how it is filled. A flat icon would match every patch of its

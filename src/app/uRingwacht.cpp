@@ -111,6 +111,8 @@ void TForm2::WriteSetting(const QString& Section, const QString& Key, const QStr
 // --- Slots ------------------------------------------------------------------------------
 
 SpeedButton* TForm2::GetIconButton(Slot slot) const {
+    if (!slot.isDesignerSlot())
+        return nullptr; // further kinds are shown in the kinds panel
     return static_cast<SpeedButton*>(m_slotGroup->button(int(slotIndex(slot))));
 }
 

@@ -92,7 +92,7 @@ public:
     void WriteSetting(const QString& Section, const QString& Key, const QString& Value);
 
     // Slots.
-    SpeedButton* GetIconButton(Slot slot) const;
+    SpeedButton* GetIconButton(Slot slot) const; // null for a kind beyond the three
     void UpdateIconFlags();
     void SaveIcons();
 

@@ -35,6 +35,7 @@ private slots:
     void pickInEveryMode();
     void pickIgnoresMovesBeforeTheFirstGrab();
     void pickThroughTheLoupe();
+    void furtherKindsLeaveTheSlotButtons();
 
 private:
     void startPick(SpeedButton* slotButton);
@@ -250,6 +251,18 @@ void tst_FormTemplates::pickThroughTheLoupe() {
     QCOMPARE(icon.pixel(7, 7), colorOf(grab.pixel(at)));
     QCOMPARE(icon.pixel(0, 0), colorOf(grab.pixel(at - QPoint(7, 7))));
     QCOMPARE(f->readFile("icon1.bmp").size(), 1078);
+}
+
+// Kinds beyond the three have no slot button: teaching them changes none of the four
+// buttons' pictures (the zoom slot's least of all).
+void tst_FormTemplates::furtherKindsLeaveTheSlotButtons() {
+    const QImage zoomBefore = ui(form).SpeedButton6->glyph();
+    for (const int number : {4, 5, 9})
+        form->slotStore().setTemplate(Slot::kind(number),
+                                      Bitmap(pattern().copy(number, 0, 16, 16)));
+    QCOMPARE(ui(form).SpeedButton6->glyph(), zoomBefore);
+    QVERIFY(ui(form).SpeedButton2->glyph().isNull());
+    QCOMPARE(form->slotStore().kinds().size(), 6);
 }
 
 QTEST_MAIN(tst_FormTemplates)

@@ -11,40 +11,43 @@ namespace {
 
 constexpr int Side = TemplateSide;
 
-struct PlacedCover {
-    int x, y;
-};
+// The search around one cover at a time, with the covers near it.
+class CoveredSearch {
+public:
+    CoveredSearch(const GrabView& grab, int iconSpan) : m_grab(grab), m_held(iconSpan) {
+        m_reach = (iconSpan + 1) / 2;
+    }
 
-} // namespace
+    // The covers whose window a window overlapping `cover`'s may overlap too.
+    void gather(const Cover& cover, const std::vector<Cover>& covers) {
+        m_around.clear();
+        for (const Cover& other : covers)
+            if (std::abs(other.x - cover.x) < 2 * Side && std::abs(other.y - cover.y) < 2 * Side)
+                m_around.push_back({other.x, other.y});
+    }
 
-std::vector<HeldMatch> findCoveredMarkers(const std::vector<Cover>& covers,
-                                          const std::vector<CoveredKind>& kinds,
-                                          const GrabView& grab, const ScanRegion& region,
-                                          int iconSpan) {
-    if (covers.empty() || kinds.empty() || grab.width <= 0 || grab.height <= 0)
-        return {};
-    HeldMatches held(iconSpan);
+    // Whether (x, y) lies on a marker the scan ringed: within half an icon's span of a cover.
+    bool onACover(int x, int y) const {
+        return std::any_of(m_around.begin(), m_around.end(), [&](const QPoint& c) {
+            return std::abs(c.x() - x) < m_reach && std::abs(c.y() - y) < m_reach;
+        });
+    }
+
+    // Whether grab pixel (gx, gy) lies under a cover's window, or within `rim` of one.
+    bool under(int gx, int gy, int rim = CoverRim) const {
+        return std::any_of(m_around.begin(), m_around.end(), [&](const QPoint& c) {
+            return gx >= c.x() - rim && gy >= c.y() - rim && gx < c.x() + Side + rim &&
+                   gy < c.y() + Side + rim;
+        });
+    }
+
     // Holds the kind's visible-part match at (x, y), where its window has a pixel under a
     // cover and the scan did not judge it whole.
-    const auto judge = [&](const CoveredKind& kind, int x, int y, const auto& under) {
+    void judge(const CoveredKind& kind, int x, int y) {
         const PreparedTemplate& icon = *kind.icon;
-        const Slot slot = kind.slot;
-        if (x + icon.left < 0 || y + icon.top < 0 || x + icon.right >= grab.width ||
-            y + icon.bottom >= grab.height)
+        if (x + icon.left < 0 || y + icon.top < 0 || x + icon.right >= m_grab.width ||
+            y + icon.bottom >= m_grab.height || !steadyShown(kind, x, y))
             return;
-        // The rare steady pixel, where it shows.
-        if (kind.probeI >= 0 &&
-            !withinReach(grab.at(x + kind.probeI, y + kind.probeJ), kind.probeColour,
-                         AnchorReach) &&
-            !under(x + kind.probeI, y + kind.probeJ))
-            return;
-        // The visible steady pixels first: most windows fail there.
-        for (const int k : icon.steady) {
-            const PreparedPixel& p = icon.pixels[size_t(k)];
-            if (!withinReach(grab.at(x + p.i, y + p.j), p.colour, AnchorReach) &&
-                !under(x + p.i, y + p.j))
-                return;
-        }
         const auto hidden = [&](size_t k) {
             const PreparedPixel& p = icon.pixels[k];
             return under(x + p.i, y + p.j);
@@ -62,42 +65,57 @@ std::vector<HeldMatch> findCoveredMarkers(const std::vector<Cover>& covers,
         if (!part)
             return;
         const std::optional<std::int64_t> difference =
-            tolerantDifference(*part, grab, x, y, part->limit);
+            tolerantDifference(*part, m_grab, x, y, part->limit);
         if (difference)
-            held.hold(slot, x, y,
-                      double(*difference) / double(std::max<std::int64_t>(1, part->contrast)));
-    };
-    std::vector<PlacedCover> around; // the covers whose square a window may overlap
+            m_held.hold(kind.slot, x, y,
+                        double(*difference) / double(std::max<std::int64_t>(1, part->contrast)));
+    }
+
+    std::vector<HeldMatch> takeAll(int lastColumn) { return m_held.takeFinal(lastColumn); }
+
+private:
+    // Whether the kind's steady pixels that show keep their colours, the rare one first:
+    // most windows fail there.
+    bool steadyShown(const CoveredKind& kind, int x, int y) const {
+        const auto keeps = [&](int i, int j, std::uint32_t colour) {
+            return withinReach(m_grab.at(x + i, y + j), colour, AnchorReach) || under(x + i, y + j);
+        };
+        if (kind.probeI >= 0 && !keeps(kind.probeI, kind.probeJ, kind.probeColour))
+            return false;
+        const PreparedTemplate& icon = *kind.icon;
+        return std::all_of(icon.steady.begin(), icon.steady.end(), [&](int k) {
+            const PreparedPixel& p = icon.pixels[size_t(k)];
+            return keeps(p.i, p.j, p.colour);
+        });
+    }
+
+    const GrabView& m_grab;
+    HeldMatches m_held;
+    int m_reach;
+    std::vector<QPoint> m_around;
+};
+
+} // namespace
+
+std::vector<HeldMatch> findCoveredMarkers(const std::vector<Cover>& covers,
+                                          const std::vector<CoveredKind>& kinds,
+                                          const GrabView& grab, const ScanRegion& region,
+                                          int iconSpan) {
+    if (covers.empty() || kinds.empty() || grab.width <= 0 || grab.height <= 0)
+        return {};
+    CoveredSearch search(grab, iconSpan);
     for (const Cover& cover : covers) {
-        around.clear();
-        for (const Cover& other : covers)
-            if (std::abs(other.x - cover.x) < 2 * Side && std::abs(other.y - cover.y) < 2 * Side)
-                around.push_back({other.x, other.y});
-        // Whether (x, y) lies on a marker the scan ringed: within half an icon's span of a
-        // cover.
-        const auto onACover = [&](int x, int y) {
-            const int reach = (iconSpan + 1) / 2;
-            return std::any_of(around.begin(), around.end(), [&](const PlacedCover& c) {
-                return std::abs(c.x - x) < reach && std::abs(c.y - y) < reach;
-            });
-        };
-        // Whether grab pixel (gx, gy) lies under a cover's window, or within `rim` of one.
-        const auto under = [&](int gx, int gy, int rim = CoverRim) {
-            return std::any_of(around.begin(), around.end(), [&](const PlacedCover& c) {
-                return gx >= c.x - rim && gy >= c.y - rim && gx < c.x + Side + rim &&
-                       gy < c.y + Side + rim;
-            });
-        };
-        // Every window that overlaps this cover's square, in scan order.
+        search.gather(cover, covers);
+        // Every window that overlaps this cover's window, in scan order.
         for (int x = std::max(region.x0, cover.x - Side + 1);
              x <= std::min(region.x1, cover.x + Side - 1); ++x)
             for (int y = std::max(region.y0, cover.y - Side + 1);
                  y <= std::min(region.y1, cover.y + Side - 1); ++y) {
-                if (onACover(x, y))
+                if (search.onACover(x, y))
                     continue;
                 for (const CoveredKind& kind : kinds)
-                    judge(kind, x, y, under);
+                    search.judge(kind, x, y);
             }
     }
-    return held.takeFinal(region.x1);
+    return search.takeAll(region.x1);
 }

@@ -6,8 +6,8 @@
 #include "capture/CaptureImage.h"
 #include "capture/LiveFollow.h"
 #include "capture/Recapture.h"
-#include "scan/ScanRun.h"
 #include "platform/ErrorReport.h"
+#include "scan/ScanRun.h"
 #include "templates/SlotStore.h"
 
 #include <QTimer>

@@ -107,12 +107,12 @@ bool KindsPanel::radiusEdited(Slot kind, const QString& text) {
     const std::optional<int> meters = parseRadiusMeters(text);
     if (!meters) {
         const bool distance = parseDistanceMeters(text).has_value();
-        emit radiusRefused(
-            distance ? tr("%1: een straal ligt tussen 1 m en %2.")
-                           .arg(row(kind).title, distanceText(SlotStore::MaxRadiusMeters))
-                     : tr("%1: \"%2\" is geen straal. Typ een afstand, bijvoorbeeld 161, "
-                          "3,2 km of 2 mi.")
-                           .arg(row(kind).title, text.trimmed()));
+        emit radiusRefused(distance
+                               ? tr("%1: een straal ligt tussen 1 m en %2.")
+                                     .arg(row(kind).title, distanceText(SlotStore::MaxRadiusMeters))
+                               : tr("%1: \"%2\" is geen straal. Typ een afstand, bijvoorbeeld 161, "
+                                    "3,2 km of 2 mi.")
+                                     .arg(row(kind).title, text.trimmed()));
         emit rowsChanged(); // the field shows the radius the kind has
         return false;
     }

@@ -39,11 +39,11 @@ public:
     // One kind as the panel shows it.
     struct Row {
         Slot kind;
-        QString title;          // "Icoon 4"
-        QImage preview;         // the template, KindPreviewSize square; white when empty
-        bool empty = true;      // no template: an empty slot, or a file that was not read
-        bool searched = false;  // the box "Zoeken naar dit icoon"
-        QString radius;         // "161 m", "3,2 km"
+        QString title;         // "Icoon 4"
+        QImage preview;        // the template, KindPreviewSize square; white when empty
+        bool empty = true;     // no template: an empty slot, or a file that was not read
+        bool searched = false; // the box "Zoeken naar dit icoon"
+        QString radius;        // "161 m", "3,2 km"
         bool unreadable = false;
         QString state;          // "onleesbaar", "leeg", or nothing
         QString hint;           // where the kind is kept, and why it is unreadable

@@ -117,13 +117,14 @@ void tst_FormKinds::teachesTwoKindsThroughThePanel() {
     teach(KindA.first());
     teach(KindB.first());
 
-    QCOMPARE(view()->kindsShown(), QList<Slot>({Slot::Icon1, Slot::Icon2, Slot::Icon3,
-                                                Slot::kind(4), Slot::kind(5)}));
+    QCOMPARE(view()->kindsShown(),
+             QList<Slot>({Slot::Icon1, Slot::Icon2, Slot::Icon3, Slot::kind(4), Slot::kind(5)}));
     for (const auto& [kind, seed] : {std::pair{Slot::kind(4), 1}, std::pair{Slot::kind(5), 100}}) {
         const Bitmap& taught = form->slotStore().templateOf(kind);
         QCOMPARE(taught.image().copy(0, 0, 15, 15), marker(seed));
         QVERIFY(f->exists(kind.fileName()));
-        QVERIFY(f->dir.readIni().contains(QStringLiteral("%1=1\r\n").arg(kind.flagKey()).toLatin1()));
+        QVERIFY(
+            f->dir.readIni().contains(QStringLiteral("%1=1\r\n").arg(kind.flagKey()).toLatin1()));
         QVERIFY(view()->searchBox(kind)->isChecked());
         QCOMPARE(view()->radiusField(kind)->text(), QStringLiteral("161 m"));
     }
@@ -170,7 +171,8 @@ void tst_FormKinds::rowsChangeTheCircles() {
     int inked = 0;
     for (int degrees = 0; degrees < 360; ++degrees) {
         const double a = degrees * 3.14159265358979 / 180.0;
-        const QPoint at = centre + QPoint(qRound(radius * std::cos(a)), qRound(radius * std::sin(a)));
+        const QPoint at =
+            centre + QPoint(qRound(radius * std::cos(a)), qRound(radius * std::sin(a)));
         if (shown.rect().contains(at) && shown.pixel(at) != ui(form).image->grab().pixel(at))
             ++inked;
     }

@@ -121,10 +121,9 @@ void tst_MainWindowLayout::stackingOrder() {
         if (child->isWidgetType())
             order << child->objectName();
     }
-    QCOMPARE(order,
-             QStringList({"Image1", "freeGroundTint", "Image2", "Shape1", "Bevel1", "shapezoom",
-                          "MeetLine", "spotReadout", "mostRoomMark", "Panel1", "Panel2",
-                          "kindsPanel"}));
+    QCOMPARE(order, QStringList({"Image1", "freeGroundTint", "Image2", "Shape1", "Bevel1",
+                                 "shapezoom", "MeetLine", "spotReadout", "mostRoomMark", "Panel1",
+                                 "Panel2", "kindsPanel"}));
     // Each slot button is painted over its indicator.
     const QObjectList bar = ui(m_form).Panel1->children();
     QVERIFY(bar.indexOf(ui(m_form).Shape2) < bar.indexOf(ui(m_form).SpeedButton2));

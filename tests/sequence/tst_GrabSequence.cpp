@@ -29,9 +29,8 @@ enum class Failing {
 
 // The points by column, then row.
 QList<QPoint> sorted(QList<QPoint> points) {
-    std::sort(points.begin(), points.end(), [](QPoint a, QPoint b) {
-        return a.x() != b.x() ? a.x() < b.x() : a.y() < b.y();
-    });
+    std::sort(points.begin(), points.end(),
+              [](QPoint a, QPoint b) { return a.x() != b.x() ? a.x() < b.x() : a.y() < b.y(); });
     return points;
 }
 

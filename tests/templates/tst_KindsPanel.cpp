@@ -305,7 +305,7 @@ void tst_KindsPanel::radiusTyped() {
     QCOMPARE(taken, meters != 0);
     QCOMPARE(parseRadiusMeters(text).value_or(0), meters);
     QCOMPARE(refused.size(), 1);
-    QVERIFY(rows.size() >= 1);
+    QVERIFY(!rows.isEmpty());
     if (meters) {
         QCOMPARE(refused.first().at(0).toString(), QString());
         QCOMPARE(o->slotStore.radiusOf(Slot::kind(4)), meters);

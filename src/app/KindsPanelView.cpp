@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -17,8 +18,17 @@
 
 namespace {
 
-constexpr int PanelWidth = 452;
+// The panel's parts in fixed places, as the window's own controls are: the header, the list
+// and the foot, each row's controls at their place in it.
+constexpr int PanelWidth = 460;
+constexpr int MarginLeft = 10, MarginRight = 6, MarginTop = 8, MarginBottom = 10;
+constexpr int HeaderHeight = 36;
+constexpr int Spacing = 6;
+constexpr int FootHeight = 30;
 constexpr int RowHeight = 62;
+// The list's top, and what the panel has besides its rows (the list's frame with them).
+constexpr int ListTop = MarginTop + HeaderHeight + Spacing;
+constexpr int Chrome = ListTop + 2 + Spacing + FootHeight + MarginBottom;
 // The rows shown without scrolling at least, where the window leaves room.
 constexpr int LeastRowsShown = 3;
 
@@ -52,38 +62,37 @@ struct KindsPanelView::RowWidgets {
 
 KindsPanelView::KindsPanelView(QWidget* parent) : Panel(parent) {
     setObjectName(QStringLiteral("kindsPanel"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(10, 8, 6, 10);
-    outer->setSpacing(6);
 
     // The header: what the panel is, and its close button.
-    auto* header = m_header = new QHBoxLayout;
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(0);
-    m_title = new QLabel(tr("Iconen"), this);
+    m_header = new QWidget(this);
+    m_title = new QLabel(tr("Iconen"), m_header);
     m_title->setFont(sized(font(), 14, true));
-    auto* subtitle = new QLabel(tr("Alle soorten die gezocht worden"), this);
+    m_title->setGeometry(0, 0, 380, 19);
+    auto* subtitle = new QLabel(tr("Alle soorten die gezocht worden"), m_header);
     subtitle->setForegroundRole(QPalette::PlaceholderText);
-    titles->addWidget(m_title);
-    titles->addWidget(subtitle);
-    header->addLayout(titles, 1);
-    m_close = new QToolButton(this);
+    subtitle->setGeometry(0, 20, 380, 15);
+    m_close = new QToolButton(m_header);
     m_close->setObjectName(QStringLiteral("kindsClose"));
     m_close->setAutoRaise(true);
     m_close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     m_close->setIconSize(QSize(12, 12));
-    m_close->setFixedSize(22, 22);
     setHint(m_close, tr("Sluiten"));
-    header->addWidget(m_close, 0, Qt::AlignTop);
-    outer->addLayout(header);
 
     // The list: one row per kind, scrolling once they do not fit.
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("kindsList"));
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    m_scroll->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_scroll->setLineWidth(1);
+    QPalette edge = m_scroll->palette();
+    edge.setColor(QPalette::WindowText, QColor(0xb4, 0xb4, 0xb4));
+    m_scroll->setPalette(edge);
     m_rowsHolder = new QWidget;
+    // The rows' ink is the panel's, not the list frame's grey.
+    QPalette ink = palette();
+    ink.setColor(QPalette::WindowText, palette().color(QPalette::WindowText));
+    m_rowsHolder->setPalette(ink);
     m_rowsHolder->setBackgroundRole(QPalette::Base);
     m_rowsHolder->setAutoFillBackground(true);
     m_rowsLayout = new QVBoxLayout(m_rowsHolder);
@@ -91,28 +100,22 @@ KindsPanelView::KindsPanelView(QWidget* parent) : Panel(parent) {
     m_rowsLayout->setSpacing(0);
     m_rowsLayout->addStretch(1);
     m_scroll->setWidget(m_rowsHolder);
-    outer->addWidget(m_scroll, 1);
 
     // The foot: the next kind, and why a radius was refused.
-    auto* foot = m_foot = new QHBoxLayout;
-    m_newIcon = new QPushButton(tr("Nieuw icoon"), this);
+    m_foot = new QWidget(this);
+    m_newIcon = new QPushButton(tr("Nieuw icoon"), m_foot);
     m_newIcon->setObjectName(QStringLiteral("kindsNewIcon"));
     m_newIcon->setDefault(true);
-    m_newIcon->setMinimumSize(120, 26);
-    m_newIcon->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_newIcon->setGeometry(0, 2, 120, 26);
     setHint(m_newIcon,
             tr("Leer een nieuw icoon: klik hierna op een icoon op de kaart in het beeld"));
-    foot->addWidget(m_newIcon, 0, Qt::AlignTop);
-    m_message = new QLabel(this);
+    m_message = new QLabel(m_foot);
     m_message->setObjectName(QStringLiteral("kindsMessage"));
     m_message->setWordWrap(true);
     QPalette warning = m_message->palette();
     warning.setColor(QPalette::WindowText, QColor(0xb0, 0x10, 0x10));
     m_message->setPalette(warning);
     m_message->hide();
-    foot->addWidget(m_message, 1);
-    foot->addStretch(0);
-    outer->addLayout(foot);
 
     connect(m_newIcon, &QPushButton::clicked, this, &KindsPanelView::newIconClicked);
     connect(m_close, &QToolButton::clicked, this, &KindsPanelView::closeClicked);
@@ -124,6 +127,17 @@ KindsPanelView::~KindsPanelView() {
         delete row;
 }
 
+void KindsPanelView::resizeEvent(QResizeEvent* event) {
+    Panel::resizeEvent(event);
+    const int inner = width() - MarginLeft - MarginRight;
+    m_header->setGeometry(MarginLeft, MarginTop, inner, HeaderHeight);
+    m_close->setGeometry(inner - 22, 0, 22, 22);
+    const int footTop = height() - MarginBottom - FootHeight;
+    m_scroll->setGeometry(MarginLeft, ListTop, inner, std::max(0, footTop - Spacing - ListTop));
+    m_foot->setGeometry(MarginLeft, footTop, inner, FootHeight);
+    m_message->setGeometry(130, 0, inner - 130, FootHeight);
+}
+
 KindsPanelView::RowWidgets* KindsPanelView::makeRow(Slot kind) {
     auto* row = new RowWidgets;
     row->kind = kind;
@@ -131,53 +145,46 @@ KindsPanelView::RowWidgets* KindsPanelView::makeRow(Slot kind) {
     row->frame->setObjectName(QStringLiteral("kindRow%1").arg(kind.number()));
     row->frame->setFixedHeight(RowHeight);
     row->frame->setAutoFillBackground(true);
-    auto* layout = new QHBoxLayout(row->frame);
-    layout->setContentsMargins(8, 6, 8, 6);
-    layout->setSpacing(10);
 
     row->preview = new QLabel(row->frame);
-    row->preview->setFixedSize(KindPreviewSize + 2, KindPreviewSize + 2);
+    row->preview->setGeometry(8, 6, KindPreviewSize + 2, KindPreviewSize + 2);
     row->preview->setFrameStyle(QFrame::Box | QFrame::Plain);
     row->preview->setAlignment(Qt::AlignCenter);
     QPalette edge = row->preview->palette();
     edge.setColor(QPalette::WindowText, QColor(0xa8, 0xa8, 0xa8));
+    edge.setColor(QPalette::Text, QColor(0xa8, 0xa8, 0xa8));
     row->preview->setPalette(edge);
-    layout->addWidget(row->preview);
 
-    auto* middle = new QVBoxLayout;
-    middle->setSpacing(4);
-    auto* names = new QHBoxLayout;
-    names->setSpacing(8);
-    row->title = new QLabel(row->frame);
+    // The name, with the state beside it.
+    auto* names = new QWidget(row->frame);
+    names->setGeometry(68, 8, 172, 18);
+    auto* line = new QHBoxLayout(names);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    row->title = new QLabel(names);
     row->title->setFont(sized(font(), 12, true));
-    names->addWidget(row->title);
-    row->state = new QLabel(row->frame);
-    names->addWidget(row->state);
-    names->addStretch(1);
-    middle->addLayout(names);
-    row->search = new QCheckBox(tr("Zoeken naar dit icoon"), row->frame);
-    setHint(row->search, tr("Vink dit aan om deze icoontjes te omcirkelen tijdens het scannen"));
-    middle->addWidget(row->search);
-    layout->addLayout(middle, 1);
+    line->addWidget(row->title);
+    row->state = new QLabel(names);
+    line->addWidget(row->state);
+    line->addStretch(1);
 
-    auto* radius = new QVBoxLayout;
-    radius->setSpacing(2);
+    row->search = new QCheckBox(tr("Zoeken naar dit icoon"), row->frame);
+    row->search->setGeometry(68, 32, 172, 20);
+    setHint(row->search, tr("Vink dit aan om deze icoontjes te omcirkelen tijdens het scannen"));
+
     auto* caption = new QLabel(tr("Straal"), row->frame);
+    caption->setGeometry(250, 9, 78, 15);
     caption->setForegroundRole(QPalette::PlaceholderText);
-    radius->addWidget(caption);
     row->radius = new QLineEdit(row->frame);
-    row->radius->setFixedWidth(78);
-    row->radius->setAlignment(Qt::AlignRight);
+    row->radius->setGeometry(250, 27, 78, 24);
+    row->radius->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setHint(row->radius, tr("De straal van de cirkels om dit icoon; 161 m is de regel. Typ een "
                             "afstand, bijvoorbeeld 161, 3,2 km of 2 mi."));
     caption->setBuddy(row->radius);
-    radius->addWidget(row->radius);
-    layout->addLayout(radius);
 
     row->remove = new QPushButton(tr("Wis icoon"), row->frame);
-    row->remove->setMinimumWidth(80);
+    row->remove->setGeometry(338, 18, 82, 26);
     setHint(row->remove, tr("Wis het icoon"));
-    layout->addWidget(row->remove);
 
     connect(row->search, &QCheckBox::clicked, this,
             [this, kind](bool on) { emit searchToggled(kind, on); });
@@ -198,9 +205,14 @@ void KindsPanelView::updateRow(RowWidgets& row, const KindsPanel::Row& shown, bo
     row.preview->setPixmap(QPixmap::fromImage(shown.preview));
     row.title->setText(shown.title);
     row.state->setText(shown.state);
-    // An unreadable kind's state in bold red, an empty slot's in grey.
-    row.state->setStyleSheet(shown.unreadable ? QStringLiteral("color: #b01010; font-weight: bold;")
-                                              : QStringLiteral("color: #808080;"));
+    // An unreadable kind's state in bold red, an empty slot's in grey. The row's labels take
+    // the list's text colour (its background is Base): both roles are set.
+    const QColor ink = shown.unreadable ? QColor(0xb0, 0x10, 0x10) : QColor(0x80, 0x80, 0x80);
+    QPalette palette = row.state->palette();
+    palette.setColor(QPalette::WindowText, ink);
+    palette.setColor(QPalette::Text, ink);
+    row.state->setPalette(palette);
+    row.state->setFont(sized(font(), 11, shown.unreadable));
     row.search->setChecked(shown.searched);
     if (!(row.radius->hasFocus() && row.radius->isModified()))
         row.radius->setText(shown.radius);
@@ -246,13 +258,10 @@ void KindsPanelView::showMessage(const QString& text) {
 }
 
 void KindsPanelView::fitInto(int top, int room) {
-    const QMargins margins = layout()->contentsMargins();
-    const int chrome = margins.top() + margins.bottom() + m_header->sizeHint().height() +
-                       m_foot->sizeHint().height() + 2 * layout()->spacing() +
-                       2 * m_scroll->frameWidth();
-    const int wanted = chrome + std::max<int>(1, int(m_order.size())) * RowHeight + 2;
-    const int least = chrome + LeastRowsShown * RowHeight + 2;
-    setGeometry(x(), top, PanelWidth, std::max(std::min(wanted, room), std::min(least, wanted)));
+    const int rows = std::max<int>(1, int(m_order.size()));
+    const int wanted = Chrome + rows * RowHeight;
+    const int least = Chrome + std::min(rows, LeastRowsShown) * RowHeight;
+    setGeometry(x(), top, PanelWidth, std::max(std::min(wanted, room), least));
 }
 
 QList<Slot> KindsPanelView::kindsShown() const {

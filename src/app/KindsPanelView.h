@@ -9,7 +9,6 @@
 #include <QList>
 
 class QCheckBox;
-class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -35,7 +34,9 @@ public:
     void showRows(const QList<KindsPanel::Row>& rows);
     // The foot's line; an empty text hides it.
     void showMessage(const QString& text);
-    // Its height: as much of the list as `room` leaves, at least the first rows.
+    // Its place at `top`, as high as its rows want and `room` leaves, at least the first three
+    // rows. The parts lie in fixed places: the list from 50 pixels down, each row 62 high,
+    // the foot's "Nieuw icoon" 40 pixels above the bottom.
     void fitInto(int top, int room);
 
     // The controls of a kind's row (null when the kind has none), and the panel's own.
@@ -58,6 +59,9 @@ signals:
     void newIconClicked();
     void closeClicked();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     struct RowWidgets;
     RowWidgets* makeRow(Slot kind);
@@ -70,8 +74,8 @@ private:
     QVBoxLayout* m_rowsLayout = nullptr;
     QPushButton* m_newIcon = nullptr;
     QLabel* m_message = nullptr;
-    QHBoxLayout* m_header = nullptr;
-    QHBoxLayout* m_foot = nullptr;
+    QWidget* m_header = nullptr;
+    QWidget* m_foot = nullptr;
     // The rows shown, by kind number, and their order.
     std::map<int, RowWidgets*> m_rows;
     QList<Slot> m_order;

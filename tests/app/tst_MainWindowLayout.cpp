@@ -83,7 +83,7 @@ void tst_MainWindowLayout::controls_data() {
     row("MeetLine", "Form2", {33, 0, 819, 545}, true);
     row("kindsButton", "Panel1", {4, 38, 23, 22}, false, "Iconen: alle soorten die gezocht worden",
         true);
-    row("kindsPanel", "Form2", {33, 8, 452, 400}, true);
+    row("kindsPanel", "Form2", {33, 8, 460, 400}, true);
     row("Image3", "Panel2", {16, 16, 128, 128}, false);
     row("Button1", "Panel2", {159, 16, 90, 25}, false, "Knip het icoon vanuit het scherm");
     row("Button2", "Panel2", {159, 47, 90, 25}, false, "Wis het icoon");

@@ -186,7 +186,7 @@ void TForm2::bindOwners() {
     // The kinds panel; it and the icon panel take the same place: one opening closes the other.
     connect(m_kindsPanel.get(), &KindsPanel::rowsChanged, this, [this] {
         if (m_kindsPanel->isOpen())
-            m_kindsView->showRows(m_kindsPanel->rows());
+            showKindsPanel(); // as high as its rows now
     });
     connect(m_kindsPanel.get(), &KindsPanel::opened, this, [this] {
         m_kindsButton->setChecked(true);

@@ -132,6 +132,13 @@ void tst_FormKinds::teachesTwoKindsThroughThePanel() {
     QTRY_COMPARE(rings(), ringsAt(KindA + KindB));
     // The slot buttons keep their own templates.
     QCOMPARE(ui(form).SpeedButton2->toolTip(), QString());
+
+    // A kind cleared: its row and its file go, the panel is a row lower.
+    const int tall = view()->height();
+    view()->removeButton(Slot::kind(5))->click();
+    QCOMPARE(view()->kindsShown().size(), 4);
+    QVERIFY(!f->exists("icon5.bmp"));
+    QCOMPARE(view()->height(), tall - 62);
 }
 
 // The row's box, its radius and its "Wis icoon": the view's circles follow at once.

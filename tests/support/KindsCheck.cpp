@@ -55,11 +55,15 @@ bool ringed(const QImage& shot, const QPoint& c, int r) {
            red(shot, c.x(), c.y() - r) && red(shot, c.x(), c.y() + r - 1);
 }
 
-// The radius from lo to hi of a ring around c or a point a pixel from it; 0 for none.
+// The outer radius from hi down to lo of a ring around c, else around a point a pixel from
+// it; 0 for none. (The ring is 2 pixels wide: a radius a pixel less passes the test too.)
 int ringRadius(const QImage& shot, const QPoint& c, int lo, int hi) {
+    for (int r = hi; r >= lo; --r)
+        if (ringed(shot, c, r))
+            return r;
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
-            for (int r = lo; r <= hi; ++r)
+            for (int r = hi; r >= lo; --r)
                 if (ringed(shot, c + QPoint(dx, dy), r))
                     return r;
     return 0;

@@ -229,12 +229,15 @@ void tst_FormKinds::panelsTakeTurns() {
     QVERIFY(!button()->isChecked());
 }
 
-// Two dozen kinds: every one has its row, the list scrolls inside the window.
+// Two dozen kinds: every one has its row, the list scrolls inside the window. The kinds
+// beyond the three slots have no toolbar button: the zoom slot's shows nothing of kind 4.
 void tst_FormKinds::manyKindsScroll() {
     for (int number = 1; number <= 24; ++number)
         f->writeFile(Slot::kind(number).fileName(),
                      Bitmap(distinctPixels(16, 16, number)).encoded());
     form = &f->start();
+    QVERIFY(ui(form).SpeedButton6->glyph().isNull());
+    QCOMPARE(ui(form).SpeedButton5->glyph(), distinctPixels(16, 16, 3));
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
     button()->click();

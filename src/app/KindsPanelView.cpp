@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -136,6 +137,17 @@ void KindsPanelView::resizeEvent(QResizeEvent* event) {
     m_scroll->setGeometry(MarginLeft, ListTop, inner, std::max(0, footTop - Spacing - ListTop));
     m_foot->setGeometry(MarginLeft, footTop, inner, FootHeight);
     m_message->setGeometry(130, 0, inner - 130, FootHeight);
+}
+
+void KindsPanelView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        // A radius being typed is dropped, not taken as the field loses the focus.
+        for (auto& [number, row] : m_rows)
+            row->radius->setModified(false);
+        emit closeClicked();
+        return;
+    }
+    Panel::keyPressEvent(event);
 }
 
 KindsPanelView::RowWidgets* KindsPanelView::makeRow(Slot kind) {

@@ -61,6 +61,8 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Escape closes the panel, as its close button does; a radius being typed is dropped.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct RowWidgets;

@@ -209,7 +209,7 @@ void tst_FormKinds::rowsChangeTheCircles() {
 }
 
 // The kinds panel and the icon panel lie in the same place: one opening closes the other; the
-// toolbar button and the panel's close button close it.
+// toolbar button, the panel's close button and Escape close it.
 void tst_FormKinds::panelsTakeTurns() {
     form = &f->start();
     button()->click();
@@ -227,6 +227,23 @@ void tst_FormKinds::panelsTakeTurns() {
     view()->closeButton()->click();
     QVERIFY(view()->isHidden());
     QVERIFY(!button()->isChecked());
+    button()->click();
+    QTest::keyClick(view()->searchBox(Slot::Icon1), Qt::Key_Escape);
+    QVERIFY(view()->isHidden());
+
+    // Escape in a radius being typed drops it.
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    button()->click();
+    QLineEdit* field = view()->radiusField(Slot::Icon1);
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, "2 km");
+    QTest::keyClick(field, Qt::Key_Escape);
+    QVERIFY(view()->isHidden());
+    QCOMPARE(form->slotStore().radiusOf(Slot::Icon1), 161);
+    button()->click();
+    QCOMPARE(view()->radiusField(Slot::Icon1)->text(), QStringLiteral("161 m"));
 }
 
 // Two dozen kinds: every one has its row, the list scrolls inside the window. The kinds

@@ -103,6 +103,84 @@ Ohne Optionen öffnet sich das Fenster. Die Einstellungen, die Symbole und der A
     </message>
 </context>
 <context>
+    <name>KindsPanel</name>
+    <message>
+        <source>Icoon %1</source>
+        <translation>Symbol %1</translation>
+    </message>
+    <message>
+        <source>onleesbaar</source>
+        <translation>nicht lesbar</translation>
+    </message>
+    <message>
+        <source>%1 kon bij het starten niet gelezen worden. Het bestand blijft zoals het is tot u dit icoon opnieuw leert.</source>
+        <translation>%1 konnte beim Start nicht gelesen werden. Die Datei bleibt, wie sie ist, bis Sie dieses Symbol neu lernen.</translation>
+    </message>
+    <message>
+        <source>leeg</source>
+        <translation>leer</translation>
+    </message>
+    <message>
+        <source>Bewaard in %1</source>
+        <translation>Gespeichert in %1</translation>
+    </message>
+    <message>
+        <source>%1: een straal ligt tussen 1 m en %2.</source>
+        <translation>%1: Ein Radius liegt zwischen 1 m und %2.</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; is geen straal. Typ een afstand, bijvoorbeeld 161, 3,2 km of 2 mi.</source>
+        <translation>%1: „%2“ ist kein Radius. Geben Sie eine Entfernung ein, zum Beispiel 161, 3,2 km oder 2 mi.</translation>
+    </message>
+</context>
+<context>
+    <name>KindsPanelView</name>
+    <message>
+        <source>Iconen</source>
+        <translation>Symbole</translation>
+    </message>
+    <message>
+        <source>Alle soorten die gezocht worden</source>
+        <translation>Alle Arten, nach denen gesucht wird</translation>
+    </message>
+    <message>
+        <source>Sluiten</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Nieuw icoon</source>
+        <translation>Symbol hinzufügen</translation>
+    </message>
+    <message>
+        <source>Leer een nieuw icoon: klik hierna op een icoon op de kaart in het beeld</source>
+        <translation>Ein neues Symbol lernen: Klicken Sie danach auf ein Symbol auf der Karte in der Ansicht</translation>
+    </message>
+    <message>
+        <source>Zoeken naar dit icoon</source>
+        <translation>Symbol suchen</translation>
+    </message>
+    <message>
+        <source>Vink dit aan om deze icoontjes te omcirkelen tijdens het scannen</source>
+        <translation>Ankreuzen, um diese Symbole beim Suchlauf einzukreisen</translation>
+    </message>
+    <message>
+        <source>Straal</source>
+        <translation>Radius</translation>
+    </message>
+    <message>
+        <source>De straal van de cirkels om dit icoon; 161 m is de regel. Typ een afstand, bijvoorbeeld 161, 3,2 km of 2 mi.</source>
+        <translation>Der Radius der Kreise um dieses Symbol; 161 m ist die Regel. Geben Sie eine Entfernung ein, zum Beispiel 161, 3,2 km oder 2 mi.</translation>
+    </message>
+    <message>
+        <source>Wis icoon</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Wis het icoon</source>
+        <translation>Das Symbol löschen</translation>
+    </message>
+</context>
+<context>
     <name>LanguageDataFile</name>
     <message>
         <source>De taalgegevens voor het lezen van de schaalbalk (%1) zijn onleesbaar: %2</source>
@@ -387,6 +465,10 @@ Ohne Optionen öffnet sich das Fenster. Die Einstellungen, die Symbole und der A
     <message>
         <source>Er is niets om op te slaan: het raster ligt buiten het beeld.</source>
         <translation>Nichts zu speichern: Das Raster liegt außerhalb des Bildes.</translation>
+    </message>
+    <message>
+        <source>Iconen: alle soorten die gezocht worden</source>
+        <translation>Symbole: alle Arten, nach denen gesucht wird</translation>
     </message>
 </context>
 <context>

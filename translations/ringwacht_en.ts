@@ -103,6 +103,84 @@ Without options the window opens. The settings, the icons and the crop are kept 
     </message>
 </context>
 <context>
+    <name>KindsPanel</name>
+    <message>
+        <source>Icoon %1</source>
+        <translation>Icon %1</translation>
+    </message>
+    <message>
+        <source>onleesbaar</source>
+        <translation>unreadable</translation>
+    </message>
+    <message>
+        <source>%1 kon bij het starten niet gelezen worden. Het bestand blijft zoals het is tot u dit icoon opnieuw leert.</source>
+        <translation>%1 could not be read at start-up. The file is left as it is until you learn this icon again.</translation>
+    </message>
+    <message>
+        <source>leeg</source>
+        <translation>empty</translation>
+    </message>
+    <message>
+        <source>Bewaard in %1</source>
+        <translation>Kept in %1</translation>
+    </message>
+    <message>
+        <source>%1: een straal ligt tussen 1 m en %2.</source>
+        <translation>%1: a radius lies between 1 m and %2.</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; is geen straal. Typ een afstand, bijvoorbeeld 161, 3,2 km of 2 mi.</source>
+        <translation>%1: &quot;%2&quot; is no radius. Type a distance, for example 161, 3.2 km or 2 mi.</translation>
+    </message>
+</context>
+<context>
+    <name>KindsPanelView</name>
+    <message>
+        <source>Iconen</source>
+        <translation>Icons</translation>
+    </message>
+    <message>
+        <source>Alle soorten die gezocht worden</source>
+        <translation>Every kind that is searched for</translation>
+    </message>
+    <message>
+        <source>Sluiten</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Nieuw icoon</source>
+        <translation>New icon</translation>
+    </message>
+    <message>
+        <source>Leer een nieuw icoon: klik hierna op een icoon op de kaart in het beeld</source>
+        <translation>Learn a new icon: then click an icon on the map in the view</translation>
+    </message>
+    <message>
+        <source>Zoeken naar dit icoon</source>
+        <translation>Search for this icon</translation>
+    </message>
+    <message>
+        <source>Vink dit aan om deze icoontjes te omcirkelen tijdens het scannen</source>
+        <translation>Check this to circle these icons during the scan</translation>
+    </message>
+    <message>
+        <source>Straal</source>
+        <translation>Radius</translation>
+    </message>
+    <message>
+        <source>De straal van de cirkels om dit icoon; 161 m is de regel. Typ een afstand, bijvoorbeeld 161, 3,2 km of 2 mi.</source>
+        <translation>The radius of the circles around this icon; 161 m is the rule. Type a distance, for example 161, 3.2 km or 2 mi.</translation>
+    </message>
+    <message>
+        <source>Wis icoon</source>
+        <translation>Clear icon</translation>
+    </message>
+    <message>
+        <source>Wis het icoon</source>
+        <translation>Clear the icon</translation>
+    </message>
+</context>
+<context>
     <name>LanguageDataFile</name>
     <message>
         <source>De taalgegevens voor het lezen van de schaalbalk (%1) zijn onleesbaar: %2</source>
@@ -387,6 +465,10 @@ Without options the window opens. The settings, the icons and the crop are kept 
     <message>
         <source>Er is niets om op te slaan: het raster ligt buiten het beeld.</source>
         <translation>Nothing to save: the grid lies outside the view.</translation>
+    </message>
+    <message>
+        <source>Iconen: alle soorten die gezocht worden</source>
+        <translation>Icons: every kind that is searched for</translation>
     </message>
 </context>
 <context>

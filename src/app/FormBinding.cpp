@@ -8,6 +8,7 @@
 #include "app/controls/SpeedButton.h"
 #include "app/controls/TextQuestion.h"
 #include "app/FreeGroundMarks.h"
+#include "app/KindsPanelView.h"
 #include "app/PointerRest.h"
 #include "app/uRingwacht.h"
 #include "calibration/MapCalibration.h"
@@ -35,6 +36,7 @@
 #include "settings/SettingsFile.h"
 #include "templates/IconPanel.h"
 #include "templates/IconPick.h"
+#include "templates/KindsPanel.h"
 #include "templates/SlotStore.h"
 
 #include <QButtonGroup>
@@ -77,6 +79,7 @@ void TForm2::createOwners(ScreenSource& screen) {
     m_slots = std::make_unique<SlotStore>(*m_settings);
     m_iconPick = std::make_unique<IconPick>(*m_slots, *m_image);
     m_iconPanel = std::make_unique<IconPanel>(*m_slots, *m_iconPick);
+    m_kindsPanel = std::make_unique<KindsPanel>(*m_slots, *m_iconPick);
     m_grid = std::make_unique<GridRectangle>(Shape1->geometry(), Image1->x());
     m_pixelRatio = std::make_unique<MapPixelRatio>(
         *m_settings, [this] { return desktopScaleAt(m_recapture->captureRect()); });
@@ -154,8 +157,9 @@ void TForm2::bindOwners() {
     connect(m_image.get(), &CaptureImage::viewChanged, Image1, &CaptureView::viewChanged);
 
     connect(m_slots.get(), &SlotStore::templateChanged, this, [this](Slot slot) {
+        // A kind beyond the three slots has no button: the kinds panel shows it.
         if (!slot.isDesignerSlot()) {
-            showGuide(); // a further kind has no button of its own
+            showGuide();
             return;
         }
         const QImage& icon = m_slots->templateOf(slot).image();
@@ -184,6 +188,32 @@ void TForm2::bindOwners() {
                 cbScan->setToolTip(box.hint);
             });
     connect(m_iconPanel.get(), &IconPanel::closed, Panel2, &QWidget::hide);
+
+    // The kinds panel; it and the icon panel take the same place: one opening closes the other.
+    connect(m_kindsPanel.get(), &KindsPanel::rowsChanged, this, [this] {
+        if (m_kindsPanel->isOpen())
+            showKindsPanel(); // as high as its rows now
+    });
+    connect(m_kindsPanel.get(), &KindsPanel::opened, this, [this] {
+        m_kindsButton->setChecked(true);
+        if (m_iconPanel->isOpen())
+            m_iconPanel->close();
+        showKindsPanel();
+    });
+    connect(m_kindsPanel.get(), &KindsPanel::closed, this, [this] {
+        m_kindsButton->setChecked(false);
+        m_kindsView->showMessage(QString());
+        m_kindsView->hide();
+    });
+    connect(m_iconPanel.get(), &IconPanel::opened, this, [this] {
+        if (m_kindsPanel->isOpen())
+            m_kindsPanel->close();
+    });
+    connect(m_kindsPanel.get(), &KindsPanel::radiusRefused, m_kindsView,
+            &KindsPanelView::showMessage);
+    // What the view's circles should be changed: they are scanned again.
+    connect(m_kindsPanel.get(), &KindsPanel::searchChanged, m_sequence.get(),
+            &GrabSequence::searchChanged);
 
     connect(m_iconPick.get(), &IconPick::runningChanged, this, [this](bool running) {
         Image2->setVisible(running);
@@ -311,6 +341,7 @@ void TForm2::bindOwners() {
     // While following, what lies over the view and takes the mouse keeps it: the icon panel,
     // the loupe, the zoom marker, and the grid rectangle's rim.
     m_live->addOverlay(*Panel2);
+    m_live->addOverlay(*m_kindsView);
     m_live->addOverlay(*Image2);
     m_live->addOverlay(*shapezoom);
     m_live->addOverlay(*Shape1, [this] { return m_grid->grips(); });
@@ -364,6 +395,19 @@ void TForm2::bindControls() {
     connect(Timer3, &QTimer::timeout, this, guarded([this] { Timer3Timer(); }));
     connect(Timer4, &QTimer::timeout, this, guarded([this] { Timer4Timer(); }));
     connect(sbLive, &QToolButton::clicked, this, guarded([this] { sbLiveClick(); }));
+    connect(m_kindsButton, &QToolButton::clicked, this, guarded([this] { kindsButtonClick(); }));
+    connect(m_kindsView, &KindsPanelView::closeClicked, this,
+            guarded([this] { m_kindsPanel->close(); }));
+    connect(m_kindsView, &KindsPanelView::newIconClicked, this,
+            guarded([this] { m_kindsPanel->newIcon(); }));
+    connect(m_kindsView, &KindsPanelView::searchToggled, this,
+            guarded([this](Slot kind, bool on) { m_kindsPanel->searchToggled(kind, on); }));
+    connect(m_kindsView, &KindsPanelView::removeClicked, this,
+            guarded([this](Slot kind) { m_kindsPanel->removeKind(kind); }));
+    connect(m_kindsView, &KindsPanelView::radiusEdited, this,
+            guarded([this](Slot kind, const QString& text) {
+                m_kindsPanel->radiusEdited(kind, text);
+            }));
     connect(&m_live->updateTimer(), &QTimer::timeout, this,
             guarded([this] { m_live->updateDue(); }));
     connect(&m_live->settleTimer(), &QTimer::timeout, this,

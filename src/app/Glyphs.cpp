@@ -190,6 +190,20 @@ QImage live() {
     return img;
 }
 
+QImage kinds() {
+    QImage img = canvas();
+    QPainter p(&img);
+    // Three rows, each an icon in its own colour with its line of text: every kind searched.
+    const QColor colours[] = {Red, QColor(0x2a, 0x8a, 0x3a), QColor(0x2a, 0x6f, 0xc9)};
+    for (int i = 0; i < 3; ++i) {
+        const int top = 1 + i * 5;
+        p.fillRect(QRect(1, top, 4, 4), colours[i]);
+        p.fillRect(QRect(2, top + 1, 2, 2), QColor(0xff, 0xff, 0xff, 0xd0));
+        p.fillRect(QRect(7, top + 1, 8, 2), Ink);
+    }
+    return img;
+}
+
 QImage disabled(const QImage& glyph) {
     QImage out = glyph.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < out.height(); ++y) {

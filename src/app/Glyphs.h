@@ -15,6 +15,7 @@ QImage saveEdit();                    // a disk with a pencil: "Save & edit"
 QImage ruler();                       // a ruler: "Meet schaal"
 QImage stopScan();                    // a stop sign
 QImage live();                        // a red dot sending waves: "Volg de kaart"
+QImage kinds();                       // a list of three coloured icons: the kinds panel
 QImage disabled(const QImage& glyph); // the grey image a disabled button shows
 QIcon programIcon();                  // a red safety ring around a cache box
 } // namespace Glyphs

@@ -5,6 +5,7 @@
 #include "app/controls/MessageDialog.h"
 #include "app/controls/OpenFileDialog.h"
 #include "app/controls/SpeedButton.h"
+#include "app/KindsPanelView.h"
 #include "calibration/MapCalibration.h"
 #include "calibration/MapPixelRatio.h"
 #include "calibration/MapScale.h"
@@ -26,6 +27,7 @@
 #include "settings/SettingsFile.h"
 #include "templates/IconPanel.h"
 #include "templates/IconPick.h"
+#include "templates/KindsPanel.h"
 #include "templates/SlotStore.h"
 
 #include <QButtonGroup>
@@ -165,6 +167,20 @@ void TForm2::Panel2MouseEnter() {
 
 void TForm2::Timer2Timer() {
     m_iconPanel->autoHideElapsed();
+}
+
+// --- Kinds panel ------------------------------------------------------------------------
+
+void TForm2::kindsButtonClick() {
+    m_kindsPanel->toggle();
+}
+
+// The panel beside the toolbar, as high as its rows and the window allow.
+void TForm2::showKindsPanel() {
+    m_kindsView->showRows(m_kindsPanel->rows());
+    m_kindsView->fitInto(m_kindsView->y(), height() - 2 * m_kindsView->y());
+    m_kindsView->show();
+    m_kindsView->raise();
 }
 
 // --- Pick loupe -------------------------------------------------------------------------

@@ -19,6 +19,8 @@ class CaptureView;
 class GrabSequence;
 class GridRectangle;
 class IconPanel;
+class KindsPanel;
+class KindsPanelView;
 class IconPick;
 class LiveFollow;
 class ImageControl;
@@ -68,6 +70,7 @@ public:
     SlotStore& slotStore() { return *m_slots; }
     IconPanel& iconPanel() { return *m_iconPanel; }
     IconPick& iconPick() { return *m_iconPick; }
+    KindsPanel& kindsPanel() { return *m_kindsPanel; }
     GridRectangle& gridRectangle() { return *m_grid; }
     CacheMarker& cacheMarker() { return *m_marker; }
     ScanRun& scanRun() { return *m_scanRun; }
@@ -107,6 +110,10 @@ public:
     void Panel1MouseEnter();
     void Panel2MouseEnter();
     void Timer2Timer();
+
+    // Kinds panel.
+    void kindsButtonClick();
+    void showKindsPanel();
 
     // Pick loupe.
     void StartIconPick(Slot slot);
@@ -164,6 +171,7 @@ private:
     void createControls();
     void createToolbar();
     void createIconPanel();
+    void createKindsPanel();
     void nameControls();
     void layoutClientArea();
     // FormBinding.cpp
@@ -211,6 +219,7 @@ private:
     QSlider* TrackBar1 = nullptr;
     SpeedButton* sbMeet = nullptr;
     SpeedButton* sbLive = nullptr;
+    SpeedButton* m_kindsButton = nullptr; // opens the kinds panel
 
     // Controls on the icon panel Panel2.
     ImageControl* Image3 = nullptr;
@@ -219,6 +228,9 @@ private:
     QCheckBox* cbScan = nullptr;
     QPushButton* Button3 = nullptr;
     QPushButton* Button4 = nullptr;
+
+    // The kinds panel, over the view beside the toolbar.
+    KindsPanelView* m_kindsView = nullptr;
 
     // The timers are their owners'; the window knows them by their designer names.
     QTimer* Timer1 = nullptr; // ScanRun: the pointer pause
@@ -246,6 +258,7 @@ private:
     std::unique_ptr<SlotStore> m_slots;
     std::unique_ptr<IconPick> m_iconPick;
     std::unique_ptr<IconPanel> m_iconPanel;
+    std::unique_ptr<KindsPanel> m_kindsPanel;
     std::unique_ptr<GridRectangle> m_grid;
     std::unique_ptr<MapPixelRatio> m_pixelRatio;
     std::unique_ptr<MapScale> m_mapScale;

@@ -8,6 +8,7 @@
 #include "app/controls/Shape.h"
 #include "app/controls/SpeedButton.h"
 #include "app/Glyphs.h"
+#include "app/KindsPanelView.h"
 #include "capture/CaptureImage.h"
 #include "scan/ScanRun.h"
 #include "templates/SlotTable.h"
@@ -113,6 +114,8 @@ void TForm2::createControls() {
     Panel2->setGeometry(33, 128, 296, 169);
     createIconPanel();
     Panel2->hide();
+
+    createKindsPanel();
 }
 
 // The designer names, for finding the controls by name; the timers are their owners'.
@@ -143,6 +146,7 @@ void TForm2::nameControls() {
                                                       {TrackBar1, "TrackBar1"},
                                                       {sbMeet, "sbMeet"},
                                                       {sbLive, "sbLive"},
+                                                      {m_kindsButton, "kindsButton"},
                                                       {MeetLine, "MeetLine"},
                                                       {Image3, "Image3"},
                                                       {Button1, "Button1"},
@@ -243,6 +247,12 @@ void TForm2::createToolbar() {
     sbLive = button({4, 318}, QString());
     sbLive->setGlyph(Glyphs::live(), Glyphs::disabled(Glyphs::live()));
     sbLive->setCheckable(true);
+
+    // The kinds panel's button, between the camera and the zoom slot's button: pressed while
+    // the panel is open.
+    m_kindsButton = button({4, 38}, tr("Iconen: alle soorten die gezocht worden"));
+    m_kindsButton->setGlyph(Glyphs::kinds());
+    m_kindsButton->setCheckable(true);
 }
 
 void TForm2::createIconPanel() {
@@ -265,6 +275,12 @@ void TForm2::createIconPanel() {
     setQuietHint(Button4, tr("Openen vanuit bmp bestand (16x16 pixels)"));
 }
 
+void TForm2::createKindsPanel() {
+    m_kindsView = new KindsPanelView(this);
+    m_kindsView->move(33, 8);
+    m_kindsView->hide();
+}
+
 void TForm2::layoutClientArea() {
     // Panel1 is aligned to the left edge, Image1 fills the rest of the client area.
     Panel1->setGeometry(0, 0, 33, height());
@@ -272,4 +288,6 @@ void TForm2::layoutClientArea() {
     MeetLine->setGeometry(Image1->geometry());
     if (m_image)
         m_image->setViewArea(Image1->size());
+    if (m_kindsView && !m_kindsView->isHidden())
+        m_kindsView->fitInto(m_kindsView->y(), height() - 2 * m_kindsView->y());
 }

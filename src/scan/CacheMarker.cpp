@@ -102,6 +102,18 @@ void CacheMarker::markCache(int x, int y, int meters) {
     m_image.viewDrawn(drawn);
 }
 
+void CacheMarker::clearCircles() {
+    if (!current() || (m_circles.empty() && m_dashed.empty()))
+        return;
+    if (m_unmarkedView.size() == m_image.viewBase().size())
+        m_image.resetView(m_unmarkedView);
+    m_circles.clear();
+    m_dashed.clear();
+    m_area = QRegion();
+    m_unmarkedView = QImage();
+    m_image.viewDrawn(QRect());
+}
+
 QRegion CacheMarker::overlayArea() const {
     return current() ? m_area : QRegion();
 }

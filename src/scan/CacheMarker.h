@@ -44,6 +44,8 @@ public:
     // Draws the circle of a hit at scan position (x, y), centred on (x + 7, y + 7), on the
     // capture image's view: the rule's circle, or a dashed one of `meters`.
     void markCache(int x, int y, int meters = RuleMeters);
+    // The circles on the current grab go: the view is as it was before the first of them.
+    void clearCircles();
 
     // ViewOverlay: the circles of the current grab.
     QRegion overlayArea() const override;

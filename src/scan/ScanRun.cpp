@@ -185,6 +185,11 @@ void ScanRun::scanLive() {
         emit regionScanned(QRect(QPoint(region.x0, region.y0), QPoint(region.x1, region.y1)));
 }
 
+void ScanRun::rescan() {
+    m_marker.clearCircles();
+    scanLive();
+}
+
 bool ScanRun::scan(const ScanRegion& region, int margin, bool stopAtFirst, bool zoomMode,
                    bool pumps) {
     ScanOptions options{margin, stopAtFirst, zoomMode};

@@ -52,6 +52,9 @@ public:
     // view, in one go: no scan line, no stop button, no events handled, so the picture is
     // shown once, with all its circles.
     void scanLive();
+    // The kinds searched or their radii changed: the circles of the current grab go and the
+    // scan of a live picture runs over it again.
+    void rescan();
     // Whether a scan runs now (one that handles events may let other handlers run);
     // scanningChanged tells when it turns, for the outermost scan only. It is also told while
     // an error ends a scan, so what it is connected to must not throw.

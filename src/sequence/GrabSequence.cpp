@@ -6,8 +6,11 @@
 #include "capture/CaptureImage.h"
 #include "capture/LiveFollow.h"
 #include "capture/Recapture.h"
+#include "platform/ErrorReport.h"
 #include "scan/ScanRun.h"
 #include "templates/SlotStore.h"
+
+#include <QTimer>
 
 GrabSequence::GrabSequence(CaptureImage& image, SlotStore& slotStore, MapCalibration& calibration,
                            ScaleBarReader& scaleBar, ScanRun& scanRun, Recapture& recapture,
@@ -20,6 +23,12 @@ GrabSequence::GrabSequence(CaptureImage& image, SlotStore& slotStore, MapCalibra
     connect(&live, &LiveFollow::mapSettled, this, &GrabSequence::mapSettled);
     // A scan under way holds the live update back.
     connect(&scanRun, &ScanRun::scanningChanged, &live, &LiveFollow::setBusy);
+    // A rescan held back by a scan under way comes once it is over (told also while an error
+    // ends a scan: nothing is done here but to ask for it).
+    connect(&scanRun, &ScanRun::scanningChanged, this, [this](bool scanning) {
+        if (!scanning && m_rescanDue)
+            QTimer::singleShot(0, this, guarded([this] { rescanDue(); }));
+    });
     // Every beat ends with the map state shown.
     connect(&recapture, &Recapture::beat, &calibration, &MapCalibration::showMapState);
 }
@@ -49,4 +58,19 @@ void GrabSequence::mapSettled() {
 // The scan of the mode over the live picture, in one go; its circles repaint the view.
 void GrabSequence::scan() {
     m_scanRun.scanLive();
+}
+
+void GrabSequence::searchChanged() {
+    if (m_rescanDue)
+        return;
+    m_rescanDue = true;
+    QTimer::singleShot(0, this, guarded([this] { rescanDue(); }));
+}
+
+void GrabSequence::rescanDue() {
+    if (!m_rescanDue || m_scanRun.scanning())
+        return;
+    m_rescanDue = false;
+    if (!m_recapture.notCaptured())
+        m_scanRun.rescan();
 }

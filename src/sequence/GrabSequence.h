@@ -44,6 +44,13 @@ public:
     void liveGrabTaken();
     // LiveFollow::mapSettled: the scale bar beside the view may have changed.
     void mapSettled();
+    // The kinds searched or their radii changed (KindsPanel::searchChanged): once the handler
+    // that changed them is done, the current grab's circles go and it is scanned again as a
+    // live picture is (ScanRun::rescan; the grid rectangle in grid mode, else the whole view).
+    // Many changes in one go bring one scan; a scan under way, which reads the kinds afresh
+    // as it goes, is followed by one once it ends; before the first grab there is nothing to
+    // scan.
+    void searchChanged();
 
 signals:
     // The subsystems hold the new grab (steps 1 and 2); the scan comes after.
@@ -51,6 +58,7 @@ signals:
 
 private:
     void scan();
+    void rescanDue();
 
     CaptureImage& m_image;
     SlotStore& m_slots;
@@ -59,4 +67,5 @@ private:
     ScanRun& m_scanRun;
     Recapture& m_recapture;
     LiveFollow& m_live;
+    bool m_rescanDue = false;
 };

@@ -5,7 +5,11 @@
 #include "platform/StretchCopy.h"
 
 QImage iconPreview(const Bitmap& icon) {
-    QImage preview(IconPreviewSize, IconPreviewSize, QImage::Format_RGB32);
+    return iconPreview(icon, IconPreviewSize);
+}
+
+QImage iconPreview(const Bitmap& icon, int side) {
+    QImage preview(side, side, QImage::Format_RGB32);
     preview.fill(Qt::white);
     if (!icon.isEmpty())
         stretchCopy(icon.image(), icon.image().rect(), preview, preview.rect());

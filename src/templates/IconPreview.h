@@ -10,3 +10,6 @@ class Bitmap;
 QImage iconPreview(const Bitmap& icon);
 
 constexpr int IconPreviewSize = 128;
+
+// The same at `side` x `side` pixels: the kinds panel's smaller preview of every kind.
+QImage iconPreview(const Bitmap& icon, int side);

@@ -81,6 +81,9 @@ void tst_MainWindowLayout::controls_data() {
         "kent",
         true);
     row("MeetLine", "Form2", {33, 0, 819, 545}, true);
+    row("kindsButton", "Panel1", {4, 38, 23, 22}, false, "Iconen: alle soorten die gezocht worden",
+        true);
+    row("kindsPanel", "Form2", {33, 8, 460, 400}, true);
     row("Image3", "Panel2", {16, 16, 128, 128}, false);
     row("Button1", "Panel2", {159, 16, 90, 25}, false, "Knip het icoon vanuit het scherm");
     row("Button2", "Panel2", {159, 47, 90, 25}, false, "Wis het icoon");
@@ -118,9 +121,9 @@ void tst_MainWindowLayout::stackingOrder() {
         if (child->isWidgetType())
             order << child->objectName();
     }
-    QCOMPARE(order,
-             QStringList({"Image1", "freeGroundTint", "Image2", "Shape1", "Bevel1", "shapezoom",
-                          "MeetLine", "spotReadout", "mostRoomMark", "Panel1", "Panel2"}));
+    QCOMPARE(order, QStringList({"Image1", "freeGroundTint", "Image2", "Shape1", "Bevel1",
+                                 "shapezoom", "MeetLine", "spotReadout", "mostRoomMark", "Panel1",
+                                 "Panel2", "kindsPanel"}));
     // Each slot button is painted over its indicator.
     const QObjectList bar = ui(m_form).Panel1->children();
     QVERIFY(bar.indexOf(ui(m_form).Shape2) < bar.indexOf(ui(m_form).SpeedButton2));
@@ -148,7 +151,8 @@ void tst_MainWindowLayout::window() {
     QVERIFY(ui(m_form).lbSchaal->alignment() & Qt::AlignHCenter);
     for (SpeedButton* b :
          {ui(m_form).SpeedButton1, ui(m_form).sb_oog, ui(m_form).sbGrid, ui(m_form).sbFull,
-          ui(m_form).sbMuis, ui(m_form).SpeedButton3, ui(m_form).sbStop, ui(m_form).sbMeet})
+          ui(m_form).sbMuis, ui(m_form).SpeedButton3, ui(m_form).sbStop, ui(m_form).sbMeet,
+          m_form->findChild<SpeedButton*>("kindsButton")})
         QVERIFY2(!b->glyph().isNull(), qPrintable(b->objectName()));
 }
 

@@ -5,6 +5,7 @@
 #include "support/MapFixture.h"
 #include "support/Owners.h"
 
+#include <algorithm>
 #include <memory>
 #include <QtTest>
 
@@ -26,6 +27,13 @@ enum class Failing {
     Scan,        // the setting tolerance holds no number: raised once the scan is over
 };
 
+// The points by column, then row.
+QList<QPoint> sorted(QList<QPoint> points) {
+    std::sort(points.begin(), points.end(),
+              [](QPoint a, QPoint b) { return a.x() != b.x() ? a.x() < b.x() : a.y() < b.y(); });
+    return points;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Grab)
@@ -45,9 +53,13 @@ private slots:
     void anErrorEndsTheSteps_data();
     void anErrorEndsTheSteps();
     void aScanUnderWayHoldsTheUpdateBack();
+    void searchChangedScansAgain();
+    void searchChangedWaitsForTheScanUnderWay();
 
 private:
     void note(const QString& step);
+    // The centres the view's circles of icon kind `kind` (0, 1, 2) of the map have.
+    QList<QPoint> centresOf(int kind) const;
     void follow();
     // Gets ready for the grab: a first picture, following on where asked.
     void prepare(Grab grab, bool following);
@@ -108,6 +120,17 @@ void tst_GrabSequence::cleanup() {
 void tst_GrabSequence::note(const QString& step) {
     if (steps.isEmpty() || steps.last() != step)
         steps << step;
+}
+
+QList<QPoint> tst_GrabSequence::centresOf(int kind) const {
+    const QRect area = o->screen.grabbedAreas.last();
+    QList<QPoint> centres;
+    for (const PlacedIcon& icon : map.icons) {
+        const QPoint centre = icon.topLeft + QPoint(7, 7) - area.topLeft();
+        if (icon.kind == kind && QRect(QPoint(0, 0), area.size()).contains(centre))
+            centres << centre;
+    }
+    return centres;
 }
 
 // Following on, its first update done and the scale bar read over.
@@ -260,6 +283,66 @@ void tst_GrabSequence::aScanUnderWayHoldsTheUpdateBack() {
     QVERIFY(askedAgain);
     QCOMPARE(o->screen.grabbedAreas.size(), grabs);
     QVERIFY(!o->live.busy());
+}
+
+// A kind switched off: once the handler is done, the view's circles are those of a scan of
+// the kinds searched now, made once however many changes came; before the first grab
+// nothing is scanned.
+void tst_GrabSequence::searchChangedScansAgain() {
+    ErrorRecorder errors;
+    o->recapture.setNotCaptured(true); // as the window starts
+    o->sequence.searchChanged();
+    QCoreApplication::processEvents();
+    QVERIFY(steps.isEmpty());
+
+    runGuarded([this] { o->recapture.takeScreenshot(); });
+    o->scanRun.setMode(ScanMode::Full);
+    runGuarded([this] { o->scanRun.startRegionScan(); });
+    const QList<QPoint> all = o->marker.centres();
+    const QList<QPoint> kind1 = centresOf(1);
+    QVERIFY(!kind1.isEmpty());
+    for (const QPoint& centre : kind1)
+        QVERIFY(all.contains(centre));
+    steps.clear();
+
+    o->slotStore.setFlag(Slot::Icon2, false);
+    o->sequence.searchChanged();
+    o->sequence.searchChanged();
+    QVERIFY(steps.isEmpty()); // not within the handler that changed the kinds
+    QTRY_COMPARE(steps, QStringList({"picture", "scan", "circles"})); // the circles gone first
+    QCoreApplication::processEvents();
+    QCOMPARE(steps.count("scan"), 1);
+    QList<QPoint> left = all;
+    for (const QPoint& centre : kind1)
+        left.removeAll(centre);
+    QCOMPARE(sorted(o->marker.centres()), sorted(left));
+    QCOMPARE(errors.texts(), QStringList());
+}
+
+// A change while a region scan handles events: that scan goes on, and the view is scanned
+// again once it is over.
+void tst_GrabSequence::searchChangedWaitsForTheScanUnderWay() {
+    ErrorRecorder errors;
+    runGuarded([this] { o->recapture.takeScreenshot(); });
+    o->scanRun.setMode(ScanMode::Full);
+    o->scanRun.setPumpInterval(0);
+    int pumps = 0;
+    connect(&o->scanRun, &ScanRun::scanLineMoved, this, [&] {
+        if (pumps++ != 0)
+            return;
+        o->slotStore.setFlag(Slot::Icon2, false);
+        o->sequence.searchChanged();
+    });
+    int scans = 0;
+    connect(&o->scanRun, &ScanRun::scanningChanged, this, [&](bool on) { scans += on; });
+    runGuarded([this] { o->scanRun.startRegionScan(); });
+    QVERIFY(pumps > 1);
+    QCOMPARE(scans, 1);
+    QTRY_COMPARE(scans, 2);
+    for (const QPoint& centre : centresOf(1))
+        QVERIFY(!o->marker.centres().contains(centre));
+    QVERIFY(!o->marker.centres().isEmpty());
+    QCOMPARE(errors.texts(), QStringList());
 }
 
 QTEST_MAIN(tst_GrabSequence)

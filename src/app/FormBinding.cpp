@@ -52,6 +52,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSlider>
 #include <QStandardPaths>
 #include <QTimer>
@@ -354,6 +355,9 @@ void TForm2::bindOwners() {
 
 // The controls' events and the timers, each to its handler under the error report.
 void TForm2::bindControls() {
+    auto* ownPointKey = new QShortcut(OwnPointKey, this);
+    connect(ownPointKey, &QShortcut::activated, this,
+            guarded([this] { toggleOwnPointAtPointer(); }));
     connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
     connect(m_slotGroup, &QButtonGroup::buttonClicked, this,
             guarded([this](QAbstractButton* button) { SpeedButton2Click(button); }));
@@ -533,15 +537,30 @@ void TForm2::showViewMenu(const QPoint& at) {
     m_spotReadout->hide();
     QMenu menu(this);
     const std::optional<QPoint> own = m_freeGround->ownPointNear(at);
-    if (own)
-        menu.addAction(tr("Eigen punt weghalen"), this,
-                       [this, point = *own] { m_freeGround->removeOwnPoint(point); });
-    else
-        menu.addAction(tr("Eigen punt hier"), this, [this, at] { m_freeGround->addOwnPoint(at); });
+    QAction* point =
+        own ? menu.addAction(tr("Eigen punt weghalen"), this,
+                             [this, near = *own] { m_freeGround->removeOwnPoint(near); })
+            : menu.addAction(tr("Eigen punt hier"), this,
+                             [this, at] { m_freeGround->addOwnPoint(at); });
+    point->setShortcut(OwnPointKey); // shown: the same without the menu
     menu.addSeparator();
     menu.addAction(tr("Plaatje voor de reviewer opslaan"), this,
                    guarded([this] { saveReviewPicture(); }));
     menu.exec(Image1->mapToGlobal(at));
+}
+
+// The key E over the view: an own point placed at the pointer, or the one there taken away,
+// as the view's menu does. The way in while following live, where the view lets the pointer
+// through and its right click goes to the map.
+void TForm2::toggleOwnPointAtPointer() {
+    const QPoint at = Image1->mapFromGlobal(QCursor::pos());
+    if (!Image1->rect().contains(at) || m_recapture->notCaptured() || m_iconPick->running() ||
+        m_measure->armed())
+        return;
+    if (const std::optional<QPoint> own = m_freeGround->ownPointNear(at))
+        m_freeGround->removeOwnPoint(*own);
+    else
+        m_freeGround->addOwnPoint(at);
 }
 
 // The review picture of the grid rectangle's part of the view with what the free ground

@@ -188,6 +188,9 @@ private:
     void showLive(bool on);
     void showSpotReadout(const QPoint& at);
     void showViewMenu(const QPoint& at);
+    void toggleOwnPointAtPointer();
+    // The key of the view's own-point entry, also without the menu.
+    static constexpr Qt::Key OwnPointKey = Qt::Key_E;
 
     // Controls directly on the window, in creation order (later ones lie above).
     CaptureView* Image1 = nullptr;

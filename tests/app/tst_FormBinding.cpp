@@ -61,6 +61,7 @@ private slots:
     void freeGroundTinted();
     void ownPoints();
     void ownPointsNote();
+    void ownPointByKey();
     void circlesShownAsDrawn();
 };
 
@@ -832,6 +833,29 @@ void tst_FormBinding::ownPoints() {
     ground.addOwnPoint(QPoint(300, 300));
     grabBeige(f, form);
     QVERIFY(circles->points().isEmpty());
+    QVERIFY(ground.ownPoints().isEmpty());
+}
+
+// The key E places an own point at the pointer over the view and takes it away again, as the
+// view's menu does: the way in while following live, where the right click goes to the map.
+void tst_FormBinding::ownPointByKey() {
+    FormFixture f;
+    f.dir.writeIni("[settings]\r\nautomaximize=0\r\n");
+    TForm2& form = f.start();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    FreeGroundWatch& ground = form.freeGround();
+    QCursor::setPos(ui(form).Image1->mapToGlobal(QPoint(300, 200)));
+    QTest::keyClick(&form, Qt::Key_E);
+    QVERIFY(ground.ownPoints().isEmpty()); // nothing grabbed yet
+    grabBeige(f, form);
+    QTest::keyClick(&form, Qt::Key_E);
+    QCOMPARE(ground.ownPoints(), QList<QPoint>{QPoint(300, 200)});
+    QCursor::setPos(ui(form).Image1->mapToGlobal(QPoint(304, 203)));
+    QTest::keyClick(&form, Qt::Key_E); // within reach: taken away
+    QVERIFY(ground.ownPoints().isEmpty());
+    QCursor::setPos(ui(form).Image1->mapToGlobal(QPoint(-5, 200))); // off the view
+    QTest::keyClick(&form, Qt::Key_E);
     QVERIFY(ground.ownPoints().isEmpty());
 }
 

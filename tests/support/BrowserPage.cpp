@@ -94,8 +94,8 @@ QList<Marker> overlapMarkers(const QList<Marker>& markers, int kind, int width, 
     };
     QList<Marker> out = markers;
     for (qsizetype i = 0; i < markers.size(); i += 3) {
-        const QPoint at = markers[i].at + QPoint((uniform(0, 1) ? 1 : -1) * uniform(9, 12),
-                                                 uniform(-4, 4));
+        const QPoint at =
+            markers[i].at + QPoint((uniform(0, 1) ? 1 : -1) * uniform(9, 12), uniform(-4, 4));
         if (at.x() < 4 || at.y() < 24 || at.x() > width - 20 || at.y() > height - 20 ||
             (at.x() > width - 80 && at.y() < 200))
             continue;

@@ -59,7 +59,7 @@ void CacheMarker::markCache(int x, int y) {
     if (!current() || m_circles.empty()) {
         m_centresGrab = m_image.grabNumber();
         m_circles.clear();
-        m_area = QRegion();
+        m_areas.clear();
         m_unmarkedView = m_image.viewBase(); // shares its pixels: nothing is drawn into it
     }
     if (m_image.viewBase().isNull() || m_radius <= 0) {
@@ -74,7 +74,8 @@ void CacheMarker::markCache(int x, int y) {
     if (!known || circle.fillShade)
         m_circles.push_back(circle);
     const QRect drawn = safetyCircleArea(centre, m_radius).intersected(m_image.viewBase().rect());
-    m_area += drawn;
+    if (!drawn.isEmpty())
+        m_areas.push_back(drawn);
     if (m_image.overlayDrawnIn())
         drawSafetyCircle(m_image.view(), centre, m_radius, circle.fillShade);
     else if (m_radius > CircleSpans::MaxRadius)
@@ -83,8 +84,9 @@ void CacheMarker::markCache(int x, int y) {
     m_image.viewDrawn(drawn);
 }
 
-QRegion CacheMarker::overlayArea() const {
-    return current() ? m_area : QRegion();
+const std::vector<QRect>& CacheMarker::overlayRects() const {
+    static const std::vector<QRect> none;
+    return current() ? m_areas : none;
 }
 
 void CacheMarker::drawOverlay(QImage& part, const QPoint& origin) const {
@@ -95,17 +97,20 @@ void CacheMarker::drawOverlay(QImage& part, const QPoint& origin) const {
 void CacheMarker::redrawCircles() {
     if (!current()) {
         m_circles.clear();
-        m_area = QRegion();
+        m_areas.clear();
         m_unmarkedView = QImage();
     }
     if (m_circles.empty() || m_unmarkedView.size() != m_image.viewBase().size())
         return;
     m_image.resetView(m_unmarkedView);
     const std::optional<int> shade = circleShade();
-    m_area = QRegion();
+    m_areas.clear();
     for (PlacedCircle& circle : m_circles) {
         circle.fillShade = shade;
-        m_area += safetyCircleArea(circle.centre, m_radius).intersected(m_unmarkedView.rect());
+        const QRect area =
+            safetyCircleArea(circle.centre, m_radius).intersected(m_unmarkedView.rect());
+        if (!area.isEmpty())
+            m_areas.push_back(area);
     }
     if (m_radius > CircleSpans::MaxRadius)
         m_image.view(); // the painter's circles, drawn in

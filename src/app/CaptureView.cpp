@@ -195,13 +195,10 @@ void CaptureView::setScaleGuess(bool guess) {
     update();
 }
 
-QRect CaptureView::guessBand() {
-    if (m_guessBandFont != font() || m_guessBandView != rect()) {
-        m_guessBandFont = font();
-        m_guessBandView = rect();
-        m_guessBand = scaleGuessBand(m_guessBandFont, m_guessBandView);
-    }
-    return m_guessBand;
+const ScaleGuessLayout& CaptureView::guessLayout() {
+    if (!scaleGuessLayoutOf(m_guessLayout, font(), rect()))
+        m_guessLayout = scaleGuessLayout(font(), rect());
+    return m_guessLayout;
 }
 
 void CaptureView::paintEvent(QPaintEvent* event) {
@@ -214,13 +211,14 @@ void CaptureView::paintEvent(QPaintEvent* event) {
         paintView(p, *m_image, event->region() & m_image->viewBase().rect(), m_scratch);
     QRect below = rect(); // what the scale's line leaves to the guide
     if (m_scaleGuess) {
-        const QRect band = guessBand();
+        const ScaleGuessLayout& layout = guessLayout();
+        const QRect& band = layout.band;
         below.setTop(band.bottom() + 1);
         // Drawn where the repaint reaches it: a scan's circles below it leave it as it is.
         const QRect repainted = (event->region() & band).boundingRect();
         if (!repainted.isEmpty()) {
             // The circles' rings stay above the line: it covers the map, not what was found.
-            paintScaleGuessLine(p, rect());
+            paintScaleGuessLine(p, layout);
             if (shown)
                 p.drawImage(repainted.topLeft(), ringsIn(*m_image, repainted));
         }

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "app/controls/ImageControl.h"
+#include "app/ScaleGuessLine.h"
 #include "app/ViewGuide.h"
 
-#include <QFont>
 #include <QRect>
 #include <vector>
 
@@ -47,15 +47,13 @@ protected:
 private:
     // The changes since the last frame, as bands, marked for repainting.
     void markChanged();
-    // The scale's line's band (scaleGuessBand), worked out again for another font or size.
-    QRect guessBand();
+    // The scale's line's layout, worked out again for another font, size or language.
+    const ScaleGuessLayout& guessLayout();
 
     const CaptureImage* m_image = nullptr;
     ViewGuide m_guide = ViewGuide::None;
     bool m_scaleGuess = false;
-    std::vector<uchar> m_scratch; // the pieces a paint draws the circles on
-    std::vector<QRect> m_changed; // the areas changed, not yet marked for repainting
-    QFont m_guessBandFont;        // what guessBand() was worked out for, and what it gave
-    QRect m_guessBandView;
-    QRect m_guessBand;
+    std::vector<uchar> m_scratch;   // the pieces a paint draws the circles on
+    std::vector<QRect> m_changed;   // the areas changed, not yet marked for repainting
+    ScaleGuessLayout m_guessLayout; // guessLayout()
 };

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CaptureView.h"
 
+#include "app/RepaintBands.h"
 #include "app/ScaleGuessLine.h"
 #include "capture/CaptureImage.h"
 #include "capture/ViewOverlay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPaintEvent>
 
@@ -39,71 +42,91 @@ QImage ringsIn(const CaptureImage& image, const QRect& area) {
 // At most this many rows are drawn on at a time, so the buffer stays small under any circle.
 constexpr int PieceRows = 64;
 
-// The rows of `region` as bands: each run of rows of the same height from its first pixel to
-// its last, so a scan's overlapping circles make a few bands rather than many pieces.
-std::vector<QRect> bandsOf(const QRegion& region) {
-    std::vector<QRect> bands;
-    for (const QRect& rect : region) {
-        if (!bands.empty() && bands.back().top() == rect.top() &&
-            bands.back().bottom() == rect.bottom())
-            bands.back() |= rect;
-        else
-            bands.push_back(rect);
+// Circles closer than this along a band of rows are repainted as one rectangle: the pixels
+// between them cost less to copy than another rectangle costs to paint and to send
+// (window_scan_bench).
+constexpr int JoinGap = 512;
+
+// The pixels the painter draws `rect` (in its own coordinates) on, as a picture sharing
+// them, where it draws straight into a picture of `format` (or its premultiplied form with
+// the same opaque pixels) at one pixel a pixel and a whole-pixel offset: the window's buffer
+// as a rule. Null where it draws otherwise (a scaled screen, a printer, another format).
+QImage drawnOn(QPainter& p, const QRect& rect, QImage::Format format) {
+    QPaintEngine* engine = p.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || engine->type() != QPaintEngine::Raster || device->devType() != QInternal::Image)
+        return QImage();
+    auto* target = static_cast<QImage*>(device);
+    const bool sameFormat =
+        target->format() == format ||
+        (format == QImage::Format_RGB32 && target->format() == QImage::Format_ARGB32_Premultiplied);
+    const QTransform toDevice = p.deviceTransform();
+    if (!sameFormat || target->devicePixelRatio() != 1.0 ||
+        toDevice.type() > QTransform::TxTranslate || toDevice.dx() != std::floor(toDevice.dx()) ||
+        toDevice.dy() != std::floor(toDevice.dy()))
+        return QImage();
+    const QRect at = rect.translated(int(toDevice.dx()), int(toDevice.dy()));
+    if (!target->rect().contains(at))
+        return QImage();
+    // constBits: the painter's picture is written in place, never detached from it.
+    uchar* first = const_cast<uchar*>(target->constBits()) +
+                   qsizetype(at.y()) * target->bytesPerLine() +
+                   qsizetype(at.x()) * (target->depth() / 8);
+    return QImage(first, at.width(), at.height(), target->bytesPerLine(), target->format());
+}
+
+// The view within `rect` as shown: its pixels drawn as they are, and where the overlay (the
+// safety circles) draws, the overlay drawn on them. Where the painter draws straight into a
+// picture (the window's buffer), the overlay is drawn there on the view's pixels just drawn;
+// elsewhere on a copy of just the pieces its circles make (in `scratch`, kept from paint to
+// paint). The view itself is never copied whole to be shown.
+void paintViewRect(QPainter& p, const QImage& base, const ViewOverlay* overlay, const QRect& rect,
+                   std::vector<uchar>& scratch) {
+    const auto touches = [&rect](const QRect& circle) { return circle.intersects(rect); };
+    const std::vector<QRect> none;
+    const std::vector<QRect>& circles = overlay ? overlay->overlayRects() : none;
+    if (std::none_of(circles.begin(), circles.end(), touches)) {
+        p.drawImage(rect.topLeft(), base, rect);
+        return;
     }
-    return bands;
+    if (QImage shown = drawnOn(p, rect, base.format()); !shown.isNull()) {
+        p.drawImage(rect.topLeft(), base, rect);
+        overlay->drawOverlay(shown, rect.topLeft());
+        return;
+    }
+    std::vector<QRect> inside;
+    for (const QRect& circle : circles)
+        if (touches(circle))
+            inside.push_back(circle & rect);
+    const std::vector<QRect> bands = repaintBands(inside, JoinGap);
+    qint64 covered = 0;
+    for (const QRect& band : bands)
+        covered += qint64(band.width()) * band.height();
+    if (covered != qint64(rect.width()) * rect.height())
+        for (const QRect& rest : QRegion(rect) - bandedRegion(bands))
+            p.drawImage(rest.topLeft(), base, rest);
+    const int depth = base.depth() / 8;
+    for (const QRect& band : bands) {
+        const qsizetype rowBytes = qsizetype(band.width()) * depth;
+        for (int top = band.top(); top <= band.bottom(); top += PieceRows) {
+            const int rows = std::min(PieceRows, band.bottom() - top + 1);
+            scratch.resize(std::max(scratch.size(), size_t(rowBytes * rows)));
+            for (int y = 0; y < rows; ++y)
+                std::memcpy(scratch.data() + rowBytes * y,
+                            base.constScanLine(top + y) + qsizetype(band.left()) * depth,
+                            size_t(rowBytes));
+            QImage part(scratch.data(), band.width(), rows, rowBytes, base.format());
+            overlay->drawOverlay(part, QPoint(band.left(), top));
+            p.drawImage(QPoint(band.left(), top), part);
+        }
+    }
 }
 
-// The bands of `region` as one region (they lie one under the other, apart).
-QRegion bandRegion(const QRegion& region) {
-    const std::vector<QRect> bands = bandsOf(region);
-    QRegion joined;
-    joined.setRects(bands.data(), int(bands.size()));
-    return joined;
-}
-
-// The bands of `region` cut every PieceRows rows.
-std::vector<QRect> piecesOf(const QRegion& region) {
-    std::vector<QRect> pieces;
-    for (const QRect& band : bandsOf(region))
-        for (int top = band.top(); top <= band.bottom(); top += PieceRows)
-            pieces.emplace_back(band.left(), top, band.width(),
-                                std::min(PieceRows, band.bottom() - top + 1));
-    return pieces;
-}
-
-// The view within `area` as shown: its pixels drawn as they are, and where the overlay (the
-// safety circles) draws, a copy of just the bands of rows it covers (in `scratch`, kept from
-// paint to paint) with the overlay drawn on them. The view itself is never copied whole to be
-// shown.
+// The view within `area` as shown, rectangle by rectangle.
 void paintView(QPainter& p, const CaptureImage& image, const QRegion& area,
                std::vector<uchar>& scratch) {
-    const QImage& base = image.viewBase();
-    const ViewOverlay* overlay = image.pendingOverlay();
-    const QRegion covered = overlay ? overlay->overlayArea() & area : QRegion();
-    const std::vector<QRect> pieces = piecesOf(covered);
-    QRegion drawnOn;
-    drawnOn.setRects(pieces.data(), int(pieces.size()));
-    for (const QRect& rest : area - drawnOn)
-        p.drawImage(rest.topLeft(), base, rest);
-    const int depth = base.depth() / 8;
-    for (const QRect& piece : pieces) {
-        const qsizetype rowBytes = qsizetype(piece.width()) * depth;
-        scratch.resize(std::max(scratch.size(), size_t(rowBytes * piece.height())));
-        for (int y = 0; y < piece.height(); ++y)
-            std::memcpy(scratch.data() + rowBytes * y,
-                        base.constScanLine(piece.top() + y) + qsizetype(piece.left()) * depth,
-                        size_t(rowBytes));
-        QImage part(scratch.data(), piece.width(), piece.height(), rowBytes, base.format());
-        overlay->drawOverlay(part, piece.topLeft());
-        // Within the repainted area the piece is drawn as one rectangle, the quickest way.
-        const QRegion shown = area & piece;
-        if (shown.rectCount() == 1)
-            p.setClipRect(shown.boundingRect());
-        else
-            p.setClipRegion(shown);
-        p.drawImage(piece.topLeft(), part);
-    }
-    p.setClipping(false);
+    for (const QRect& rect : area)
+        paintViewRect(p, image.viewBase(), image.pendingOverlay(), rect, scratch);
 }
 
 } // namespace
@@ -119,17 +142,17 @@ void CaptureView::showImage(const CaptureImage* image) {
 // through it: the background is not painted under it first.
 void CaptureView::viewChanged(const QRect& area) {
     if (area.isNull()) {
-        m_changed = QRegion();
+        m_changed.clear();
         coverIfShown();
         update();
         return;
     }
-    if (m_changed.isEmpty()) {
+    if (m_changed.empty()) {
         // The first change asks for the next frame; the frame's request marks them all.
         update(area);
         window()->installEventFilter(this);
     }
-    m_changed += area;
+    m_changed.push_back(area);
 }
 
 bool CaptureView::eventFilter(QObject* watched, QEvent* event) {
@@ -139,10 +162,10 @@ bool CaptureView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CaptureView::markChanged() {
-    if (m_changed.isEmpty())
+    if (m_changed.empty())
         return;
-    const QRegion bands = bandRegion(m_changed);
-    m_changed = QRegion();
+    const QRegion bands = bandedRegion(repaintBands(m_changed, JoinGap));
+    m_changed.clear();
     update(bands);
 }
 
@@ -172,6 +195,12 @@ void CaptureView::setScaleGuess(bool guess) {
     update();
 }
 
+const ScaleGuessLayout& CaptureView::guessLayout() {
+    if (!scaleGuessLayoutOf(m_guessLayout, font(), rect()))
+        m_guessLayout = scaleGuessLayout(font(), rect());
+    return m_guessLayout;
+}
+
 void CaptureView::paintEvent(QPaintEvent* event) {
     const bool shown = m_image && !m_image->viewBase().isNull();
     if (!shown && m_guide == ViewGuide::None && !m_scaleGuess)
@@ -182,13 +211,16 @@ void CaptureView::paintEvent(QPaintEvent* event) {
         paintView(p, *m_image, event->region() & m_image->viewBase().rect(), m_scratch);
     QRect below = rect(); // what the scale's line leaves to the guide
     if (m_scaleGuess) {
-        const QRect band = scaleGuessBand(font(), rect());
+        const ScaleGuessLayout& layout = guessLayout();
+        const QRect& band = layout.band;
         below.setTop(band.bottom() + 1);
-        if (band.intersects(event->rect())) {
+        // Drawn where the repaint reaches it: a scan's circles below it leave it as it is.
+        const QRect repainted = (event->region() & band).boundingRect();
+        if (!repainted.isEmpty()) {
             // The circles' rings stay above the line: it covers the map, not what was found.
-            paintScaleGuessLine(p, rect());
+            paintScaleGuessLine(p, layout);
             if (shown)
-                p.drawImage(band.topLeft(), ringsIn(*m_image, band));
+                p.drawImage(repainted.topLeft(), ringsIn(*m_image, repainted));
         }
     }
     if (m_guide != ViewGuide::None)

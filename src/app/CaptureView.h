@@ -2,9 +2,10 @@
 #pragma once
 
 #include "app/controls/ImageControl.h"
+#include "app/ScaleGuessLine.h"
 #include "app/ViewGuide.h"
 
-#include <QRegion>
+#include <QRect>
 #include <vector>
 
 class CaptureImage;
@@ -24,9 +25,10 @@ public:
     void coverIfShown();
     // The picture changed within `area` of the view, or all of it for a null area: repainted
     // with the next frame. What the changes up to that frame (a scan's circles) repaint is
-    // the bands of rows they make together, each band one rectangle from its first pixel to
-    // its last: the window system is sent a few rectangles rather than each piece of every
-    // circle's edge, and a change costs the widget no more than adding it to the others.
+    // the bands of rows they make together, along each band the circles near each other one
+    // rectangle (repaintBands): the window system is sent a few rectangles rather than each
+    // piece of every circle's edge, without the wide gaps between circles far apart, and a
+    // change costs the widget no more than adding it to the others.
     void viewChanged(const QRect& area);
     // The newcomer's guide drawn over the view (see ViewGuide).
     void setGuide(ViewGuide guide);
@@ -45,10 +47,13 @@ protected:
 private:
     // The changes since the last frame, as bands, marked for repainting.
     void markChanged();
+    // The scale's line's layout, worked out again for another font, size or language.
+    const ScaleGuessLayout& guessLayout();
 
     const CaptureImage* m_image = nullptr;
     ViewGuide m_guide = ViewGuide::None;
     bool m_scaleGuess = false;
-    std::vector<uchar> m_scratch; // the pieces a paint draws the circles on
-    QRegion m_changed;            // the areas changed, not yet marked for repainting
+    std::vector<uchar> m_scratch;   // the pieces a paint draws the circles on
+    std::vector<QRect> m_changed;   // the areas changed, not yet marked for repainting
+    ScaleGuessLayout m_guessLayout; // guessLayout()
 };

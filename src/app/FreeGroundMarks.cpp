@@ -184,10 +184,21 @@ void MostRoomMark::paintEvent(QPaintEvent*) {
     }
     paintMostRoomRing(p, QPointF(m_ring) + QPointF(0.5, 0.5));
     // The distance in green letters on a white halo.
-    QPainterPath letters;
-    const QFontMetrics metrics(font());
-    letters.addText(QPointF(m_labelBox.left() + 2, m_labelBox.top() + metrics.ascent()), font(),
-                    m_label);
+    const QPainterPath& letters = labelLetters();
     p.strokePath(letters, QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.fillPath(letters, Green);
+}
+
+const QPainterPath& MostRoomMark::labelLetters() {
+    if (m_letters.isEmpty() || m_lettersLabel != m_label || m_lettersBox != m_labelBox ||
+        m_lettersFont != font()) {
+        m_lettersLabel = m_label;
+        m_lettersBox = m_labelBox;
+        m_lettersFont = font();
+        const QFontMetrics metrics(m_lettersFont);
+        m_letters = QPainterPath();
+        m_letters.addText(QPointF(m_labelBox.left() + 2, m_labelBox.top() + metrics.ascent()),
+                          m_lettersFont, m_label);
+    }
+    return m_letters;
 }

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QFont>
 #include <QImage>
 #include <QList>
+#include <QPainterPath>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -97,9 +99,17 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The label's letters as a path, made again only when the label, its place or the font
+    // has changed: a scan shows the mark anew, mostly as it was.
+    const QPainterPath& labelLetters();
+
     QString m_text;
     QString m_label; // what is drawn: the distance, or the note
     bool m_marked = false;
     QPoint m_ring;
     QRect m_labelBox;
+    QPainterPath m_letters; // labelLetters() and what they were made of
+    QString m_lettersLabel;
+    QRect m_lettersBox;
+    QFont m_lettersFont;
 };

@@ -57,30 +57,53 @@ QRect scaleGuessBand(const QFont& font, const QRect& view) {
     return QRect(view.left(), view.top(), view.width(), text.height() + 2 * Padding);
 }
 
+ScaleGuessLayout scaleGuessLayout(const QFont& font, const QRect& view) {
+    ScaleGuessLayout layout;
+    layout.font = font;
+    layout.view = view;
+    layout.text = text();
+    const QFontMetrics metrics(font);
+    layout.band = scaleGuessBand(font, view);
+    layout.area = textArea(metrics, view);
+    // On one line its first words in bold, what is wrong before what to do; wrapped, plain.
+    QFont bold = font;
+    bold.setBold(true);
+    const int colon = int(layout.text.indexOf(QLatin1Char(':'))) + 1;
+    layout.headWidth = QFontMetrics(bold).horizontalAdvance(layout.text.left(colon));
+    layout.oneLine =
+        layout.headWidth + metrics.horizontalAdvance(layout.text.mid(colon)) <= layout.area.width();
+    return layout;
+}
+
+bool scaleGuessLayoutOf(const ScaleGuessLayout& layout, const QFont& font, const QRect& view) {
+    return layout.view == view && layout.font == font && layout.text == text();
+}
+
 void paintScaleGuessLine(QPainter& painter, const QRect& view) {
+    paintScaleGuessLine(painter, scaleGuessLayout(painter.font(), view));
+}
+
+void paintScaleGuessLine(QPainter& painter, const ScaleGuessLayout& layout) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QFontMetrics metrics(painter.font());
-    const QRect band = scaleGuessBand(painter.font(), view);
+    const QRect& band = layout.band;
     painter.fillRect(band, Amber);
     painter.setPen(Edge);
     painter.drawLine(band.bottomLeft(), band.bottomRight());
-    paintSign(painter, QPointF(view.left() + Margin + Sign / 2.0, band.center().y() + 0.5));
+    paintSign(painter, QPointF(layout.view.left() + Margin + Sign / 2.0, band.center().y() + 0.5));
     painter.setPen(Ink);
-    const QRect area = textArea(metrics, view);
-    // On one line its first words in bold, what is wrong before what to do; wrapped, plain.
-    const QFont plain = painter.font();
-    QFont bold = plain;
-    bold.setBold(true);
-    const QString line = text();
-    const int colon = int(line.indexOf(QLatin1Char(':'))) + 1;
-    const QString head = line.left(colon), rest = line.mid(colon);
-    const int headWidth = QFontMetrics(bold).horizontalAdvance(head);
-    if (headWidth + metrics.horizontalAdvance(rest) <= area.width()) {
+    const QRect& area = layout.area;
+    const QString& line = layout.text;
+    if (layout.oneLine) {
+        const QFont plain = painter.font();
+        QFont bold = plain;
+        bold.setBold(true);
+        const int colon = int(line.indexOf(QLatin1Char(':'))) + 1;
         painter.setFont(bold);
-        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, head);
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, line.left(colon));
         painter.setFont(plain);
-        painter.drawText(area.adjusted(headWidth, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, rest);
+        painter.drawText(area.adjusted(layout.headWidth, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                         line.mid(colon));
     } else {
         painter.drawText(area, TextFlags, line);
     }

@@ -23,7 +23,7 @@ const QImage& CaptureImage::view() const {
 }
 
 const ViewOverlay* CaptureImage::pendingOverlay() const {
-    if (m_overlayDrawnIn || !m_overlay || m_view.isNull() || m_overlay->overlayArea().isEmpty())
+    if (m_overlayDrawnIn || !m_overlay || m_view.isNull() || m_overlay->overlayRects().empty())
         return nullptr;
     return m_overlay;
 }

@@ -3,7 +3,8 @@
 
 #include <QImage>
 #include <QPoint>
-#include <QRegion>
+#include <QRect>
+#include <vector>
 
 // What is drawn over the view without being drawn into it until a whole picture is asked
 // for: the safety circles. It draws the same pixels on any piece of the view as on all of
@@ -12,8 +13,9 @@
 class ViewOverlay {
 public:
     virtual ~ViewOverlay() = default;
-    // The part of the view it draws on (view coordinates); empty when it draws nothing.
-    virtual QRegion overlayArea() const = 0;
+    // The rectangles it draws on (view coordinates, within the view; they may overlap, one a
+    // circle); none when it draws nothing.
+    virtual const std::vector<QRect>& overlayRects() const = 0;
     // Draws it on `part`, a piece of the view whose top left pixel is view pixel `origin`.
     virtual void drawOverlay(QImage& part, const QPoint& origin) const = 0;
 };

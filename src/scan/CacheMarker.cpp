@@ -68,7 +68,7 @@ void CacheMarker::markCache(int x, int y, int meters) {
         m_centresGrab = m_image.grabNumber();
         m_circles.clear();
         m_dashed.clear();
-        m_area = QRegion();
+        m_areas.clear();
         m_unmarkedView = m_image.viewBase(); // shares its pixels: nothing is drawn into it
     }
     if (m_image.viewBase().isNull() || m_radius <= 0) {
@@ -79,7 +79,8 @@ void CacheMarker::markCache(int x, int y, int meters) {
         m_dashed.emplace_back(centre, meters);
         const int radius = m_scale.radiusOf(meters);
         const QRect drawn = dashedCircleArea(centre, radius).intersected(m_image.viewBase().rect());
-        m_area += drawn;
+        if (!drawn.isEmpty())
+            m_areas.push_back(drawn);
         if (m_image.overlayDrawnIn())
             drawDashedCircles(m_image.view(), QPoint(0, 0), {{centre, radius}});
         m_image.viewDrawn(drawn);
@@ -93,7 +94,8 @@ void CacheMarker::markCache(int x, int y, int meters) {
     if (!known || circle.fillShade)
         m_circles.push_back(circle);
     const QRect drawn = safetyCircleArea(centre, m_radius).intersected(m_image.viewBase().rect());
-    m_area += drawn;
+    if (!drawn.isEmpty())
+        m_areas.push_back(drawn);
     if (m_image.overlayDrawnIn())
         drawSafetyCircle(m_image.view(), centre, m_radius, circle.fillShade);
     else if (m_radius > CircleSpans::MaxRadius)
@@ -109,13 +111,14 @@ void CacheMarker::clearCircles() {
         m_image.resetView(m_unmarkedView);
     m_circles.clear();
     m_dashed.clear();
-    m_area = QRegion();
+    m_areas.clear();
     m_unmarkedView = QImage();
     m_image.viewDrawn(QRect());
 }
 
-QRegion CacheMarker::overlayArea() const {
-    return current() ? m_area : QRegion();
+const std::vector<QRect>& CacheMarker::overlayRects() const {
+    static const std::vector<QRect> none;
+    return current() ? m_areas : none;
 }
 
 void CacheMarker::drawOverlay(QImage& part, const QPoint& origin) const {
@@ -129,7 +132,7 @@ void CacheMarker::redrawCircles() {
     if (!current()) {
         m_circles.clear();
         m_dashed.clear();
-        m_area = QRegion();
+        m_areas.clear();
         m_unmarkedView = QImage();
     }
     if ((m_circles.empty() && m_dashed.empty()) ||
@@ -137,13 +140,20 @@ void CacheMarker::redrawCircles() {
         return;
     m_image.resetView(m_unmarkedView);
     const std::optional<int> shade = circleShade();
-    m_area = QRegion();
+    m_areas.clear();
     for (PlacedCircle& circle : m_circles) {
         circle.fillShade = shade;
-        m_area += safetyCircleArea(circle.centre, m_radius).intersected(m_unmarkedView.rect());
+        const QRect area =
+            safetyCircleArea(circle.centre, m_radius).intersected(m_unmarkedView.rect());
+        if (!area.isEmpty())
+            m_areas.push_back(area);
     }
-    for (const DashedCircle& circle : dashedCircles())
-        m_area += dashedCircleArea(circle.centre, circle.radius).intersected(m_unmarkedView.rect());
+    for (const DashedCircle& circle : dashedCircles()) {
+        const QRect area =
+            dashedCircleArea(circle.centre, circle.radius).intersected(m_unmarkedView.rect());
+        if (!area.isEmpty())
+            m_areas.push_back(area);
+    }
     if (m_radius > CircleSpans::MaxRadius)
         m_image.view(); // the painter's circles, drawn in
     m_image.viewDrawn(QRect());

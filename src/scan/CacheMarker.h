@@ -8,7 +8,7 @@
 #include <QImage>
 #include <QObject>
 #include <QPoint>
-#include <QRegion>
+#include <QRect>
 #include <utility>
 #include <vector>
 
@@ -48,7 +48,7 @@ public:
     void clearCircles();
 
     // ViewOverlay: the circles of the current grab.
-    QRegion overlayArea() const override;
+    const std::vector<QRect>& overlayRects() const override;
     void drawOverlay(QImage& part, const QPoint& origin) const override;
 
 private:
@@ -68,11 +68,12 @@ private:
     int m_radius;
     // The hits of kinds of another radius on the current grab: centre and metres.
     std::vector<std::pair<QPoint, int>> m_dashed;
-    // The circles on the current grab, each with the fill it was drawn with, the part of the
-    // view they cover, and the view as it was before the first of them, to draw them again
-    // on (it shares the grab's pixels unless something else was drawn first).
+    // The circles on the current grab, each with the fill it was drawn with, the parts of the
+    // view they cover (one rectangle a hit), and the view as it was before the first of them,
+    // to draw them again on (it shares the grab's pixels unless something else was drawn
+    // first).
     std::vector<PlacedCircle> m_circles;
-    QRegion m_area;
+    std::vector<QRect> m_areas;
     QImage m_unmarkedView;
     quint64 m_centresGrab = 0; // the grab's number
     // The fill last read, and the settings' held version it was read in (0: not held).

@@ -6,9 +6,9 @@
 
 // The pixels of one safety circle of a radius, as the painter draws it (see SafetyCircle.h),
 // relative to its centre: the disc (the filled ellipse) and the ring (its 2-pixel pen), each
-// as runs of pixels along rows. The painter's rasterizer draws every circle of a radius the
-// same at any whole-pixel centre, so one shape serves every circle of a scan, and a circle
-// cut by a picture's edge is its shape cut there.
+// as runs of pixels along rows, from the top row down and along a row from left to right. The
+// painter's rasterizer draws every circle of a radius the same at any whole-pixel centre, so one
+// shape serves every circle of a scan, and a circle cut by a picture's edge is its shape cut there.
 class CircleSpans {
 public:
     struct Span {

@@ -148,6 +148,20 @@ std::vector<int> steadyPixels(const std::vector<int>& variations) {
     return steady;
 }
 
+// The steady pixels as the anchors pixelsInRanges tests; a pixel tested twice changes
+// nothing, so the first one makes up the last four.
+void addAnchors(PreparedTemplate& prepared) {
+    const size_t count = (prepared.steady.size() + 3) / 4 * 4;
+    for (size_t a = 0; a < count; ++a) {
+        const size_t k = a < prepared.steady.size() ? a : 0;
+        const PreparedPixel& p = prepared.pixels[size_t(prepared.steady[k])];
+        prepared.anchorColumns.push_back(p.i);
+        prepared.anchorRows.push_back(p.j);
+        prepared.anchorLows.push_back(reachBound(p.colour, AnchorReach, false));
+        prepared.anchorSpans.push_back(reachBound(p.colour, AnchorReach, true));
+    }
+}
+
 } // namespace
 
 std::optional<PreparedTemplate> prepareTemplate(const QImage& icon, int margin, int tolerance,
@@ -169,6 +183,7 @@ std::optional<PreparedTemplate> prepareTemplate(const QImage& icon, int margin, 
     prepared.steady = steadyPixels(addPixels(prepared, icon, *roles, margin));
     if (prepared.steady.empty())
         return std::nullopt; // no pixel of the icon in the core square: nothing to probe
+    addAnchors(prepared);
     return prepared;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "scan/ProbePassRanges.h"
 #include "scan/TemplateRoles.h"
 
 #include <cstdint>
@@ -48,6 +49,17 @@ struct PreparedTemplate {
     int iconPixels = 0;                // how many pixels have the role Icon
     std::int64_t limit = 0;            // the largest difference that matches
     int left = 0, top = 0, right = 0, bottom = 0; // the square's bounds in the template, inclusive
+    // The steady pixels as pixelsInRanges (ProbePassRanges.h) tests them: their columns and rows in
+    // the template and their colours' ranges within AnchorReach, in the order of `steady`,
+    // made a multiple of four long with the first one again.
+    std::vector<std::int32_t> anchorColumns, anchorRows;
+    std::vector<std::uint32_t> anchorLows, anchorSpans;
+
+    // Those anchors for pixelsInRanges.
+    PixelRanges anchors() const {
+        return {anchorColumns.data(), anchorRows.data(), anchorLows.data(), anchorSpans.data(),
+                int(anchorColumns.size())};
+    }
 };
 
 // `icon` (any format) prepared for the tolerant match at `tolerance` percent (1 to

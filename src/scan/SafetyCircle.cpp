@@ -51,12 +51,14 @@ void forSpans(QImage& part, const QPoint& origin, const QPoint& centre,
     const int height = part.height();
     uchar* bits = part.bits();
     const qsizetype stride = part.bytesPerLine();
-    for (const CircleSpans::Span& span : spans) {
-        const int y = cy + span.dy;
-        if (y < 0 || y >= height)
-            continue;
-        const int x0 = std::max(0, cx + span.x0);
-        const int x1 = std::min(width - 1, cx + span.x1);
+    // The spans run down the rows: only those on the part's rows are looked at.
+    const auto onPart =
+        std::lower_bound(spans.begin(), spans.end(), -cy,
+                         [](const CircleSpans::Span& span, int dy) { return span.dy < dy; });
+    for (auto span = onPart; span != spans.end() && cy + span->dy < height; ++span) {
+        const int y = cy + span->dy;
+        const int x0 = std::max(0, cx + span->x0);
+        const int x1 = std::min(width - 1, cx + span->x1);
         auto* row = reinterpret_cast<QRgb*>(bits + stride * y);
         for (int x = x0; x <= x1; ++x)
             row[x] = apply(row[x]);

@@ -62,6 +62,7 @@ private slots:
     void ownPoints();
     void ownPointsNote();
     void ownPointByKey();
+    void circlesShownAsDrawn_data();
     void circlesShownAsDrawn();
 };
 
@@ -894,10 +895,24 @@ void tst_FormBinding::ownPointsNote() {
     QVERIFY(circles->isHidden());
 }
 
+void tst_FormBinding::circlesShownAsDrawn_data() {
+    QTest::addColumn<int>("format");    // of the picture the view is shown on
+    QTest::addColumn<QPoint>("offset"); // where on it the view's top left pixel lies
+    // The painter's picture in the view's own format, or in the form of the window's buffer on
+    // X11: the circles drawn on it in place; in another: on a copy of the pieces they make.
+    QTest::newRow("the view's format") << int(QImage::Format_RGB32) << QPoint(0, 0);
+    QTest::newRow("the view's format, moved") << int(QImage::Format_RGB32) << QPoint(33, 7);
+    QTest::newRow("premultiplied, moved")
+        << int(QImage::Format_ARGB32_Premultiplied) << QPoint(33, 7);
+    QTest::newRow("another format, moved") << int(QImage::Format_RGB888) << QPoint(33, 7);
+}
+
 // The view shows the circles as they are drawn into the whole picture, also where a repaint
 // covers only part of them; below the lines across its top, that is the picture. The view's
 // pixels get no circles of their own until the whole picture is asked for.
 void tst_FormBinding::circlesShownAsDrawn() {
+    QFETCH(int, format);
+    QFETCH(QPoint, offset);
     FormFixture f;
     f.dir.writeIni("[settings]\r\nautomaximize=0\r\n");
     TForm2& form = f.start();
@@ -916,15 +931,17 @@ void tst_FormBinding::circlesShownAsDrawn() {
     // Below the scale's line and the teach line under it.
     const QRect below(0, band.bottom() + 40, image.viewBase().width(),
                       image.viewBase().height() - band.bottom() - 40);
-    QImage shown(view.size(), QImage::Format_RGB32);
+    QImage shown(view.size() + QSize(offset.x(), offset.y()), QImage::Format(format));
     shown.fill(Qt::black);
     // Piece by piece: a repaint of a few rectangles across the circles' edges.
     for (const QRect& piece : {QRect(0, 0, 819, 545), QRect(90, 100, 40, 77), QRect(0, 290, 30, 60),
                                QRect(380, 40, 300, 500)}) {
-        view.render(&shown, piece.topLeft(), QRegion(piece));
+        view.render(&shown, piece.topLeft() + offset, QRegion(piece));
         const QImage& whole = image.view(); // drawn in only now
         QVERIFY(image.overlayDrawnIn());
-        QCOMPARE(shown.copy(below & piece), whole.copy(below & piece));
+        QCOMPARE(
+            shown.convertToFormat(QImage::Format_RGB32).copy((below & piece).translated(offset)),
+            whole.copy(below & piece));
         image.resetView(image.grab());
         QVERIFY(!image.overlayDrawnIn());
     }

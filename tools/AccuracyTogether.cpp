@@ -68,6 +68,7 @@ QList<RecordingScanHost::Hit> scanTogether(const Rendering& r, const std::vector
     RecordingScanHost host;
     host.image = r.shot;
     std::vector<const TaughtKind*> all;
+    all.reserve(kinds.size());
     for (const TaughtKind& k : kinds)
         all.push_back(&k);
     holdKinds(host, all);

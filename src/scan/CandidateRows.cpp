@@ -5,6 +5,14 @@
 
 #include <algorithm>
 
+namespace {
+
+// How many scan rows ahead the probes' next grab row is fetched, and the pixels of a cache line.
+constexpr int PrefetchRows = 2;
+constexpr int CacheLinePixels = 16;
+
+} // namespace
+
 void CandidateRows::find(int from, int to, const Probes& probes, const GrabView& grab) {
     for (auto& rows : m_rows)
         rows.clear();
@@ -28,7 +36,19 @@ void CandidateRows::find(int from, int to, const Probes& probes, const GrabView&
         return;
     const int width = x1 - x0 + 1;
     const size_t firstColumn = size_t(x0 - from);
+    // Of the grab rows a scan row's probes read, all but the lowest were read for the rows
+    // before; the lowest is fetched ahead, a whole row at once, so that it streams in from
+    // memory while cached rows are compared (the probes read one position of each row in turn,
+    // which alone would fetch it a line at a time).
+    const ProbeRun& lowest =
+        *std::max_element(runs.begin(), runs.end(),
+                          [](const ProbeRun& a, const ProbeRun& b) { return a.pixels < b.pixels; });
     for (int y = rows->first; y <= rows->last; ++y) {
+        if (y + PrefetchRows <= rows->last) {
+            const std::uint32_t* ahead = lowest.pixels + (y + PrefetchRows) * grab.stride;
+            for (int i = 0; i < width; i += CacheLinePixels)
+                __builtin_prefetch(ahead + i);
+        }
         const int found =
             findProbedPixels(runs.data(), int(runs.size()), y * grab.stride, width, m_found.data());
         for (int k = 0; k < found; ++k)

@@ -2,6 +2,7 @@
 #include "scan/ProbePass.h"
 #include "scan/ProbePassLoops.h"
 
+#include <algorithm>
 #include <immintrin.h>
 #include <QString>
 
@@ -68,25 +69,41 @@ int findProbedSse2(const ProbeRun* probes, int probeCount, std::ptrdiff_t offset
     return found;
 }
 
+// Joins the probe's results for the 8 x Vectors positions from `offset` into `least`: its
+// range is `top` and `span` with Fixed probes, else broadcast from the probe.
+template <int Vectors, int Fixed>
+__attribute__((target("avx2"), always_inline)) inline void
+joinProbeAvx2(__m256i* least, const ProbeRun& probe, const __m256i& fixedTop,
+              const __m256i& fixedSpan, std::ptrdiff_t offset) {
+    const std::uint32_t* at = probe.pixels + offset;
+    const __m256i top = Fixed > 0 ? fixedTop : _mm256_set1_epi32(static_cast<int>(probe.top));
+    const __m256i span = Fixed > 0 ? fixedSpan : _mm256_set1_epi32(static_cast<int>(probe.span));
+    for (int k = 0; k < Vectors; ++k)
+        least[k] = _mm256_min_epu32(least[k], outside8(at + std::ptrdiff_t(8) * k, top, span));
+}
+
 // The positions from `from` on of the 8 x Vectors from i that one probe or more takes,
 // written to positions[found ...]; returns how many positions are written in all. The least
-// of the probes' results per lane is zero where one of them takes the pixel.
-template <int Vectors>
+// of the probes' results per lane is zero where one of them takes the pixel. With Fixed
+// probes (1 or more) their ranges come in registers, `tops` and `spans`, broadcast once for
+// the whole run; else (Fixed 0) each group broadcasts every probe's own.
+template <int Vectors, int Fixed>
 __attribute__((target("avx2"), always_inline)) inline int
-probedGroupAvx2(const ProbeRun* probes, int probeCount, std::ptrdiff_t offset, int i, int from,
-                int* positions, int found) {
+probedGroupAvx2(const ProbeRun* probes, int probeCount, const __m256i* tops, const __m256i* spans,
+                std::ptrdiff_t offset, int i, int from, int* positions, int found) {
     const __m256i zero = _mm256_setzero_si256();
     __m256i least[Vectors];
     for (__m256i& l : least)
         l = _mm256_set1_epi32(-1);
-    for (int s = 0; s < probeCount; ++s) {
-        const ProbeRun& probe = probes[s];
-        const std::uint32_t* at = probe.pixels + offset + i;
-        const __m256i top = _mm256_set1_epi32(static_cast<int>(probe.top));
-        const __m256i span = _mm256_set1_epi32(static_cast<int>(probe.span));
-        for (int k = 0; k < Vectors; ++k)
-            least[k] = _mm256_min_epu32(least[k], outside8(at + std::ptrdiff_t(8) * k, top, span));
-    }
+    const int count = Fixed > 0 ? Fixed : probeCount;
+    int s = 0;
+    for (; Fixed == 0 && s + 4 <= count; s += 4) // four at a time: less loop per probe
+        for (int t = s; t < s + 4; ++t)
+            joinProbeAvx2<Vectors, Fixed>(least, probes[t], tops[Fixed > 0 ? t : 0],
+                                          spans[Fixed > 0 ? t : 0], offset + i);
+    for (; s < count; ++s)
+        joinProbeAvx2<Vectors, Fixed>(least, probes[s], tops[Fixed > 0 ? s : 0],
+                                      spans[Fixed > 0 ? s : 0], offset + i);
     __m256i all = least[0];
     for (int k = 1; k < Vectors; ++k)
         all = _mm256_min_epu32(all, least[k]);
@@ -107,23 +124,50 @@ probedGroupAvx2(const ProbeRun* probes, int probeCount, std::ptrdiff_t offset, i
 
 // Groups of 48 positions (six vectors: with the probe's range the most that stay in registers),
 // then one of 32; the positions past the last whole group are read as the 32 up to the end,
-// the ones already found left out.
+// the ones already found left out. Up to three probes (as many as the icon slots) keep their
+// ranges in registers from group to group.
+template <int Fixed>
+__attribute__((target("avx2"), always_inline)) inline int
+findProbedGroupsAvx2(const ProbeRun* probes, int probeCount, std::ptrdiff_t offset, int count,
+                     int* positions) {
+    constexpr int Held = std::max(Fixed, 1); // room for one without fixed probes
+    __m256i tops[Held];
+    __m256i spans[Held];
+    for (int s = 0; s < Fixed; ++s) {
+        tops[s] = _mm256_set1_epi32(static_cast<int>(probes[s].top));
+        spans[s] = _mm256_set1_epi32(static_cast<int>(probes[s].span));
+    }
+    int found = 0;
+    int i = 0;
+    for (; i + 48 <= count; i += 48)
+        found = probedGroupAvx2<6, Fixed>(probes, probeCount, tops, spans, offset, i, i, positions,
+                                          found);
+    if (i + 32 <= count) {
+        found = probedGroupAvx2<4, Fixed>(probes, probeCount, tops, spans, offset, i, i, positions,
+                                          found);
+        i += 32;
+    }
+    if (i < count)
+        found = probedGroupAvx2<4, Fixed>(probes, probeCount, tops, spans, offset, count - 32, i,
+                                          positions, found);
+    return found;
+}
+
 __attribute__((target("avx2"))) int findProbedAvx2(const ProbeRun* probes, int probeCount,
                                                    std::ptrdiff_t offset, int count,
                                                    int* positions) {
     if (count < 32)
         return probe_pass::findProbed(probes, probeCount, offset, 0, count, positions);
-    int found = 0;
-    int i = 0;
-    for (; i + 48 <= count; i += 48)
-        found = probedGroupAvx2<6>(probes, probeCount, offset, i, i, positions, found);
-    if (i + 32 <= count) {
-        found = probedGroupAvx2<4>(probes, probeCount, offset, i, i, positions, found);
-        i += 32;
+    switch (probeCount) {
+    case 1:
+        return findProbedGroupsAvx2<1>(probes, probeCount, offset, count, positions);
+    case 2:
+        return findProbedGroupsAvx2<2>(probes, probeCount, offset, count, positions);
+    case 3:
+        return findProbedGroupsAvx2<3>(probes, probeCount, offset, count, positions);
+    default:
+        return findProbedGroupsAvx2<0>(probes, probeCount, offset, count, positions);
     }
-    if (i < count)
-        found = probedGroupAvx2<4>(probes, probeCount, offset, count - 32, i, positions, found);
-    return found;
 }
 
 __attribute__((target("avx2"))) std::int64_t

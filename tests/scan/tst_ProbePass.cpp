@@ -98,9 +98,11 @@ void tst_ProbePass::findsEveryPositionSomeProbeTakes_data() {
     QTest::addColumn<int>("probes");
     QTest::newRow("none") << 0;
     QTest::newRow("one") << 1;
+    QTest::newRow("two") << 2;
     QTest::newRow("three kinds") << 3;
+    QTest::newRow("five: four at a time and one") << 5;
     QTest::newRow("twelve kinds") << 12;
-    QTest::newRow("more than the registers hold") << 40;
+    QTest::newRow("more than the registers hold") << 43;
 }
 
 // Probes of equal and near colours, each reading its own run (a probe pixel elsewhere in the

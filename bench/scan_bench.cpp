@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -51,12 +52,24 @@ public:
     QImage view;  // what the circles are drawn on
     std::array<Bitmap, 4> templates;
     std::array<QImage, 4> wholeIcons;
+    std::vector<Bitmap> further; // kinds 4, 5, ...: their templates, without whole icons
     int hits = 0;
 
     const QImage& capture() override { return image; }
-    const Bitmap& slotTemplate(Slot slot) override { return templates[slotIndex(slot)]; }
-    const QImage& slotWholeIcon(Slot slot) override { return wholeIcons[slotIndex(slot)]; }
+    const Bitmap& slotTemplate(Slot slot) override {
+        return slot.isDesignerSlot() ? templates[slotIndex(slot)]
+                                     : further[size_t(slot.number() - 4)];
+    }
+    const QImage& slotWholeIcon(Slot slot) override {
+        static const QImage none;
+        return slot.isDesignerSlot() ? wholeIcons[slotIndex(slot)] : none;
+    }
     bool slotSearched(Slot) override { return true; }
+    void iconKinds(std::vector<Slot>& kinds) override {
+        kinds.assign(IconSlots.begin(), IconSlots.end());
+        for (size_t k = 0; k < further.size(); ++k)
+            kinds.push_back(Slot::kind(int(k) + 4));
+    }
     void columnStarted(int) override {}
     void hit(Slot, int x, int y) override {
         ++hits;
@@ -100,6 +113,49 @@ void BM_EngineTolerant(benchmark::State& state) {
     int hits = 0;
     for (auto _ : state) {
         BenchHost host(map.picture, false);
+        scanRegion(wholeOf(map.picture), options, host);
+        hits = host.hits;
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["hits"] = hits;
+    setPixelCounters(state, map.picture);
+}
+
+// Kinds 4 to 12 for the scans with many kinds: the map's three designs in nine other body
+// colours, none of them on the map (a user's kinds for the caches of other types, or of
+// other states, that this view does not show). Made once, so they keep their cache keys.
+const std::vector<Bitmap>& furtherKinds() {
+    static const std::vector<Bitmap> kinds = [] {
+        const QColor bodies[] = {QColor(200, 40, 30),   QColor(138, 60, 200), QColor(31, 158, 154),
+                                 QColor(130, 130, 130), QColor(240, 120, 20), QColor(20, 40, 110),
+                                 QColor(220, 80, 160),  QColor(120, 70, 30),  QColor(110, 130, 20)};
+        std::vector<Bitmap> icons;
+        for (int k = 0; k < 9; ++k) {
+            QImage icon = cacheIcon(k % 3);
+            const QRgb body = icon.pixel(7, 2);
+            for (int y = 0; y < icon.height(); ++y)
+                for (int x = 0; x < icon.width(); ++x)
+                    if (icon.pixel(x, y) == body)
+                        icon.setPixel(x, y, bodies[k].rgb());
+            icons.emplace_back(icon);
+        }
+        return icons;
+    }();
+    return kinds;
+}
+
+// The tolerant scan of the whole 1920 x 1080 view with `kinds` (range 2) kinds searched: the
+// map's three, and up to nine more that it does not show.
+void BM_EngineTolerantKinds(benchmark::State& state) {
+    const MapFixture& map = mapOf(int(state.range(0)), int(state.range(1)));
+    ScanOptions options;
+    options.tolerance = DefaultTolerance;
+    const std::vector<Bitmap> further(furtherKinds().begin(),
+                                      furtherKinds().begin() + (state.range(2) - 3));
+    int hits = 0;
+    for (auto _ : state) {
+        BenchHost host(map.picture, false);
+        host.further = further;
         scanRegion(wholeOf(map.picture), options, host);
         hits = host.hits;
         benchmark::DoNotOptimize(hits);
@@ -246,6 +302,10 @@ BENCHMARK(BM_EngineAt2)
     ->Args({1920, 1080, 0})
     ->Args({1920, 1080, 1})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineTolerantKinds)
+    ->Args({1920, 1080, 3})
+    ->Args({1920, 1080, 12})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Oracle)->Apply(sizes);
 BENCHMARK(BM_OpenCV)->Apply(sizes);
 BENCHMARK(BM_ProbeFloor)->Apply(sizes);
@@ -286,6 +346,12 @@ public:
                         "most 3x)  CPU %6.2f ms (goal: at most 5 ms)\n",
                         time("BM_EngineAt2/1920/1080/1") / exactAt2,
                         cpuTime("BM_EngineAt2/1920/1080/1"));
+        const double threeKinds = time("BM_EngineTolerantKinds/1920/1080/3");
+        if (threeKinds > 0)
+            std::printf("Tolerant scan of 1920 x 1080 with 12 kinds: %6.2f ms (goal: at most 16.7 "
+                        "ms), 12 kinds / 3 kinds %5.2fx (goal: at most 2x)\n",
+                        time("BM_EngineTolerantKinds/1920/1080/12"),
+                        time("BM_EngineTolerantKinds/1920/1080/12") / threeKinds);
     }
 };
 

@@ -22,11 +22,15 @@
 // teachings where it does not).
 //
 // Usage: ringwacht-accuracy [--tolerance N] [--teachers N] [--detail] [--quick]
-//                           [--middle-only] [--baseline table.txt] <folder>
+//                           [--middle-only] [--baseline table.txt] [--together N] <folder>
 // --detail names every teaching's faults (and why a missed marker did not match), --quick
 // leaves the margins out, --middle-only teaches no whole icons (as a template read from a
 // file). Exits with 1 when any cell is below 100 % or the exact match is not
 // matched; with --baseline, when any cell is below the same cell of an earlier run's table.
+// --together N teaches N kinds at once instead and scans each rendering once with all of
+// them (AccuracyTogether.h).
+#include "AccuracyCorpus.h"
+#include "AccuracyTogether.h"
 #include "calibration/PixelRatioChoice.h"
 #include "platform/files/Bitmap.h"
 #include "scan/ScanEngine.h"
@@ -47,43 +51,6 @@
 #include <vector>
 
 namespace {
-
-struct Marker {
-    int kind;
-    QPointF centre; // device pixels
-};
-
-struct Rendering {
-    QString name;
-    double scale = 1;
-    QImage shot;
-    QStringList kindNames, families;
-    std::vector<Marker> markers;
-};
-
-// <name>.txt beside <name>.png: "kinds name:family ..." then "kind x y" per marker (CSS
-// pixels); the scale from the name's "-x<scale>".
-bool readRendering(const QDir& folder, const QString& png, Rendering& out) {
-    out.name = png.chopped(4);
-    out.scale = out.name.section(QStringLiteral("-x"), -1).toDouble();
-    out.shot = QImage(folder.filePath(png)).convertToFormat(QImage::Format_RGB32);
-    QFile truth(folder.filePath(out.name + QStringLiteral(".txt")));
-    if (out.scale <= 0 || out.shot.isNull() || !truth.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    QTextStream lines(&truth);
-    const QStringList kinds = lines.readLine().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (qsizetype k = 1; k < kinds.size(); ++k) {
-        out.kindNames.append(kinds[k].section(QLatin1Char(':'), 0, 0));
-        out.families.append(kinds[k].section(QLatin1Char(':'), 1, 1));
-    }
-    while (!lines.atEnd()) {
-        const QStringList words = lines.readLine().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (words.size() == 3)
-            out.markers.push_back(
-                {words[0].toInt(), QPointF(words[1].toDouble(), words[2].toDouble()) * out.scale});
-    }
-    return !out.kindNames.isEmpty() && !out.markers.empty();
-}
 
 struct Score {
     double recall = 1, precision = 1;
@@ -125,46 +92,6 @@ struct Counted {
     double recall = 1, precision = 1;
     QStringList faults;
 };
-
-// Recall and precision of `hits` for markers of `kind`.
-// Why the window at (x, y) does not match `icon`: the steady pixels, the colour shift, or
-// the difference (in percent).
-QString verdict(const PreparedTemplate& icon, const QImage& shot, int x, int y) {
-    if (x + icon.left < 0 || y + icon.top < 0 || x + icon.right >= shot.width() ||
-        y + icon.bottom >= shot.height())
-        return QStringLiteral("outside");
-    int unsteady = 0;
-    for (const int k : icon.steady) {
-        const PreparedPixel& p = icon.pixels[size_t(k)];
-        if (!withinReach(shot.pixel(x + p.i, y + p.j) & 0xFFFFFF, p.colour, AnchorReach))
-            ++unsteady;
-    }
-    std::array<double, 3> shift{};
-    for (const PreparedPixel& p : icon.pixels) {
-        const QRgb w = shot.pixel(x + p.i, y + p.j);
-        if (p.role == PixelRole::Icon)
-            for (int c = 0; c < 3; ++c)
-                shift[size_t(c)] +=
-                    double(int((w >> (8 * c)) & 0xFF) - int((p.colour >> (8 * c)) & 0xFF)) /
-                    icon.iconPixels;
-    }
-    const auto d = tolerantDifference(icon, shot, x, y, std::numeric_limits<std::int64_t>::max());
-    return QStringLiteral("unsteady %1 shift %2/%3/%4 %5")
-        .arg(unsteady)
-        .arg(shift[2], 0, 'f', 1)
-        .arg(shift[1], 0, 'f', 1)
-        .arg(shift[0], 0, 'f', 1)
-        .arg(d ? QString::number(100.0 * std::sqrt(double(*d) / double(icon.contrast)), 'f', 1) +
-                     "%"
-               : QStringLiteral("-"));
-}
-
-// Whether marker `m`'s whole icon lies in the rendering.
-bool wholeInView(const Rendering& r, const Marker& m) {
-    const double half = IconSide / 2.0 * r.scale;
-    return QRectF(r.shot.rect())
-        .contains(QRectF(m.centre - QPointF(half, half), QSizeF(2 * half, 2 * half)));
-}
 
 // Recall and precision of `hits` for markers of `kind`; with `diagnosed`, why each marker
 // missed does not match at the place the teaching puts it, and how a wrong circle's place
@@ -338,6 +265,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
     int tolerance = DefaultTolerance, teachers = 4;
+    int together = 0;
     bool detail = false, quick = false, middleOnly = false;
     QString baseline;
     QString folderName;
@@ -354,18 +282,23 @@ int main(int argc, char* argv[]) {
             quick = true;
         else if (args[k] == QLatin1String("--baseline") && k + 1 < args.size())
             baseline = args[++k];
+        else if (args[k] == QLatin1String("--together") && k + 1 < args.size())
+            together = args[++k].toInt();
         else
             folderName = args[k];
     }
     QTextStream out(stdout);
     const QDir folder(folderName);
     QStringList pngs = folder.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
-    if (folderName.isEmpty() || pngs.isEmpty()) {
+    if (folderName.isEmpty() || pngs.isEmpty() || together < 0) {
         QTextStream(stderr) << "usage: ringwacht-accuracy [--tolerance N] [--teachers N] "
                                "[--detail] [--quick] [--middle-only] [--baseline table.txt] "
-                               "<folder>\n";
+                               "[--together N] <folder>\n";
         return 2;
     }
+    if (together > 0)
+        return scoreTogether(folder, pngs, {together, teachers, tolerance, detail, middleOnly},
+                             out);
     QStringList families;
     std::vector<std::pair<QString, std::map<QString, Score>>> rows;
     Score total;
@@ -376,8 +309,7 @@ int main(int argc, char* argv[]) {
             QTextStream(stderr) << png << ": no rendering with its markers\n";
             return 2;
         }
-        const double wholeScale = std::floor(r.scale);
-        const int ratio = wholeScale == r.scale ? int(wholeScale) : 1;
+        const int ratio = taughtRatio(r);
         std::map<QString, Score> row;
         for (int kind = 0; kind < r.kindNames.size(); ++kind) {
             const QString family = r.families[kind];
@@ -385,20 +317,17 @@ int main(int argc, char* argv[]) {
                 families.append(family);
             int taught = 0;
             for (const Marker& m : r.markers) {
-                const QPoint pointer(int(std::floor(m.centre.x())) - (taught % 2),
-                                     int(std::floor(m.centre.y())) - (taught / 2 % 2));
-                if (m.kind != kind || taught >= teachers ||
-                    !QRect(QPoint(8, 8), r.shot.size() - QSize(16, 16)).contains(pointer))
+                if (m.kind != kind || taught >= teachers)
+                    continue;
+                const std::optional<Teaching> teaching = teach(r, m, taught, ratio, middleOnly);
+                if (!teaching)
                     continue;
                 ++taught;
-                QImage pick(PickSize, PickSize, QImage::Format_RGB32);
-                pick.fill(Qt::white);
-                copyPickSquare(pick, r.shot, pointer);
+                const QPoint pointer = teaching->pointer;
+                const QImage& pick = teaching->pick;
+                const QImage& whole = teaching->whole;
                 Score s;
                 s.teachings = 1;
-                // At a map pixel ratio of 2 the whole icon is taught with it, as the pick does.
-                const QImage whole =
-                    ratio >= 2 && !middleOnly ? cutWholeIcon(r.shot, pointer, ratio) : QImage();
                 if (matchedExactly(pick, whole, ScanMargin)) {
                     // One colour: matched exactly, it cannot tell where in the marker it lies.
                     ++flat;
@@ -411,7 +340,7 @@ int main(int argc, char* argv[]) {
                 const std::optional<PreparedTemplate> icon =
                     wholeIcon ? middleOfWholeIcon(pick, ScanMargin, std::max(tolerance, 1))
                               : prepareTemplate(pick, ScanMargin, std::max(tolerance, 1));
-                const QPointF offset = QPointF(pointer) + QPointF(0.5, 0.5) - m.centre;
+                const QPointF offset = teaching->offset;
                 const Counted c = count(r, kind, hits, offset, icon ? &*icon : nullptr);
                 s.recall = c.recall;
                 s.precision = c.precision;

@@ -78,10 +78,22 @@ function drawGlyph(g, glyph, colour) {
     }
 }
 
+// A colour as a disabled cache's marker shows it: grey of the same lightness (0.30 red + 0.59
+// green + 0.11 blue), taken 40 % of the way to white.
+function greyed(colour) {
+    const value = parseInt(colour.slice(1), 16);
+    const lightness = 0.30 * (value >> 16) + 0.59 * ((value >> 8) & 0xff) + 0.11 * (value & 0xff);
+    const grey = Math.round(lightness + 0.4 * (255 - lightness));
+    return '#' + grey.toString(16).padStart(2, '0').repeat(3);
+}
+
 // [{name, family, shape, fill, border, glyph, ink}]: the fixed kinds, then `extra` random ones.
 function corpusKinds(seed, extra) {
     const kind = (name, family, shape, fill, border, glyph = 'none', ink = '#ffffff') =>
         ({name, family, shape, fill, border, glyph, ink});
+    // The same design greyed, as a map shows a disabled cache of the kind.
+    const greyedKind = (of) => kind(of.name + '-greyed', 'greyed', of.shape, greyed(of.fill),
+                                    greyed(of.border), of.glyph, greyed(of.ink));
     const kinds = [
         kind('round-red', 'round', 'round', '#d8352a', '#7a1a12'),
         kind('round-teal', 'round', 'round', '#1f9e9a', '#0d4f4d', 'dot'),
@@ -114,8 +126,16 @@ function corpusKinds(seed, extra) {
                         hsl(hue, 50 + random() * 40, light), border, glyph,
                         light > 52 ? '#202020' : '#ffffff'));
     }
+    // Kinds added to the corpus later come last (LateKinds): a disabled cache, the navy
+    // question mark greyed.
+    kinds.push(greyedKind(kinds.find(k => k.name === 'question-navy')));
     return kinds;
 }
+
+// How many kinds at the end of corpusKinds' list were added to the corpus after the others.
+// Their markers take the places after all of the others', so every other marker keeps the
+// kind and the place it had before they came: corpora of one seed stay comparable.
+const LateKinds = 1;
 
 function drawMarker(kind) {
     const canvas = document.createElement('canvas');
@@ -139,16 +159,20 @@ function drawMarker(kind) {
 
 // [{kind, x, y}]: the markers' centres in CSS pixels of a view `width` x `height`, kept
 // `border` pixels from its edges and at least `apart` from each other, the kinds in turn so
-// that each has about as many.
+// that each has about as many: first the kinds before the LateKinds, then those.
 function corpusPlaces(width, height, border, apart, kindCount, perKind, seed) {
     const random = corpusRandom(seed);
     const places = [];
+    const early = Math.max(1, kindCount - LateKinds);
     const wanted = kindCount * perKind;
+    // The kinds of the first attempts' places are those of a corpus without the late kinds.
+    const kindOf = n => n < early * perKind ? n % early
+                                            : early + (n - early * perKind) % (kindCount - early);
     for (let attempt = 0; attempt < wanted * 200 && places.length < wanted; ++attempt) {
         const x = border + random() * (width - 2 * border);
         const y = border + random() * (height - 2 * border);
         if (places.every(p => Math.max(Math.abs(p.x - x), Math.abs(p.y - y)) >= apart))
-            places.push({kind: places.length % kindCount, x, y});
+            places.push({kind: kindOf(places.length), x, y});
     }
     return places;
 }

@@ -7,9 +7,10 @@
 # OpenLayers canvas map at 1 and 2 (both from the npm registry), all served over http from
 # this machine. Each rendering gives <library>-x<scale>.png, the screen as chromium showed
 # the page, and <library>-x<scale>.txt, the kinds and where the page placed each marker (its
-# centre in CSS pixels). By default a 640 x 400 view with 22 kinds, into out/accuracy/; with
+# centre in CSS pixels). By default a 640 x 400 view with 23 kinds, into out/accuracy/; with
 # --stored the small part kept in the repository (tests/fixtures/accuracy/: a 320 x 240 view,
-# fewer kinds, another seed). SEED=<n> draws the full corpus from another seed. Score a folder
+# fewer kinds, another seed). SEED=<n> draws the full corpus from another seed; PORT=<n> serves
+# the pages on another port than 8767 (two corpora made at once). Score a folder
 # with ringwacht-accuracy.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -42,7 +43,7 @@ cp scripts/accuracy/*.html scripts/accuracy/designs.js scripts/lib/sample-map-st
     "$dist/maplibre-gl.mjs" "$dist/maplibre-gl-shared.mjs" "$dist/maplibre-gl-worker.mjs" \
     "$dist/maplibre-gl.css" "$work/npm/node_modules/ol/dist/ol.js" \
     "$work/npm/node_modules/ol/ol.css" "$work/sample/map.png" "$work/site/"
-port=8767
+port=${PORT:-8767}
 python3 scripts/accuracy/serve.py "$work/site" "$port" "$work/truth" &
 server=$!
 sleep 1

@@ -3,6 +3,7 @@
 
 #include "scan/GrabView.h"
 #include "scan/ProbeChoice.h"
+#include "scan/ProbePass.h"
 #include "scan/ScanEngine.h"
 
 #include <algorithm>
@@ -11,9 +12,9 @@
 
 // The candidate rows: per column of a block, the rows where some slot's probe matches, the
 // only positions compared in full. The probe pixels of a block of columns are read row by row
-// (contiguous memory, one vectorised pass per template, ProbePass.h), then the columns are
-// handled in order. A position whose core square leaves the grab cannot match and is not
-// read.
+// (contiguous memory, one vectorised pass for all the templates' probes, ProbePass.h), then the
+// columns are handled in order. A position whose core square leaves the grab cannot match and is
+// not read.
 
 // Scan rows, inclusive.
 struct RowRange {
@@ -62,16 +63,8 @@ public:
     std::vector<int> below(int x, int y, const Probes& probes, const GrabView& grab) const;
 
 private:
-    // Where a slot's probe pixel lies for the block's first column in row 0, with its colour
-    // and kind.
-    struct ProbeRow {
-        const std::uint32_t* origin;
-        std::uint32_t colour;
-        bool near;
-    };
-
     const CoreBounds m_bounds;
-    std::vector<ProbeRow> m_probeRows; // kept, so a block costs no allocation
+    std::vector<ProbeRun> m_probeRuns; // kept, so a block costs no allocation
     std::vector<std::vector<int>> m_rows = std::vector<std::vector<int>>(BlockColumns);
     std::vector<int> m_found = std::vector<int>(BlockColumns); // the probe pass's output
     int m_blockStart = 0;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scan/ProbeChoice.h"
 
+#include "scan/ProbePass.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -11,11 +13,15 @@ namespace {
 constexpr int SampleStepX = 8;
 constexpr int SampleStepY = 16;
 
-// Calls `use` with each sampled pixel's colour.
-template <typename Use> void forEachSample(const GrabView& grab, Use use) {
+// The sampled pixels' colours, read once for every template's choice.
+std::vector<std::uint32_t> sampleOf(const GrabView& grab) {
+    std::vector<std::uint32_t> samples;
+    samples.reserve(size_t((grab.height + SampleStepY - 1) / SampleStepY) *
+                    size_t((grab.width + SampleStepX - 1) / SampleStepX));
     for (int y = 0; y < grab.height; y += SampleStepY)
         for (int x = 0; x < grab.width; x += SampleStepX)
-            use(grab.at(x, y));
+            samples.push_back(grab.at(x, y));
+    return samples;
 }
 
 // Counts of a few colours (the core squares' colours) in a small open-addressing table, at
@@ -55,8 +61,9 @@ private:
     std::vector<Entry> m_entries;
 };
 
-// How often the exactly matched slots' core colours occur in a sample of the grab.
-ColourCounts sampleCounts(const TemplateCache& templates, const GrabView& grab) {
+// How often the exactly matched slots' core colours occur in the sample.
+ColourCounts sampleCounts(const TemplateCache& templates,
+                          const std::vector<std::uint32_t>& samples) {
     size_t colours = 0;
     for (int s = 0; s < templates.count(); ++s)
         colours += templates[s].core.size();
@@ -65,14 +72,16 @@ ColourCounts sampleCounts(const TemplateCache& templates, const GrabView& grab) 
         if (templates[s].active)
             for (const std::uint32_t colour : templates[s].core)
                 counts.add(colour);
-    forEachSample(grab, [&](std::uint32_t colour) { counts.count(colour); });
+    for (const std::uint32_t colour : samples)
+        counts.count(colour);
     return counts;
 }
 
-// The steady pixel of a tolerant template whose colour, with AnchorReach, is rarest in a
-// sample of the grab; among equally rare ones the first. Only the first few different
-// colours are counted: an icon has few.
-size_t rarestSteadyPixel(const PreparedTemplate& icon, const GrabView& grab) {
+// The steady pixel of a tolerant template whose colour, with AnchorReach, is rarest in the
+// sample; among equally rare ones the first. Only the first few different colours are
+// counted: an icon has few. The sample is counted by the probe pass; `found` is its room.
+size_t rarestSteadyPixel(const PreparedTemplate& icon, const std::vector<std::uint32_t>& samples,
+                         std::vector<int>& found) {
     constexpr int MaxColours = 16;
     std::vector<std::uint32_t> counted;
     size_t rarest = size_t(icon.steady.front());
@@ -84,10 +93,8 @@ size_t rarestSteadyPixel(const PreparedTemplate& icon, const GrabView& grab) {
         if (int(counted.size()) == MaxColours)
             break;
         counted.push_back(colour);
-        std::int64_t near = 0;
-        forEachSample(grab, [&](std::uint32_t sample) {
-            near += withinReach(sample, colour, AnchorReach) ? 1 : 0;
-        });
+        const std::int64_t near =
+            findPixelsNear(samples.data(), int(samples.size()), colour, AnchorReach, found.data());
         if (fewest < 0 || near < fewest) {
             fewest = near;
             rarest = size_t(k);
@@ -99,7 +106,9 @@ size_t rarestSteadyPixel(const PreparedTemplate& icon, const GrabView& grab) {
 } // namespace
 
 Probes chooseProbes(const TemplateCache& templates, const GrabView& grab, int margin) {
-    ColourCounts counts = sampleCounts(templates, grab);
+    const std::vector<std::uint32_t> samples = sampleOf(grab);
+    std::vector<int> found(samples.size());
+    ColourCounts counts = sampleCounts(templates, samples);
     const int side = TemplateSide - 2 * margin + 1;
     Probes probes(size_t(templates.count()));
     for (int s = 0; s < templates.count(); ++s) {
@@ -108,7 +117,8 @@ Probes chooseProbes(const TemplateCache& templates, const GrabView& grab, int ma
         if (!slot.active)
             continue;
         if (slot.tolerant) {
-            const PreparedPixel& p = slot.tolerant->pixels[rarestSteadyPixel(*slot.tolerant, grab)];
+            const PreparedPixel& p =
+                slot.tolerant->pixels[rarestSteadyPixel(*slot.tolerant, samples, found)];
             probe = {p.colour, p.i, p.j, true};
             continue;
         }

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "scan/PixelColour.h"
+#include "scan/ProbePass.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // The plain loops of ProbePass.h, inlined into each version the build makes of them (the
@@ -11,21 +13,17 @@ namespace probe_pass {
 
 using ::ColourMask;
 
-[[gnu::always_inline]] inline int findEqual(const std::uint32_t* pixels, int from, int count,
-                                            std::uint32_t colour, int* positions) {
+// findProbedPixels from index `from` on.
+[[gnu::always_inline]] inline int findProbed(const ProbeRun* probes, int probeCount,
+                                             std::ptrdiff_t offset, int from, int count,
+                                             int* positions) {
     int found = 0;
     for (int i = from; i < count; ++i)
-        if ((pixels[i] & ColourMask) == colour)
-            positions[found++] = i;
-    return found;
-}
-
-[[gnu::always_inline]] inline int findNear(const std::uint32_t* pixels, int from, int count,
-                                           std::uint32_t colour, int reach, int* positions) {
-    int found = 0;
-    for (int i = from; i < count; ++i)
-        if (withinReach(pixels[i], colour, reach))
-            positions[found++] = i;
+        for (int s = 0; s < probeCount; ++s)
+            if (withinReach(probes[s].pixels[offset + i], probes[s].colour, probes[s].reach)) {
+                positions[found++] = i;
+                break;
+            }
     return found;
 }
 

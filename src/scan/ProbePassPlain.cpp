@@ -4,13 +4,9 @@
 
 // CPUs other than x86: the one version the compiler makes for the target.
 
-int findPixelsEqual(const std::uint32_t* pixels, int count, std::uint32_t colour, int* positions) {
-    return probe_pass::findEqual(pixels, 0, count, colour, positions);
-}
-
-int findPixelsNear(const std::uint32_t* pixels, int count, std::uint32_t colour, int reach,
-                   int* positions) {
-    return probe_pass::findNear(pixels, 0, count, colour, reach, positions);
+int findProbedPixels(const ProbeRun* probes, int probeCount, std::ptrdiff_t offset, int count,
+                     int* positions) {
+    return probe_pass::findProbed(probes, probeCount, offset, 0, count, positions);
 }
 
 std::int64_t countPixelsEqual(const std::uint32_t* pixels, std::int64_t count,

@@ -7,153 +7,167 @@
 #include <QString>
 
 // x86: the baseline version (SSE2, which every x86-64 CPU has) and an AVX2 one, chosen by
-// the CPU at run time. findPixelsEqual and findPixelsNear compare 32 (16) pixels at a time
-// and look for where only when one of them has the colour.
+// the CPU at run time. findProbedPixels compares 48 (16) positions at a time with every probe
+// and looks for where only when one of them is taken.
 
 namespace {
 
-// All ones in the lanes of the 4 (8) pixels from `pixels` that have the colour `want`.
-[[gnu::always_inline]] inline __m128i equal4(const std::uint32_t* pixels, __m128i mask,
-                                             __m128i want) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
-    return _mm_cmpeq_epi32(_mm_and_si128(v, mask), want);
-}
-
-__attribute__((target("avx2"), always_inline)) inline __m256i equal8(const std::uint32_t* pixels,
-                                                                     __m256i mask, __m256i want) {
-    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels));
-    return _mm256_cmpeq_epi32(_mm256_and_si256(v, mask), want);
-}
-
-// A colour's reach as a range of bytes: pixel byte b is within it when (b - low) mod 256 is at
-// most span, which is b in [low, low + span]. Red, green and blue reach `reach` either way
-// from the colour's, held to 0 and 255; the alpha byte takes any value.
-struct ByteRange {
-    std::uint32_t low = 0;
-    std::uint32_t span = 0;
-};
-
-ByteRange reachRange(std::uint32_t colour, int reach) {
-    ByteRange range{0, 0xFF000000u};
-    for (const int shift : {0, 8, 16}) {
-        const int c = int((colour >> shift) & 0xFF);
-        const int low = std::max(0, c - reach);
-        const int high = std::min(255, c + reach);
-        range.low |= std::uint32_t(low) << shift;
-        range.span |= std::uint32_t(high - low) << shift;
-    }
-    return range;
-}
-
-// Zero in the lanes of the 4 (8) pixels from `pixels` whose every byte lies in the range.
-[[gnu::always_inline]] inline __m128i outside4(const std::uint32_t* pixels, __m128i low,
+// Per lane of the 4 (8) pixels from `pixels`: zero where every byte lies in the probe's reach
+// (ProbeRun's top and span); the subtraction from top wraps, the one of span saturates.
+[[gnu::always_inline]] inline __m128i outside4(const std::uint32_t* pixels, __m128i top,
                                                __m128i span) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
-    return _mm_subs_epu8(_mm_sub_epi8(v, low), span);
+    return _mm_subs_epu8(_mm_sub_epi8(top, v), span);
 }
 
 __attribute__((target("avx2"), always_inline)) inline __m256i outside8(const std::uint32_t* pixels,
-                                                                       __m256i low, __m256i span) {
+                                                                       __m256i top, __m256i span) {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels));
-    return _mm256_subs_epu8(_mm256_sub_epi8(v, low), span);
+    return _mm256_subs_epu8(_mm256_sub_epi8(top, v), span);
 }
 
-int findNearSse2(const std::uint32_t* pixels, int count, std::uint32_t colour, int reach,
-                 int* positions) {
-    if (reach < 0 || reach > 255)
-        return probe_pass::findNear(pixels, 0, count, colour, reach, positions);
-    const ByteRange range = reachRange(colour, reach);
-    const __m128i low = _mm_set1_epi32(static_cast<int>(range.low));
-    const __m128i span = _mm_set1_epi32(static_cast<int>(range.span));
+// SSE2 has no unsigned 32-bit least: each probe's lanes are compared with zero and joined by
+// their union. The positions past the last whole group of 16 are read as the 16 up to the
+// end, the ones already found left out.
+int findProbedSse2(const ProbeRun* probes, int probeCount, std::ptrdiff_t offset, int count,
+                   int* positions) {
+    if (count < 16)
+        return probe_pass::findProbed(probes, probeCount, offset, 0, count, positions);
     const __m128i zero = _mm_setzero_si128();
-    const auto near = [&](int i) { return _mm_cmpeq_epi32(outside4(pixels + i, low, span), zero); };
     int found = 0;
-    int i = 0;
-    for (; i + 16 <= count; i += 16) {
-        const __m128i any = _mm_or_si128(_mm_or_si128(near(i), near(i + 4)),
-                                         _mm_or_si128(near(i + 8), near(i + 12)));
-        if (_mm_movemask_epi8(any) == 0)
-            continue;
-        for (int k = 0; k < 16; k += 4) {
-            unsigned bits = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(near(i + k))));
-            for (; bits != 0; bits &= bits - 1)
-                positions[found++] = i + k + __builtin_ctz(bits);
+    // Writes the positions from `from` on that a probe takes in the group at i.
+    const auto group = [&](int i, int from) {
+        __m128i near[4] = {zero, zero, zero, zero};
+        for (int s = 0; s < probeCount; ++s) {
+            const ProbeRun& probe = probes[s];
+            const std::uint32_t* at = probe.pixels + offset + i;
+            const __m128i top = _mm_set1_epi32(static_cast<int>(probe.top));
+            const __m128i span = _mm_set1_epi32(static_cast<int>(probe.span));
+            for (int k = 0; k < 4; ++k)
+                near[k] = _mm_or_si128(
+                    near[k],
+                    _mm_cmpeq_epi32(outside4(at + std::ptrdiff_t(4) * k, top, span), zero));
         }
-    }
-    return found + probe_pass::findNear(pixels, i, count, colour, reach, positions + found);
+        const __m128i any =
+            _mm_or_si128(_mm_or_si128(near[0], near[1]), _mm_or_si128(near[2], near[3]));
+        if (_mm_movemask_epi8(any) == 0)
+            return;
+        for (int k = 0; k < 4; ++k) {
+            unsigned bits = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(near[k])));
+            for (; bits != 0; bits &= bits - 1) {
+                const int position = i + 4 * k + __builtin_ctz(bits);
+                if (position >= from)
+                    positions[found++] = position;
+            }
+        }
+    };
+    int i = 0;
+    for (; i + 16 <= count; i += 16)
+        group(i, i);
+    if (i < count)
+        group(count - 16, i);
+    return found;
 }
 
-// A lane of the least of four results is zero when one of the four pixels there is near.
-__attribute__((target("avx2"))) int findNearAvx2(const std::uint32_t* pixels, int count,
-                                                 std::uint32_t colour, int reach, int* positions) {
-    if (reach < 0 || reach > 255)
-        return probe_pass::findNear(pixels, 0, count, colour, reach, positions);
-    const ByteRange range = reachRange(colour, reach);
-    const __m256i low = _mm256_set1_epi32(static_cast<int>(range.low));
-    const __m256i span = _mm256_set1_epi32(static_cast<int>(range.span));
+// Joins the probe's results for the 8 x Vectors positions from `offset` into `least`: its
+// range is `top` and `span` with Fixed probes, else broadcast from the probe.
+template <int Vectors, int Fixed>
+__attribute__((target("avx2"), always_inline)) inline void
+joinProbeAvx2(__m256i* least, const ProbeRun& probe, const __m256i& fixedTop,
+              const __m256i& fixedSpan, std::ptrdiff_t offset) {
+    const std::uint32_t* at = probe.pixels + offset;
+    const __m256i top = Fixed > 0 ? fixedTop : _mm256_set1_epi32(static_cast<int>(probe.top));
+    const __m256i span = Fixed > 0 ? fixedSpan : _mm256_set1_epi32(static_cast<int>(probe.span));
+    for (int k = 0; k < Vectors; ++k)
+        least[k] = _mm256_min_epu32(least[k], outside8(at + std::ptrdiff_t(8) * k, top, span));
+}
+
+// The positions from `from` on of the 8 x Vectors from i that one probe or more takes,
+// written to positions[found ...]; returns how many positions are written in all. The least
+// of the probes' results per lane is zero where one of them takes the pixel. With Fixed
+// probes (1 or more) their ranges come in registers, `tops` and `spans`, broadcast once for
+// the whole run; else (Fixed 0) each group broadcasts every probe's own.
+template <int Vectors, int Fixed>
+__attribute__((target("avx2"), always_inline)) inline int
+probedGroupAvx2(const ProbeRun* probes, int probeCount, const __m256i* tops, const __m256i* spans,
+                std::ptrdiff_t offset, int i, int from, int* positions, int found) {
     const __m256i zero = _mm256_setzero_si256();
-    int found = 0;
-    int i = 0;
-    for (; i + 32 <= count; i += 32) {
-        const __m256i least = _mm256_min_epu32(
-            _mm256_min_epu32(outside8(pixels + i, low, span), outside8(pixels + i + 8, low, span)),
-            _mm256_min_epu32(outside8(pixels + i + 16, low, span),
-                             outside8(pixels + i + 24, low, span)));
-        const __m256i near = _mm256_cmpeq_epi32(least, zero);
-        if (_mm256_testz_si256(near, near))
-            continue;
-        for (int k = 0; k < 32; k += 8) {
-            const __m256i lanes = _mm256_cmpeq_epi32(outside8(pixels + i + k, low, span), zero);
-            unsigned bits = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(lanes)));
-            for (; bits != 0; bits &= bits - 1)
-                positions[found++] = i + k + __builtin_ctz(bits);
+    __m256i least[Vectors];
+    for (__m256i& l : least)
+        l = _mm256_set1_epi32(-1);
+    const int count = Fixed > 0 ? Fixed : probeCount;
+    int s = 0;
+    for (; Fixed == 0 && s + 4 <= count; s += 4) // four at a time: less loop per probe
+        for (int t = s; t < s + 4; ++t)
+            joinProbeAvx2<Vectors, Fixed>(least, probes[t], tops[Fixed > 0 ? t : 0],
+                                          spans[Fixed > 0 ? t : 0], offset + i);
+    for (; s < count; ++s)
+        joinProbeAvx2<Vectors, Fixed>(least, probes[s], tops[Fixed > 0 ? s : 0],
+                                      spans[Fixed > 0 ? s : 0], offset + i);
+    __m256i all = least[0];
+    for (int k = 1; k < Vectors; ++k)
+        all = _mm256_min_epu32(all, least[k]);
+    const __m256i near = _mm256_cmpeq_epi32(all, zero);
+    if (_mm256_testz_si256(near, near))
+        return found;
+    for (int k = 0; k < Vectors; ++k) {
+        const __m256i lanes = _mm256_cmpeq_epi32(least[k], zero);
+        unsigned bits = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(lanes)));
+        for (; bits != 0; bits &= bits - 1) {
+            const int position = i + 8 * k + __builtin_ctz(bits);
+            if (position >= from)
+                positions[found++] = position;
         }
     }
-    return found + probe_pass::findNear(pixels, i, count, colour, reach, positions + found);
+    return found;
 }
 
-int findEqualSse2(const std::uint32_t* pixels, int count, std::uint32_t colour, int* positions) {
-    const __m128i mask = _mm_set1_epi32(static_cast<int>(probe_pass::ColourMask));
-    const __m128i want = _mm_set1_epi32(static_cast<int>(colour));
-    const auto equal = [&](int i) { return equal4(pixels + i, mask, want); };
+// Groups of 48 positions (six vectors: with the probe's range the most that stay in registers),
+// then one of 32; the positions past the last whole group are read as the 32 up to the end,
+// the ones already found left out. Up to three probes (as many as the icon slots) keep their
+// ranges in registers from group to group.
+template <int Fixed>
+__attribute__((target("avx2"), always_inline)) inline int
+findProbedGroupsAvx2(const ProbeRun* probes, int probeCount, std::ptrdiff_t offset, int count,
+                     int* positions) {
+    constexpr int Held = std::max(Fixed, 1); // room for one without fixed probes
+    __m256i tops[Held];
+    __m256i spans[Held];
+    for (int s = 0; s < Fixed; ++s) {
+        tops[s] = _mm256_set1_epi32(static_cast<int>(probes[s].top));
+        spans[s] = _mm256_set1_epi32(static_cast<int>(probes[s].span));
+    }
     int found = 0;
     int i = 0;
-    for (; i + 32 <= count; i += 32) {
-        __m128i any = equal(i);
-        for (int k = 4; k < 32; k += 4)
-            any = _mm_or_si128(any, equal(i + k));
-        if (_mm_movemask_epi8(any) == 0)
-            continue;
-        for (int k = 0; k < 32; k += 4) {
-            unsigned bits = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(equal(i + k))));
-            for (; bits != 0; bits &= bits - 1)
-                positions[found++] = i + k + __builtin_ctz(bits);
-        }
+    for (; i + 48 <= count; i += 48)
+        found = probedGroupAvx2<6, Fixed>(probes, probeCount, tops, spans, offset, i, i, positions,
+                                          found);
+    if (i + 32 <= count) {
+        found = probedGroupAvx2<4, Fixed>(probes, probeCount, tops, spans, offset, i, i, positions,
+                                          found);
+        i += 32;
     }
-    return found + probe_pass::findEqual(pixels, i, count, colour, positions + found);
+    if (i < count)
+        found = probedGroupAvx2<4, Fixed>(probes, probeCount, tops, spans, offset, count - 32, i,
+                                          positions, found);
+    return found;
 }
 
-__attribute__((target("avx2"))) int findEqualAvx2(const std::uint32_t* pixels, int count,
-                                                  std::uint32_t colour, int* positions) {
-    const __m256i mask = _mm256_set1_epi32(static_cast<int>(probe_pass::ColourMask));
-    const __m256i want = _mm256_set1_epi32(static_cast<int>(colour));
-    int found = 0;
-    int i = 0;
-    for (; i + 32 <= count; i += 32) {
-        const __m256i any = _mm256_or_si256(
-            _mm256_or_si256(equal8(pixels + i, mask, want), equal8(pixels + i + 8, mask, want)),
-            _mm256_or_si256(equal8(pixels + i + 16, mask, want),
-                            equal8(pixels + i + 24, mask, want)));
-        if (_mm256_testz_si256(any, any))
-            continue;
-        for (int k = 0; k < 32; k += 8) {
-            unsigned bits = static_cast<unsigned>(
-                _mm256_movemask_ps(_mm256_castsi256_ps(equal8(pixels + i + k, mask, want))));
-            for (; bits != 0; bits &= bits - 1)
-                positions[found++] = i + k + __builtin_ctz(bits);
-        }
+__attribute__((target("avx2"))) int findProbedAvx2(const ProbeRun* probes, int probeCount,
+                                                   std::ptrdiff_t offset, int count,
+                                                   int* positions) {
+    if (count < 32)
+        return probe_pass::findProbed(probes, probeCount, offset, 0, count, positions);
+    switch (probeCount) {
+    case 1:
+        return findProbedGroupsAvx2<1>(probes, probeCount, offset, count, positions);
+    case 2:
+        return findProbedGroupsAvx2<2>(probes, probeCount, offset, count, positions);
+    case 3:
+        return findProbedGroupsAvx2<3>(probes, probeCount, offset, count, positions);
+    default:
+        return findProbedGroupsAvx2<0>(probes, probeCount, offset, count, positions);
     }
-    return found + probe_pass::findEqual(pixels, i, count, colour, positions + found);
 }
 
 __attribute__((target("avx2"))) std::int64_t
@@ -175,17 +189,11 @@ bool cpuHasAvx2() {
 
 } // namespace
 
-int findPixelsEqual(const std::uint32_t* pixels, int count, std::uint32_t colour, int* positions) {
+int findProbedPixels(const ProbeRun* probes, int probeCount, std::ptrdiff_t offset, int count,
+                     int* positions) {
     if (cpuHasAvx2())
-        return findEqualAvx2(pixels, count, colour, positions);
-    return findEqualSse2(pixels, count, colour, positions);
-}
-
-int findPixelsNear(const std::uint32_t* pixels, int count, std::uint32_t colour, int reach,
-                   int* positions) {
-    if (cpuHasAvx2())
-        return findNearAvx2(pixels, count, colour, reach, positions);
-    return findNearSse2(pixels, count, colour, reach, positions);
+        return findProbedAvx2(probes, probeCount, offset, count, positions);
+    return findProbedSse2(probes, probeCount, offset, count, positions);
 }
 
 std::int64_t countPixelsEqual(const std::uint32_t* pixels, std::int64_t count,

@@ -21,10 +21,13 @@ struct Preparation {
 };
 
 // The last preparations, kept from scan to scan: a scan prepares the templates that the scan
-// before it did (the live scans, "Start scan" again) without working them out anew.
+// before it did (the live scans, "Start scan" again) without working them out anew. Room for
+// many more than the kinds a user holds: a scan asks for each of its kinds in turn, so with
+// fewer kept than kinds the oldest would always be the next asked for, and every scan would
+// prepare every kind anew.
 class Preparations {
 public:
-    static constexpr size_t Kept = 8;
+    static constexpr size_t Kept = 64;
 
     bool find(const PreparationKey& key, SlotTemplate& into) {
         const std::lock_guard<std::mutex> lock(m_guard);

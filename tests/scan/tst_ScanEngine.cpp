@@ -144,6 +144,8 @@ private slots:
     void findsEveryIconOfAMap();
     void oneTemplateInThreeSlots_data() { exactAndTolerant(); }
     void oneTemplateInThreeSlots();
+    void iconsAtTheEdges_data();
+    void iconsAtTheEdges();
     void bestKindRingsAMarker_data();
     void bestKindRingsAMarker();
     void tolerantLimits_data();
@@ -597,6 +599,42 @@ void tst_ScanEngine::oneTemplateInThreeSlots() {
     QCOMPARE(host.hits.size(), expected.size());
     for (qsizetype i = 0; i < expected.size(); ++i)
         QVERIFY(host.hits[i] == expected[i]);
+}
+
+void tst_ScanEngine::iconsAtTheEdges_data() {
+    QTest::addColumn<int>("tolerance");
+    QTest::addColumn<int>("width"); // of the grab
+    for (const int tolerance : {0, 20})
+        for (const int width : {200, 201, 223, 247, 1767}) {
+            const QByteArray name = "tolerance " + QByteArray::number(tolerance) + ", " +
+                                    QByteArray::number(width) + " wide";
+            QTest::newRow(name.constData()) << tolerance << width;
+        }
+}
+
+// An icon whose window ends at the grab's last column or row is found, whatever the grab's
+// width, as one in the middle is.
+void tst_ScanEngine::iconsAtTheEdges() {
+    QFETCH(int, tolerance);
+    QFETCH(int, width);
+    const QImage icon = cacheIcon(1);
+    QImage map(width, 120, QImage::Format_RGB32);
+    map.fill(qRgb(236, 232, 224));
+    const QList<QPoint> places{{width - 16, 30}, {40, 120 - 16}, {width - 16, 120 - 16}, {90, 40}};
+    for (const QPoint& at : places)
+        placeIcon(map, icon, at);
+    RecordingScanHost host;
+    host.image = map;
+    host.templates[0] = Bitmap(icon);
+    host.searched = {true, false, false};
+    scanRegion(wholeOf(map), ScanOptions{4, false, false, tolerance}, host);
+    QList<QPoint> found;
+    for (const auto& hit : host.hits)
+        found.append(QPoint(hit.x, hit.y));
+    for (const QPoint& at : places)
+        QVERIFY2(found.contains(at),
+                 qPrintable(QStringLiteral("missed %1,%2").arg(at.x()).arg(at.y())));
+    QCOMPARE(found.size(), places.size());
 }
 
 void tst_ScanEngine::bestKindRingsAMarker_data() {

@@ -10,7 +10,8 @@
 //    by their centres, and every red pixel of the view must lie on the ring of a ringed
 //    marker or on a dashed circle (a second ring beside a marker leaves red on neither);
 //  - no marker of a bare kind has a ring of that radius;
-//  - with a dashed kind: around each of its markers the red lies on a circle of `dashed
+//  - with a dashed kind: around each of its markers wholly in the view (its middle 8 pixels or
+//    more from the view's edges) the red lies on a circle of `dashed
 //    radius` within 2 % (the radius where the most red is found on the circle, over the part
 //    of it inside the view), dashed (not every angle red), and it has no rule ring.
 // Prints what it found; the exit code is 1 when a check fails.
@@ -189,7 +190,8 @@ int main(int argc, char* argv[]) {
     int dashedSeen = 0;
     if (dashedKind >= 0) {
         for (const Marker& m : markers) {
-            if (m.kind != dashedKind || !view.contains(m.middle))
+            // A marker cut by the view's edge is not in the picture the scan reads.
+            if (m.kind != dashedKind || !view.adjusted(8, 8, -8, -8).contains(m.middle))
                 continue;
             int best = 0;
             double bestShare = 0;

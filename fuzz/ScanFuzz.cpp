@@ -126,9 +126,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                         engine.templates[size_t(s)].width(), engine.templates[size_t(s)].height(),
                         s < 3 ? int(engine.searched[size_t(s)]) : -1);
             for (const auto& hit : engine.hits)
-                fprintf(stderr, "engine hit %d (%d,%d)\n", int(hit.slot), hit.x, hit.y);
+                fprintf(stderr, "engine hit %d (%d,%d)\n", hit.slot.number(), hit.x, hit.y);
             for (const auto& hit : oracle.hits)
-                fprintf(stderr, "oracle hit %d (%d,%d)\n", int(hit.slot), hit.x, hit.y);
+                fprintf(stderr, "oracle hit %d (%d,%d)\n", hit.slot.number(), hit.x, hit.y);
             fprintf(stderr, "columns %d vs %d, image %d\n", int(engine.columns.size()),
                     int(oracle.columns.size()), int(engine.image == oracle.image));
         }

@@ -5,6 +5,7 @@
 #include "scan/WindowScore.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace {
@@ -18,12 +19,40 @@ public:
         m_reach = (iconSpan + 1) / 2;
     }
 
-    // The covers whose window a window overlapping `cover`'s may overlap too.
+    // The covers whose window a window overlapping `cover`'s may overlap too, as masks of the
+    // grab pixels they hide around it: every pixel such a window reads lies in the masks.
     void gather(const Cover& cover, const std::vector<Cover>& covers) {
         m_around.clear();
-        for (const Cover& other : covers)
-            if (std::abs(other.x - cover.x) < 2 * Side && std::abs(other.y - cover.y) < 2 * Side)
-                m_around.push_back({other.x, other.y});
+        m_origin = QPoint(cover.x - Side, cover.y - Side);
+        m_hidden.fill(0);
+        for (const Cover& other : covers) {
+            if (std::abs(other.x - cover.x) >= 2 * Side || std::abs(other.y - cover.y) >= 2 * Side)
+                continue;
+            m_around.push_back({other.x, other.y});
+            for (const int rim : {0, CoverRim})
+                for (int y = other.y - rim; y < other.y + Side + rim; ++y)
+                    for (int x = other.x - rim; x < other.x + Side + rim; ++x) {
+                        const int i = x - m_origin.x(), j = y - m_origin.y();
+                        if (i >= 0 && j >= 0 && i < MaskSide && j < MaskSide)
+                            m_hidden[size_t(j * MaskSide + i)] |= rim == 0 ? 2 : 1;
+                    }
+        }
+    }
+
+    // Whether anything but the map's light ground shows around `cover` outside the covers'
+    // windows, within the reach of a window that overlaps its own: a marker beneath shows
+    // half of itself there, and markers stand out from the map. Most found markers stand
+    // free, and no window around them needs judging.
+    bool markedAround(const Cover& cover) const {
+        const int x0 = std::max(0, cover.x - Side + 1),
+                  x1 = std::min(m_grab.width - 1, cover.x + 2 * Side - 2);
+        const int y0 = std::max(0, cover.y - Side + 1),
+                  y1 = std::min(m_grab.height - 1, cover.y + 2 * Side - 2);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                if (!under(x, y, false) && !mapLike(m_grab.at(x, y)))
+                    return true;
+        return false;
     }
 
     // Whether (x, y) lies on a marker the scan ringed: within half an icon's span of a cover.
@@ -33,12 +62,11 @@ public:
         });
     }
 
-    // Whether grab pixel (gx, gy) lies under a cover's window, or within `rim` of one.
-    bool under(int gx, int gy, int rim = CoverRim) const {
-        return std::any_of(m_around.begin(), m_around.end(), [&](const QPoint& c) {
-            return gx >= c.x() - rim && gy >= c.y() - rim && gx < c.x() + Side + rim &&
-                   gy < c.y() + Side + rim;
-        });
+    // Whether grab pixel (gx, gy) lies under a cover's window, or within CoverRim of one
+    // (with `rim`); a pixel a window around the cover reads.
+    bool under(int gx, int gy, bool rim = true) const {
+        const std::uint8_t bit = rim ? 1 : 2;
+        return (m_hidden[size_t((gy - m_origin.y()) * MaskSide + (gx - m_origin.x()))] & bit) != 0;
     }
 
     // Holds the kind's visible-part match at (x, y), where its window has a pixel under a
@@ -57,7 +85,7 @@ public:
         for (size_t k = 0; k < icon.pixels.size(); ++k) {
             const PreparedPixel& p = icon.pixels[k];
             anyHidden = anyHidden || hidden(k);
-            shown += !under(x + p.i, y + p.j, 0);
+            shown += !under(x + p.i, y + p.j, false);
         }
         if (!anyHidden || 2 * shown < icon.pixels.size())
             return; // the scan judged it whole, or too little of it shows
@@ -89,10 +117,15 @@ private:
         });
     }
 
+    // The masks reach from a cover's window less a side to its window and a side more.
+    static constexpr int MaskSide = 3 * Side;
+
     const GrabView& m_grab;
     HeldMatches m_held;
     int m_reach;
     std::vector<QPoint> m_around;
+    QPoint m_origin;
+    std::array<std::uint8_t, size_t(MaskSide) * MaskSide> m_hidden{};
 };
 
 } // namespace
@@ -106,6 +139,8 @@ std::vector<HeldMatch> findCoveredMarkers(const std::vector<Cover>& covers,
     CoveredSearch search(grab, iconSpan);
     for (const Cover& cover : covers) {
         search.gather(cover, covers);
+        if (!search.markedAround(cover))
+            continue;
         // Every window that overlaps this cover's window, in scan order.
         for (int x = std::max(region.x0, cover.x - Side + 1);
              x <= std::min(region.x1, cover.x + Side - 1); ++x)

@@ -21,6 +21,11 @@
 // and one of its steady pixels must show; the limit is the template's in the share of the
 // pixels compared. A window none of whose pixels lies under a cover is left to the scan itself.
 //
+// Only around a cover where something else than the map's light ground (MapLightness or
+// lighter, PixelColour.h) shows outside the covers' windows are windows judged at all: a
+// marker beneath shows half of itself there, and markers stand out from the map (one drawn in
+// light colours only is not found beneath another).
+//
 // Of the visible-part matches, one icon gives one hit as in the scan (HeldMatches.h), and none
 // lies on a marker the scan ringed already: within half an icon's span of a cover in both
 // directions. Kinds taught with a whole icon are not judged by a part (the whole icon says

@@ -451,10 +451,14 @@ void TForm2::showSpotReadout(const QPoint& at) {
 }
 
 // The view's menu at view pixel `at`, after the first grab: an own point placed there, or the
-// own point there taken away. Not while a pick or a measure takes the pointer.
+// own point there taken away. Not while a pick or a measure takes the pointer. The readout
+// goes while the menu is open: what the menu does changes what it would say, and on Wayland
+// the view gets no leave for the pointer that left through the menu, so a readout kept would
+// stay behind, stale, until the pointer came back.
 void TForm2::showViewMenu(const QPoint& at) {
     if (m_recapture->notCaptured() || m_iconPick->running() || m_measure->armed())
         return;
+    m_spotReadout->hide();
     QMenu menu(this);
     const std::optional<QPoint> own = m_freeGround->ownPointNear(at);
     if (own)

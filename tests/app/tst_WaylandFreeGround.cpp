@@ -4,8 +4,8 @@
 // its background, and a virtual pointer (support/wayland-pointer.py) that sway's seat moves
 // and clicks. After an icon is taught and the whole view scanned, the pointer rests over the
 // view (the readout beside it), places an own point and takes it away through the view's
-// menu, leaves the window (the readout goes: the compositor tells no leave to the view for a
-// pointer that left through a menu), and saves the reviewer's picture.
+// menu, leaves the window (the readout goes: the view gets no leave event for a pointer
+// that left through a menu), and saves the reviewer's picture.
 #include "app/controls/MessageDialog.h"
 #include "app/FreeGroundMarks.h"
 #include "app/uRingwacht.h"

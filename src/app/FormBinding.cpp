@@ -528,7 +528,10 @@ void TForm2::showSpotReadout(const QPoint& at) {
 }
 
 // The view's menu at view pixel `at`, after the first grab: an own point placed there, or the
-// own point there taken away. Not while a pick or a measure takes the pointer.
+// own point there taken away. Not while a pick or a measure takes the pointer. The readout
+// goes while the menu is open: what the menu does changes what it would say, and on Wayland
+// the view gets no leave for the pointer that left through the menu, so a readout kept would
+// stay behind, stale, until the pointer came back.
 void TForm2::showViewMenu(const QPoint& at) {
     if (m_recapture->notCaptured() || m_iconPick->running() || m_measure->armed())
         return;
@@ -537,12 +540,12 @@ void TForm2::showViewMenu(const QPoint& at) {
     m_spotReadout->hide();
     QMenu menu(this);
     const std::optional<QPoint> own = m_freeGround->ownPointNear(at);
-    QAction* point =
-        own ? menu.addAction(tr("Eigen punt weghalen"), this,
-                             [this, near = *own] { m_freeGround->removeOwnPoint(near); })
-            : menu.addAction(tr("Eigen punt hier"), this,
-                             [this, at] { m_freeGround->addOwnPoint(at); });
-    point->setShortcut(OwnPointKey); // shown: the same without the menu
+    // The key E does the same without the menu (toggleOwnPointAtPointer).
+    if (own)
+        menu.addAction(tr("Eigen punt weghalen"), this,
+                       [this, near = *own] { m_freeGround->removeOwnPoint(near); });
+    else
+        menu.addAction(tr("Eigen punt hier"), this, [this, at] { m_freeGround->addOwnPoint(at); });
     menu.addSeparator();
     menu.addAction(tr("Plaatje voor de reviewer opslaan"), this,
                    guarded([this] { saveReviewPicture(); }));

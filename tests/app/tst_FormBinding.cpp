@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QOperatingSystemVersion>
 #include <QPainter>
 #include <QtTest>
 
@@ -62,6 +64,7 @@ private slots:
     void ownPoints();
     void ownPointsNote();
     void ownPointByKey();
+    void viewMenuPlacesAndTakesOwnPoints();
     void circlesShownAsDrawn_data();
     void circlesShownAsDrawn();
 };
@@ -835,6 +838,73 @@ void tst_FormBinding::ownPoints() {
     grabBeige(f, form);
     QVERIFY(circles->points().isEmpty());
     QVERIFY(ground.ownPoints().isEmpty());
+}
+
+// The view's menu, asked for with the right button: "Eigen punt hier" places an own point
+// where it was pressed, and over an own point "Eigen punt weghalen" takes it away. The readout
+// goes while the menu is open and stays away after it (what it said no longer holds) until
+// the pointer moves over the view again.
+void tst_FormBinding::viewMenuPlacesAndTakesOwnPoints() {
+    // Under Wine a menu opened by a synthetic press shows at times and at times not (its exec()
+    // then returns at once or waits for ever): the Windows build's menu is seen by hand under
+    // Wine (docs/free-ground-windows.png), and with a real pointer on Wayland.
+    if (QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows)
+        QSKIP("a menu from a synthetic press does not show dependably under Wine");
+    FormFixture f;
+    f.dir.writeIni("[settings]\r\nautomaximize=0\r\n");
+    TForm2& form = f.start();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    grabBeige(f, form);
+    auto* circles = form.findChild<OwnPointCircles*>(QStringLiteral("ownPointCircles"));
+    auto* readout = form.findChild<SpotReadout*>(QStringLiteral("spotReadout"));
+    QVERIFY(circles && readout);
+    form.MarkCache(93, 43); // a circle around (100, 50)
+    emit form.scanRun().regionScanned(QRect(QPoint(0, 0), ui(form).Image1->size()));
+    CaptureView& view = *ui(form).Image1;
+    struct Step {
+        QPoint at;
+        QString item;
+        QList<QPoint> after;
+    };
+    for (const Step& step :
+         {Step{QPoint(400, 300), QStringLiteral("Eigen punt hier"), {QPoint(400, 300)}},
+          Step{QPoint(404, 303), QStringLiteral("Eigen punt weghalen"), {}}}) {
+        emit view.mouseMoved(step.at.x(), step.at.y());
+        QVERIFY(readout->isVisible());
+        QStringList items;
+        bool readoutShownInMenu = true;
+        // The menu's own event loop runs while it is open: looked for from a timer in it.
+        QTimer menuOpen;
+        menuOpen.setInterval(10);
+        connect(&menuOpen, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            menuOpen.stop();
+            readoutShownInMenu = readout->isVisible();
+            for (QAction* action : menu->actions())
+                if (!action->isSeparator())
+                    items << action->text();
+            for (QAction* action : menu->actions())
+                if (action->text() == step.item)
+                    action->trigger();
+            menu->close();
+        });
+        menuOpen.start();
+        QTest::mousePress(&view, Qt::RightButton, Qt::NoModifier, step.at);
+        menuOpen.stop();
+        QCOMPARE(items,
+                 (QStringList{step.item, QStringLiteral("Plaatje voor de reviewer opslaan")}));
+        QVERIFY(!readoutShownInMenu);
+        QCOMPARE(circles->points(), step.after);
+        QVERIFY(readout->isHidden());
+        emit view.mouseMoved(step.at.x(), step.at.y());
+        QVERIFY(readout->isVisible());
+    }
+    // Placed and taken away: the readout tells of the circle around (100, 50) alone again, at
+    // (404, 303) 395.5 pixels away.
+    QCOMPARE(readout->text(), QStringLiteral("vrij: 1187 m tot de dichtstbijzijnde cache"));
 }
 
 // The key E places an own point at the pointer over the view and takes it away again, as the

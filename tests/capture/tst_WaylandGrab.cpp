@@ -9,64 +9,18 @@
 #include "support/ErrorRecorder.h"
 #include "support/FormControls.h"
 #include "support/MapFixture.h"
+#include "support/SwaySession.h"
 #include "support/TestAppDir.h"
 
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QtTest>
 
 namespace {
 
 constexpr QRgb Red = 0xffff0000;
 constexpr int Radius = 54; // 161 m at the 200 m scale
-
-QByteArray swaymsg(const QStringList& arguments) {
-    QProcess sway;
-    sway.start(QStringLiteral("swaymsg"), arguments);
-    if (!sway.waitForFinished(10000) || sway.exitCode() != 0)
-        return {};
-    return sway.readAllStandardOutput();
-}
-
-// The node of sway's tree that shows this process's window.
-QJsonObject ownWindow(const QJsonObject& node) {
-    if (node.value(QStringLiteral("pid")).toInteger() == QCoreApplication::applicationPid())
-        return node;
-    for (const char* children : {"nodes", "floating_nodes"}) {
-        for (const QJsonValue child : node.value(QLatin1String(children)).toArray()) {
-            QJsonObject found = ownWindow(child.toObject());
-            if (!found.isEmpty())
-                return found;
-        }
-    }
-    return {};
-}
-
-// Where sway shows the top left pixel of the window's contents, in output pixels; nothing
-// while the window is not shown.
-std::optional<QPoint> windowContentsOrigin() {
-    const QJsonObject window =
-        ownWindow(QJsonDocument::fromJson(swaymsg({"-t", "get_tree"})).object());
-    if (!window.value(QStringLiteral("visible")).toBool())
-        return std::nullopt;
-    const QJsonObject rect = window.value(QStringLiteral("rect")).toObject();
-    const QJsonObject inner = window.value(QStringLiteral("window_rect")).toObject();
-    return QPoint(
-        rect.value(QStringLiteral("x")).toInt() + inner.value(QStringLiteral("x")).toInt(),
-        rect.value(QStringLiteral("y")).toInt() + inner.value(QStringLiteral("y")).toInt());
-}
-
-// The window's contents origin when two reads 200 ms apart agree; nothing otherwise.
-std::optional<QPoint> settledOrigin() {
-    const std::optional<QPoint> first = windowContentsOrigin();
-    QTest::qWait(200);
-    const std::optional<QPoint> second = windowContentsOrigin();
-    return first && first == second ? first : std::nullopt;
-}
 
 QRgb mapPixel(const QImage& map, int x, int y) {
     return map.rect().contains(x, y) ? map.pixel(x, y) : qRgb(255, 255, 255);

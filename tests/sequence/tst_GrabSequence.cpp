@@ -6,6 +6,7 @@
 #include "support/Owners.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <QtTest>
 
@@ -127,7 +128,9 @@ QList<QPoint> tst_GrabSequence::centresOf(int kind) const {
     QList<QPoint> centres;
     for (const PlacedIcon& icon : map.icons) {
         const QPoint centre = icon.topLeft + QPoint(7, 7) - area.topLeft();
-        if (icon.kind == kind && QRect(QPoint(0, 0), area.size()).contains(centre))
+        // An icon cut by the grab's edge is not whole in the picture the scan reads.
+        const QRect window(icon.topLeft - area.topLeft(), QSize(16, 16));
+        if (icon.kind == kind && QRect(QPoint(0, 0), area.size()).contains(window))
             centres << centre;
     }
     return centres;
@@ -297,6 +300,9 @@ void tst_GrabSequence::searchChangedScansAgain() {
 
     runGuarded([this] { o->recapture.takeScreenshot(); });
     o->scanRun.setMode(ScanMode::Full);
+    // No events while it runs (a slow build would pump them, and the recapture's timers then
+    // take the next grab mid-scan): the circles are those of this grab's whole scan.
+    o->scanRun.setPumpInterval(std::numeric_limits<int>::max());
     runGuarded([this] { o->scanRun.startRegionScan(); });
     const QList<QPoint> all = o->marker.centres();
     const QList<QPoint> kind1 = centresOf(1);

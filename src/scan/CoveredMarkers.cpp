@@ -34,7 +34,7 @@ public:
                     for (int x = other.x - rim; x < other.x + Side + rim; ++x) {
                         const int i = x - m_origin.x(), j = y - m_origin.y();
                         if (i >= 0 && j >= 0 && i < MaskSide && j < MaskSide)
-                            m_hidden[size_t(j * MaskSide + i)] |= rim == 0 ? 2 : 1;
+                            m_hidden[size_t(j) * MaskSide + size_t(i)] |= rim == 0 ? 2 : 1;
                     }
         }
     }
@@ -66,7 +66,8 @@ public:
     // (with `rim`); a pixel a window around the cover reads.
     bool under(int gx, int gy, bool rim = true) const {
         const std::uint8_t bit = rim ? 1 : 2;
-        return (m_hidden[size_t((gy - m_origin.y()) * MaskSide + (gx - m_origin.x()))] & bit) != 0;
+        const auto i = size_t(gx - m_origin.x()), j = size_t(gy - m_origin.y());
+        return (m_hidden[j * MaskSide + i] & bit) != 0;
     }
 
     // Holds the kind's visible-part match at (x, y), where its window has a pixel under a
